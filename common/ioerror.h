@@ -1,0 +1,32 @@
+// The failure of a record-file operation: a code and the English message it selects.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace quiz {
+
+// Codes of the file layer's own, besides the system's Windows error numbers.
+inline constexpr std::int32_t kFileNotFound = 2;
+inline constexpr std::int32_t kInvalidFilename = 3;
+inline constexpr std::int32_t kAccessDenied = 5;
+inline constexpr std::int32_t kReadBeyondEnd = 100;
+inline constexpr std::int32_t kDiskFull = 101;
+inline constexpr std::int32_t kFileNotOpen = 103;
+
+// The message for a code, whatever its origin ("File not found", "I/O error 103", ...).
+std::string IoErrorMessage(std::int32_t code);
+
+class IoError : public std::runtime_error {
+ public:
+  explicit IoError(std::int32_t code);
+
+  std::int32_t Code() const noexcept { return code_; }
+  std::string Message() const { return what(); }
+
+ private:
+  std::int32_t code_;
+};
+
+}  // namespace quiz

@@ -1,0 +1,52 @@
+// One file of fixed-size records, read and written one whole record per system call.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "fileservices.h"
+
+namespace quiz {
+
+class RecordFile {
+ public:
+  // The longest name a record file holds, in characters.
+  static constexpr std::size_t kMaxNameLength = 259;
+
+  RecordFile() = default;
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Binds `name` and opens the existing file at position 0. Throws IoError.
+  void OpenExisting(const std::string& name, std::uint32_t recordSize,
+                    platform::Access access = platform::Access::ReadWrite);
+  // Binds `name`, creates the file or empties it, opens it at position 0. Throws IoError.
+  void CreateEmpty(const std::string& name, std::uint32_t recordSize);
+  // Reads the next whole record into `buffer` (record-size bytes). Throws IoError.
+  void ReadRecord(std::span<std::byte> buffer);
+  // Writes one whole record from `buffer` at the current position. Throws IoError.
+  void WriteRecord(std::span<const std::byte> buffer);
+  // Cuts the file back to `length` bytes, the position with it. Throws IoError.
+  void CutBackTo(std::uint64_t length);
+  // Closes the file; it counts as closed even when the release fails. Throws IoError.
+  void Close();
+
+  bool IsOpen() const noexcept { return handle_ != platform::kInvalidHandle; }
+  const std::string& Name() const noexcept { return name_; }
+  std::uint32_t RecordSize() const noexcept { return recordSize_; }
+  // Bytes moved through this handle since it was opened: the current position.
+  std::uint64_t Position() const noexcept { return position_; }
+
+ private:
+  void Bind(const std::string& name, std::uint32_t recordSize);
+  void Open(platform::Access access, platform::Disposition disposition);
+
+  std::string name_;
+  std::uint32_t recordSize_ = 0;
+  platform::FileHandle handle_ = platform::kInvalidHandle;
+  std::uint64_t position_ = 0;
+};
+
+}  // namespace quiz

@@ -1,0 +1,25 @@
+// The table of system calls behind fileservices.cpp. Tests swap entries to make the
+// system refuse a request or move fewer bytes than asked.
+#pragma once
+
+#include <sys/types.h>
+
+namespace platform {
+
+struct SystemCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*read)(int fd, void* buffer, size_t size);
+  ssize_t (*write)(int fd, const void* buffer, size_t size);
+  int (*ftruncate)(int fd, off_t length);
+  off_t (*lseek)(int fd, off_t offset, int whence);
+  int (*close)(int fd);
+  int (*stat)(const char* path, struct stat* info);
+};
+
+// The table in use; starts as the real calls.
+SystemCalls& Syscalls();
+
+// The real calls, for a test to restore or wrap.
+const SystemCalls& RealSyscalls();
+
+}  // namespace platform
