@@ -11,6 +11,9 @@ namespace quiz {
 // The key file of a test: its name followed by "_1".
 std::string KeyFileName(const std::string& testName);
 
+// Whether the questions file or the key file of `testName` exists already.
+bool TestFilesExist(const std::string& testName);
+
 class TestFilePair {
  public:
   // The longest test name, in characters: its key file's name is two longer.

@@ -47,4 +47,7 @@ WinError TruncateFile(FileHandle handle, std::uint64_t length);
 // Releases the handle.
 WinError CloseFile(FileHandle handle);
 
+// Whether something exists under `name`.
+bool FileExists(const std::string& name);
+
 }  // namespace platform
