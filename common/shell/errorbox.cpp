@@ -1,0 +1,25 @@
+#include "errorbox.h"
+
+#include <QMessageBox>
+
+#include "applicationtitle.h"
+
+namespace shell {
+
+QString ErrorBoxText(const QString& message) {
+  if (message.isEmpty()) return message;
+  if (message.back() <= QLatin1Char('.')) return message;
+  return message + QLatin1Char('.');
+}
+
+void ShowErrorBox(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message),
+                  QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setAccessibleName(ApplicationTitle());
+  // The text is shown as written, never read as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+}  // namespace shell
