@@ -1,0 +1,183 @@
+#include "tform1.h"
+
+#include <stdexcept>
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include "aboutwindow.h"
+#include "applicationtitle.h"
+#include "cp1251.h"
+#include "cp1251validator.h"
+#include "exitprogram.h"
+#include "ui_editor.h"
+
+namespace editor {
+namespace {
+
+constexpr QSize kClientSize(485, 266);
+// Where the window's outer top-left corner stands at start.
+constexpr QPoint kFramePosition(192, 114);
+
+void StoreField(quiz::TextSlot& slot, const QString& text) {
+  slot.Store(quiz::Cp1251FromUtf8(text.toStdString()));
+}
+
+// Replacing a test empties both of its files, so the teacher says so first.
+bool ReplaceConfirmed(QWidget* parent) {
+  QMessageBox box(QMessageBox::Question, shell::ApplicationTitle(),
+                  QStringLiteral("Тест с таким названием уже существует. Заменить его?"),
+                  QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::EditorForm>()) {
+  ui_->setupUi(this);
+  // Exactly 11 pixels, whatever the screen density says 8 points are.
+  QFont windowFont = font();
+  windowFont.setPixelSize(11);
+  setFont(windowFont);
+  ui_->Panel1->hide();
+  ui_->Panel3->hide();
+  LimitEntryFields();
+  ConnectHandlers();
+
+  ui_->ClientArea->setFixedSize(kClientSize);
+  adjustSize();
+  builtSize_ = size();
+  setFixedSize(builtSize_);
+  // The layout's own position is not applied to a top-level window by the loader.
+  move(kFramePosition);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::LimitEntryFields() {
+  auto* validator = new Cp1251Validator(this);
+  for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) {
+    field->setMaxLength(static_cast<int>(quiz::TextSlot::kCapacity));
+    field->setValidator(validator);
+  }
+}
+
+void TForm1::ConnectHandlers() {
+  connect(ui_->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  // `toggled(true)` is exactly an option turning on, by mouse or keyboard.
+  connect(ui_->RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RadioButton1Click();
+  });
+  connect(ui_->RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RadioButton2Click();
+  });
+  connect(ui_->RadioButton3, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) RadioButton3Click();
+  });
+  connect(ui_->N2, &QAction::triggered, this, &TForm1::N2Click);
+  connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
+  connect(ui_->N4, &QAction::triggered, this, &TForm1::N4Click);
+}
+
+void TForm1::Button3Click() {
+  const std::string testName = ui_->Edit5->text().toStdString();
+  // Asked before anything changes, so "Нет" leaves the window and the files as they were.
+  if (quiz::TestFilesExist(testName) && !ReplaceConfirmed(this)) return;
+  ui_->Panel3->hide();
+  pair_.Create(testName);
+  ui_->Panel1->show();
+}
+
+void TForm1::Button1Click() {
+  const QString question = ui_->Edit1->text();
+  const QString answer1 = ui_->Edit2->text();
+  const QString answer2 = ui_->Edit3->text();
+  const QString answer3 = ui_->Edit4->text();
+  // The key is the chosen answer as it stands now, not as it stood when it was chosen.
+  const QString* key = ui_->RadioButton1->isChecked()   ? &answer1
+                       : ui_->RadioButton2->isChecked() ? &answer2
+                       : ui_->RadioButton3->isChecked() ? &answer3
+                                                        : nullptr;
+  if (key == nullptr) throw std::runtime_error("Не выбран правильный ответ");
+
+  StoreField(CurrentQuestion.Question, question);
+  StoreField(CurrentQuestion.Answer1, answer1);
+  StoreField(CurrentQuestion.Answer2, answer2);
+  StoreField(CurrentQuestion.Answer3, answer3);
+  StoreField(CurrentKey.CorrectAnswer, *key);
+  pair_.Append(CurrentQuestion, CurrentKey);
+
+  ui_->Edit1->clear();
+  ui_->Edit2->clear();
+  ui_->Edit3->clear();
+  ui_->Edit4->clear();
+  TurnOptionsOff();
+}
+
+void TForm1::TurnOptionsOff() {
+  // An exclusive option refuses to turn off on its own; the group rule is lifted meanwhile.
+  for (QRadioButton* option : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) {
+    if (!option->isChecked()) continue;
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+  }
+}
+
+void TForm1::RadioButton1Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit2->text()); }
+
+void TForm1::RadioButton2Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit3->text()); }
+
+void TForm1::RadioButton3Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit4->text()); }
+
+void TForm1::N2Click() {
+  ui_->Panel3->show();
+  ui_->Panel2->hide();
+}
+
+void TForm1::N5Click() { shell::OpenAboutWindow(this, QStringLiteral("info.txt")); }
+
+void TForm1::N4Click() { shell::ExitProgram(); }
+
+void TForm1::Button2Click() { shell::ExitProgram(); }
+
+bool TForm1::FormCanResize(int& /*newWidth*/, int& /*newHeight*/) { return false; }
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!builtSize_.isValid() || event->size() == builtSize_) return;
+  int width = event->size().width();
+  int height = event->size().height();
+  if (FormCanResize(width, height)) return;
+  // A window system may impose a size (maximising, for one); the window takes its own back.
+  QTimer::singleShot(0, this, [this] { resize(builtSize_); });
+}
+
+void TForm1::FormClose() {
+  try {
+    pair_.Close();
+  } catch (const std::exception&) {
+    // A pair never created, or one that fails to close, ends the program all the same.
+  }
+  emit formClosed();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+}  // namespace editor

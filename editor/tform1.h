@@ -1,0 +1,58 @@
+// The editor's main window: names a new test, then appends its questions one at a time.
+#pragma once
+
+#include <memory>
+
+#include <QMainWindow>
+#include <QSize>
+
+#include "records.h"
+#include "testfilepair.h"
+
+namespace Ui {
+class EditorForm;
+}
+
+namespace editor {
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+ signals:
+  // Emitted by the close handler once it has closed the pair.
+  void formClosed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Button3Click();
+  void Button1Click();
+  void RadioButton1Click();
+  void RadioButton2Click();
+  void RadioButton3Click();
+  void N2Click();
+  void N5Click();
+  void N4Click();
+  void Button2Click();
+  // Answers whether the window may take the new size; it never may once built.
+  bool FormCanResize(int& newWidth, int& newHeight);
+  void FormClose();
+
+  void ConnectHandlers();
+  void LimitEntryFields();
+  void TurnOptionsOff();
+
+  std::unique_ptr<Ui::EditorForm> ui_;
+  QSize builtSize_;
+  quiz::TestFilePair pair_;
+  quiz::QuestionRecord CurrentQuestion{};
+  quiz::AnswerKeyRecord CurrentKey{};
+};
+
+}  // namespace editor
