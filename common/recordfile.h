@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "fileservices.h"
 
 namespace quiz {
+
+// Length of a file name in characters: the code points of its UTF-8 bytes.
+std::size_t NameLength(std::string_view name);
 
 class RecordFile {
  public:
@@ -18,6 +22,11 @@ class RecordFile {
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
+
+  // A name longer than kMaxNameLength is refused with IoError 3 before anything is
+  // touched; an empty name is bound and refused with IoError 3 (it names no file).
+  // A span of another size than RecordSize() is a programming error:
+  // std::invalid_argument.
 
   // Binds `name` and opens the existing file at position 0. Throws IoError.
   void OpenExisting(const std::string& name, std::uint32_t recordSize,

@@ -2,6 +2,7 @@
 // system refuse a request or move fewer bytes than asked.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {

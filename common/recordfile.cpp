@@ -1,0 +1,97 @@
+#include "recordfile.h"
+
+#include <stdexcept>
+
+#include "ioerror.h"
+
+namespace quiz {
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; }
+
+void RequireRecordSize(std::size_t given, std::uint32_t recordSize) {
+  if (given != recordSize) {
+    throw std::invalid_argument("record buffer of " + std::to_string(given) +
+                                " bytes for records of " + std::to_string(recordSize));
+  }
+}
+
+}  // namespace
+
+std::size_t NameLength(std::string_view name) {
+  std::size_t count = 0;
+  for (char c : name) {
+    if (!IsContinuationByte(c)) ++count;
+  }
+  return count;
+}
+
+RecordFile::~RecordFile() {
+  if (IsOpen()) platform::CloseFile(handle_);
+}
+
+void RecordFile::OpenExisting(const std::string& name, std::uint32_t recordSize,
+                              platform::Access access) {
+  Bind(name, recordSize);
+  Open(access, platform::Disposition::OpenExisting);
+}
+
+void RecordFile::CreateEmpty(const std::string& name, std::uint32_t recordSize) {
+  Bind(name, recordSize);
+  Open(platform::Access::ReadWrite, platform::Disposition::CreateAlways);
+}
+
+void RecordFile::ReadRecord(std::span<std::byte> buffer) {
+  if (!IsOpen()) throw IoError(kFileNotOpen);
+  RequireRecordSize(buffer.size(), recordSize_);
+  const platform::TransferResult result = platform::ReadFile(handle_, buffer.data(), recordSize_);
+  if (result.error != platform::kNoError) throw IoError(result.error);
+  position_ += result.bytes;
+  if (result.bytes < recordSize_) throw IoError(kReadBeyondEnd);
+}
+
+void RecordFile::WriteRecord(std::span<const std::byte> buffer) {
+  if (!IsOpen()) throw IoError(kAccessDenied);
+  RequireRecordSize(buffer.size(), recordSize_);
+  const platform::TransferResult result = platform::WriteFile(handle_, buffer.data(), recordSize_);
+  if (result.error != platform::kNoError) throw IoError(result.error);
+  position_ += result.bytes;
+  if (result.bytes < recordSize_) throw IoError(kDiskFull);
+}
+
+void RecordFile::CutBackTo(std::uint64_t length) {
+  if (!IsOpen()) throw IoError(kFileNotOpen);
+  const platform::WinError error = platform::TruncateFile(handle_, length);
+  if (error != platform::kNoError) throw IoError(error);
+  position_ = length;
+}
+
+void RecordFile::Close() {
+  if (!IsOpen()) throw IoError(kFileNotOpen);
+  const platform::FileHandle handle = handle_;
+  handle_ = platform::kInvalidHandle;
+  const platform::WinError error = platform::CloseFile(handle);
+  if (error != platform::kNoError) throw IoError(error);
+}
+
+// A name that does not fit is never taken, so nothing of it is cut or spills. The file
+// given up for the new name is released now, its refusal ignored: nothing uses it again,
+// and a pair reopened again and again must not run out of descriptors.
+void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
+  if (NameLength(name) > kMaxNameLength) throw IoError(kInvalidFilename);
+  if (IsOpen()) platform::CloseFile(handle_);
+  handle_ = platform::kInvalidHandle;
+  name_ = name;
+  recordSize_ = recordSize;
+  position_ = 0;
+}
+
+// An empty name names no file; the system is not asked.
+void RecordFile::Open(platform::Access access, platform::Disposition disposition) {
+  if (name_.empty()) throw IoError(kInvalidFilename);
+  const platform::OpenResult result = platform::OpenFile(name_, access, disposition);
+  if (result.error != platform::kNoError) throw IoError(result.error);
+  handle_ = result.handle;
+}
+
+}  // namespace quiz

@@ -1,0 +1,60 @@
+#include "winerror.h"
+
+#include <cerrno>
+#include <iterator>
+
+namespace platform {
+namespace {
+
+// Windows numbers used below.
+constexpr WinError kFileNotFound = 2;
+constexpr WinError kPathNotFound = 3;
+constexpr WinError kTooManyOpenFiles = 4;
+constexpr WinError kAccessDenied = 5;
+constexpr WinError kNotEnoughMemory = 8;
+constexpr WinError kGenFailure = 31;  // anything the table does not know
+constexpr WinError kSharingViolation = 32;
+constexpr WinError kLockViolation = 33;
+constexpr WinError kFileExists = 80;
+constexpr WinError kInvalidParameter = 87;
+constexpr WinError kDiskFull = 112;
+constexpr WinError kInvalidName = 123;
+constexpr WinError kBusy = 170;
+constexpr WinError kFileTooLarge = 223;
+constexpr WinError kIoDevice = 1117;
+constexpr WinError kCantResolveFilename = 1921;
+
+struct Mapping {
+  int err;
+  WinError win;
+};
+
+// EBADF arises here only from a write through a file opened for reading (the layer
+// never hands out a released handle), which Windows refuses with access denied.
+// EILSEQ is a file system refusing the bytes of a name.
+constexpr Mapping kTable[] = {
+    {ENOENT, kFileNotFound},     {ENOTDIR, kPathNotFound},
+    {ENAMETOOLONG, kPathNotFound}, {EMFILE, kTooManyOpenFiles},
+    {ENFILE, kTooManyOpenFiles}, {EACCES, kAccessDenied},
+    {EPERM, kAccessDenied},      {EROFS, kAccessDenied},
+    {EISDIR, kAccessDenied},     {EBADF, kAccessDenied},
+    {ETXTBSY, kSharingViolation}, {EAGAIN, kLockViolation},
+    {ENOSPC, kDiskFull},         {EDQUOT, kDiskFull},
+    {ENOMEM, kNotEnoughMemory},  {EEXIST, kFileExists},
+    {EINVAL, kInvalidParameter}, {EILSEQ, kInvalidName},
+    {EBUSY, kBusy},              {EFBIG, kFileTooLarge},
+    {EIO, kIoDevice},            {ELOOP, kCantResolveFilename},
+};
+
+}  // namespace
+
+WinError WinErrorFromErrno(int err, bool folderExists) {
+  if (err == 0) return kNoError;
+  if (err == ENOENT && !folderExists) return kPathNotFound;
+  for (const Mapping& m : kTable) {
+    if (m.err == err) return m.win;
+  }
+  return kGenFailure;
+}
+
+}  // namespace platform
