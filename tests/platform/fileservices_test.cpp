@@ -1,0 +1,263 @@
+#include "fileservices.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "files.h"
+#include "syscallfaults.h"
+#include "tempfolder.h"
+
+namespace {
+
+using platform::Access;
+using platform::Disposition;
+using testsupport::ReadWholeFile;
+using testsupport::WriteWholeFile;
+
+class FileServicesTest : public ::testing::Test {
+ protected:
+  testsupport::TempFolder folder;
+
+  // Opens, insisting on success.
+  platform::FileHandle OpenOk(const std::string& name, Access access, Disposition disposition) {
+    const platform::OpenResult r = platform::OpenFile(name, access, disposition);
+    EXPECT_EQ(r.error, platform::kNoError) << name;
+    EXPECT_NE(r.handle, platform::kInvalidHandle);
+    return r.handle;
+  }
+};
+
+struct RefusedOpen {
+  const char* what;
+  std::string (*name)(const testsupport::TempFolder&);
+  Disposition disposition;
+  platform::WinError expected;
+};
+
+class RefusedOpenTest : public FileServicesTest,
+                        public ::testing::WithParamInterface<RefusedOpen> {};
+
+TEST_P(RefusedOpenTest, GivesTheWindowsNumberAndNoHandle) {
+  WriteWholeFile(folder.Path("plain"), "x");
+  const RefusedOpen& c = GetParam();
+  const platform::OpenResult r =
+      platform::OpenFile(c.name(folder), Access::ReadWrite, c.disposition);
+  EXPECT_EQ(r.error, c.expected) << c.what;
+  EXPECT_EQ(r.handle, platform::kInvalidHandle) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOpenTest,
+    ::testing::Values(
+        RefusedOpen{"missing file", [](const testsupport::TempFolder& f) { return f.Path("none"); },
+                    Disposition::OpenExisting, 2},
+        RefusedOpen{"missing file, relative name in a missing folder",
+                    [](const testsupport::TempFolder&) { return std::string("no-such-folder-here/x"); },
+                    Disposition::OpenExisting, 3},
+        RefusedOpen{"missing folder",
+                    [](const testsupport::TempFolder& f) { return f.Path("none/math"); },
+                    Disposition::OpenExisting, 3},
+        RefusedOpen{"missing folder on create",
+                    [](const testsupport::TempFolder& f) { return f.Path("none/math"); },
+                    Disposition::CreateAlways, 3},
+        RefusedOpen{"a file used as a folder",
+                    [](const testsupport::TempFolder& f) { return f.Path("plain/math"); },
+                    Disposition::OpenExisting, 3},
+        RefusedOpen{"a folder's name", [](const testsupport::TempFolder& f) { return f.Path(""); },
+                    Disposition::OpenExisting, 5},
+        RefusedOpen{"a folder's name on create",
+                    [](const testsupport::TempFolder& f) { return f.Path("."); },
+                    Disposition::CreateAlways, 5},
+        RefusedOpen{"a name part longer than the system allows",
+                    [](const testsupport::TempFolder& f) { return f.Path(std::string(4096, 'n')); },
+                    Disposition::CreateAlways, 3}));
+
+TEST_F(FileServicesTest, DescriptorsAreClosedOnExec) {
+  for (Disposition d : {Disposition::CreateAlways, Disposition::OpenExisting}) {
+    const platform::FileHandle h = OpenOk(folder.Path("f"), Access::ReadWrite, d);
+    EXPECT_NE(fcntl(h, F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_EQ(platform::CloseFile(h), platform::kNoError);
+  }
+}
+
+TEST_F(FileServicesTest, CreatedFilesHaveNormalModeLessTheUmask) {
+  const struct {
+    mode_t umask;
+    mode_t expected;
+  } cases[] = {{022, 0644}, {027, 0640}, {0, 0666}, {077, 0600}};
+  for (const auto& c : cases) {
+    const mode_t saved = umask(c.umask);
+    const std::string name = folder.Path("m" + std::to_string(c.umask));
+    const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+    umask(saved);
+    platform::CloseFile(h);
+    struct stat info {};
+    ASSERT_EQ(stat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.expected) << "umask " << c.umask;
+  }
+}
+
+TEST_F(FileServicesTest, CreateAlwaysEmptiesAnExistingFileAndOpenExistingKeepsIt) {
+  const std::string name = folder.Path("f");
+  WriteWholeFile(name, "content");
+  platform::CloseFile(OpenOk(name, Access::ReadWrite, Disposition::OpenExisting));
+  EXPECT_EQ(ReadWholeFile(name), "content");
+  platform::CloseFile(OpenOk(name, Access::ReadWrite, Disposition::CreateAlways));
+  EXPECT_EQ(ReadWholeFile(name), "");
+}
+
+TEST_F(FileServicesTest, ReadAndWriteMoveBytesAtTheCurrentPosition) {
+  const std::string name = folder.Path("f");
+  const platform::FileHandle w = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+  for (const char* part : {"abc", "defg"}) {
+    const platform::TransferResult r =
+        platform::WriteFile(w, part, static_cast<std::uint32_t>(std::char_traits<char>::length(part)));
+    EXPECT_EQ(r.error, platform::kNoError);
+  }
+  EXPECT_EQ(ReadWholeFile(name), "abcdefg");
+
+  const platform::FileHandle r = OpenOk(name, Access::ReadOnly, Disposition::OpenExisting);
+  char buffer[5] = {};
+  platform::TransferResult first = platform::ReadFile(r, buffer, 5);
+  EXPECT_EQ(first.bytes, 5U);
+  EXPECT_EQ(std::string(buffer, 5), "abcde");
+  platform::TransferResult rest = platform::ReadFile(r, buffer, 5);
+  EXPECT_EQ(rest.bytes, 2U);
+  platform::TransferResult end = platform::ReadFile(r, buffer, 5);
+  EXPECT_EQ(end.bytes, 0U);
+  EXPECT_EQ(end.error, platform::kNoError);
+  platform::CloseFile(r);
+  platform::CloseFile(w);
+}
+
+TEST_F(FileServicesTest, WriteThroughAReadOnlyHandleIsAccessDenied) {
+  const std::string name = folder.Path("f");
+  WriteWholeFile(name, "keep");
+  const platform::FileHandle h = OpenOk(name, Access::ReadOnly, Disposition::OpenExisting);
+  const platform::TransferResult r = platform::WriteFile(h, "xx", 2);
+  EXPECT_EQ(r.error, 5);
+  EXPECT_EQ(r.bytes, 0U);
+  platform::CloseFile(h);
+  EXPECT_EQ(ReadWholeFile(name), "keep");
+}
+
+// A signal arriving mid-call is not the system refusing: the call is made again.
+TEST_F(FileServicesTest, InterruptedCallsAreMadeAgain) {
+  const std::string name = folder.Path("f");
+  testsupport::ScopedFaults faults;
+  testsupport::openPlan = {.failOnCall = 1, .err = EINTR, .failTimes = 2};
+  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+  EXPECT_EQ(testsupport::openPlan.calls, 3);
+
+  testsupport::writePlan = {.failOnCall = 1, .err = EINTR};
+  const platform::TransferResult w = platform::WriteFile(h, "abcd", 4);
+  EXPECT_EQ(w.error, platform::kNoError);
+  EXPECT_EQ(w.bytes, 4U);
+  EXPECT_EQ(testsupport::writePlan.calls, 2);
+
+  platform::CloseFile(h);
+  EXPECT_EQ(ReadWholeFile(name), "abcd") << "written once, not twice";
+
+  const platform::FileHandle r = OpenOk(name, Access::ReadOnly, Disposition::OpenExisting);
+  testsupport::readPlan = {.failOnCall = 1, .err = EINTR};
+  char buffer[4] = {};
+  const platform::TransferResult got = platform::ReadFile(r, buffer, 4);
+  EXPECT_EQ(got.error, platform::kNoError);
+  EXPECT_EQ(got.bytes, 4U);
+  EXPECT_EQ(std::string(buffer, 4), "abcd");
+  EXPECT_EQ(testsupport::readPlan.calls, 2);
+  platform::CloseFile(r);
+}
+
+TEST_F(FileServicesTest, EachTransferIsOneSystemCall) {
+  testsupport::ScopedFaults faults;
+  const platform::FileHandle h =
+      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
+  const std::string block = testsupport::PatternBytes(1024);
+  platform::WriteFile(h, block.data(), 1024);
+  EXPECT_EQ(testsupport::writePlan.calls, 1);
+  // A short write is reported as it is, not topped up by a second call.
+  testsupport::writePlan = {.failOnCall = 1, .shortBy = 100};
+  const platform::TransferResult r = platform::WriteFile(h, block.data(), 1024);
+  EXPECT_EQ(r.bytes, 924U);
+  EXPECT_EQ(r.error, platform::kNoError);
+  EXPECT_EQ(testsupport::writePlan.calls, 1);
+  platform::CloseFile(h);
+}
+
+TEST_F(FileServicesTest, RefusedTransfersGiveTheWindowsNumber) {
+  testsupport::ScopedFaults faults;
+  const platform::FileHandle h =
+      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
+  const struct {
+    int err;
+    platform::WinError expected;
+  } cases[] = {{EIO, 1117}, {ENOSPC, 112}, {EDQUOT, 112}, {EFBIG, 223}};
+  char buffer[8] = {};
+  for (const auto& c : cases) {
+    testsupport::writePlan = {.failOnCall = 1, .err = c.err};
+    EXPECT_EQ(platform::WriteFile(h, buffer, 8).error, c.expected);
+    testsupport::readPlan = {.failOnCall = 1, .err = c.err};
+    EXPECT_EQ(platform::ReadFile(h, buffer, 8).error, c.expected);
+  }
+  platform::CloseFile(h);
+}
+
+TEST_F(FileServicesTest, TruncateCutsAndPutsThePositionAtTheCut) {
+  const std::string name = folder.Path("f");
+  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+  platform::WriteFile(h, "0123456789", 10);
+  ASSERT_EQ(platform::TruncateFile(h, 4), platform::kNoError);
+  EXPECT_EQ(ReadWholeFile(name), "0123");
+  platform::WriteFile(h, "x", 1);
+  EXPECT_EQ(ReadWholeFile(name), "0123x");
+  platform::CloseFile(h);
+}
+
+TEST_F(FileServicesTest, TruncateOfAReadOnlyHandleIsRefused) {
+  const std::string name = folder.Path("f");
+  WriteWholeFile(name, "keep");
+  const platform::FileHandle h = OpenOk(name, Access::ReadOnly, Disposition::OpenExisting);
+  EXPECT_NE(platform::TruncateFile(h, 0), platform::kNoError);
+  platform::CloseFile(h);
+  EXPECT_EQ(ReadWholeFile(name), "keep");
+}
+
+TEST_F(FileServicesTest, CloseReleasesAndReportsARefusal) {
+  const platform::FileHandle h =
+      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
+  EXPECT_EQ(platform::CloseFile(h), platform::kNoError);
+  EXPECT_EQ(fcntl(h, F_GETFD), -1) << "descriptor still open";
+  {
+    testsupport::ScopedFaults faults;
+    const platform::FileHandle g =
+        OpenOk(folder.Path("g"), Access::ReadWrite, Disposition::CreateAlways);
+    testsupport::closePlan = {.failOnCall = 1, .err = EIO};
+    EXPECT_EQ(platform::CloseFile(g), 1117);
+    testsupport::closePlan = {.failOnCall = 1, .err = EINTR};
+    const platform::FileHandle k =
+        OpenOk(folder.Path("k"), Access::ReadWrite, Disposition::CreateAlways);
+    EXPECT_EQ(platform::CloseFile(k), platform::kNoError) << "EINTR on close loses nothing";
+  }
+}
+
+TEST_F(FileServicesTest, FileExistsForFilesAndFoldersOnly) {
+  WriteWholeFile(folder.Path("there"), "");
+  const struct {
+    std::string name;
+    bool expected;
+  } cases[] = {{folder.Path("there"), true},
+               {folder.Path("."), true},
+               {folder.Path("missing"), false},
+               {folder.Path("missing/there"), false},
+               {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(platform::FileExists(c.name), c.expected) << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "syscalls.h"
+
+#include <gtest/gtest.h>
+
+#include "fileservices.h"
+#include "syscallfaults.h"
+
+namespace {
+
+TEST(SyscallsTest, LiveTableStartsAsTheRealCallsAndCanBeRestored) {
+  {
+    testsupport::ScopedFaults faults;
+    EXPECT_NE(platform::Syscalls().write, platform::RealSyscalls().write);
+  }
+  const platform::SystemCalls& live = platform::Syscalls();
+  const platform::SystemCalls& real = platform::RealSyscalls();
+  EXPECT_EQ(live.open, real.open);
+  EXPECT_EQ(live.read, real.read);
+  EXPECT_EQ(live.write, real.write);
+  EXPECT_EQ(live.ftruncate, real.ftruncate);
+  EXPECT_EQ(live.lseek, real.lseek);
+  EXPECT_EQ(live.close, real.close);
+  EXPECT_EQ(live.stat, real.stat);
+}
+
+int failingStatCalls = 0;
+int FailingStat(const char*, struct stat*) {
+  ++failingStatCalls;
+  return -1;
+}
+
+// The layer reaches the system only through the table: a replaced entry is what it calls.
+TEST(SyscallsTest, FileServicesCallThroughTheTable) {
+  platform::SystemCalls saved = platform::Syscalls();
+  platform::Syscalls().stat = FailingStat;
+  failingStatCalls = 0;
+  const bool rootExists = platform::FileExists("/");
+  platform::Syscalls() = saved;
+  EXPECT_FALSE(rootExists);
+  EXPECT_EQ(failingStatCalls, 1);
+  EXPECT_TRUE(platform::FileExists("/"));
+}
+
+}  // namespace
