@@ -1,0 +1,219 @@
+#include "tform1.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFont>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <exception>
+
+#include "aboutwindow.h"
+#include "cp1251.h"
+#include "exitprogram.h"
+#include "messagebox.h"
+#include "ui_runner.h"
+
+namespace runner {
+namespace {
+
+constexpr int kClientWidth = 451;
+constexpr int kClientHeight = 249;
+
+QString WindowText(const std::string& bytes) {
+  return QString::fromStdString(quiz::Utf8FromCp1251(bytes));
+}
+
+// Test names are file names, and file names on this system are UTF-8, as the editor
+// writes them; only the texts inside the files are Windows-1251.
+std::string NameFrom(const QString& typed) { return typed.toStdString(); }
+
+// An option's text is shown as it stands; a "&" is not a shortcut marker here.
+QString ButtonText(const QString& text) {
+  QString shown = text;
+  return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// A control that loses its use keeps no focus, and the focus moves on to nothing.
+void DropFocusWithin(QWidget* widget) {
+  QWidget* focused = widget->window()->focusWidget();
+  if (focused != nullptr && (focused == widget || widget->isAncestorOf(focused))) {
+    focused->clearFocus();
+  }
+}
+
+void Disable(QWidget* widget) {
+  DropFocusWithin(widget);
+  widget->setEnabled(false);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::Form1>()) {
+  ui_->setupUi(this);
+  // The layout is pixel-exact for this font; Designer stores fonts in points only.
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  setFont(font);
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  move(192, 114);
+  ui_->ClientArea->installEventFilter(this);
+  ConnectHandlers();
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ConnectHandlers() {
+  connect(ui_->N2, &QAction::triggered, this, &TForm1::N2Click);
+  connect(ui_->N4, &QAction::triggered, this, &TForm1::N4Click);
+  connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
+  connect(ui_->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(ui_->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  // An option's handler runs exactly when it becomes selected.
+  connect(ui_->RadioButton1, &QRadioButton::toggled, this,
+          [this](bool selected) { if (selected) RadioButton1Click(); });
+  connect(ui_->RadioButton2, &QRadioButton::toggled, this,
+          [this](bool selected) { if (selected) RadioButton2Click(); });
+  connect(ui_->RadioButton3, &QRadioButton::toggled, this,
+          [this](bool selected) { if (selected) RadioButton3Click(); });
+}
+
+void TForm1::FormCreate() { Score_ = 0; }
+
+void TForm1::N2Click() {
+  ui_->Panel2->hide();
+  ui_->Panel3->show();
+}
+
+void TForm1::Button4Click() {
+  pair_.Open(NameFrom(ui_->Edit2->text()));
+  DropFocusWithin(ui_->Panel3);
+  ui_->Panel3->hide();
+  ui_->Panel1->show();
+  // Opening a test ends the run in progress: the student starts again with "Начать".
+  Score_ = 0;
+  questionScored_ = false;
+  ui_->Button3->setEnabled(true);
+  ui_->Button1->setEnabled(true);
+  Disable(ui_->Button2);
+}
+
+void TForm1::Button3Click() {
+  Score_ = 0;
+  try {
+    pair_.Open(NameFrom(ui_->Edit2->text()));
+    pair_.ReadNext(CurrentQuestion, CurrentKey);
+    ShowCurrentQuestion();
+    Disable(ui_->Button3);
+    ui_->Button1->setEnabled(true);
+    ui_->Button2->setEnabled(true);
+  } catch (const std::exception&) {
+    // A test that can't be opened or read starts nothing, without a word.
+  }
+}
+
+void TForm1::RadioButton1Click() { Choose(0); }
+void TForm1::RadioButton2Click() { Choose(1); }
+void TForm1::RadioButton3Click() { Choose(2); }
+
+void TForm1::Button1Click() {
+  ScoreChoice();
+  try {
+    pair_.ReadNext(CurrentQuestion, CurrentKey);
+    ShowCurrentQuestion();
+  } catch (const std::exception&) {
+    // The end of the test, or a record that can't be read: nothing more to show.
+    Disable(ui_->Button1);
+  }
+}
+
+void TForm1::Button2Click() {
+  ScoreChoice();
+  shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score_) +
+                        QStringLiteral(" баллов"));
+  Disable(ui_->Button2);
+  Disable(ui_->Button1);
+  ui_->Button3->setEnabled(true);
+  pair_.Close();
+}
+
+void TForm1::N4Click() { shell::OpenAboutWindow(this, QStringLiteral("info_test.txt")); }
+
+void TForm1::N5Click() { shell::ExitProgram(); }
+
+void TForm1::Panel1CanResize(int& /*newWidth*/, int& /*newHeight*/, bool& resize) {
+  resize = false;
+}
+
+void TForm1::FormClose() {
+  try {
+    pair_.Close();
+  } catch (const std::exception&) {
+    // Closing a pair that isn't open, or only half open, is no news at the end.
+  }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->ClientArea && event->type() == QEvent::Resize) LayOutClientArea();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::LayOutClientArea() {
+  const QSize client = ui_->ClientArea->size();
+  if (!panel1Sized_) {
+    panel1Sized_ = true;
+    ui_->Panel1->setGeometry(0, 0, client.width(), client.height());
+  } else {
+    int width = client.width();
+    int height = client.height();
+    bool resize = true;
+    Panel1CanResize(width, height, resize);
+    if (resize) ui_->Panel1->resize(width, height);
+  }
+  ui_->Panel2->setGeometry(0, 0, client.width(), client.height());
+  ui_->Image1->setGeometry(1, 1, client.width() - 2, client.height() - 2);
+}
+
+void TForm1::ShowCurrentQuestion() {
+  ui_->Label1->setText(WindowText(CurrentQuestion.Question.Text()));
+  ui_->Label1->adjustSize();
+  shownOptions_ = {CurrentQuestion.Answer1.Text(), CurrentQuestion.Answer2.Text(),
+                   CurrentQuestion.Answer3.Text()};
+  ui_->RadioButton1->setText(ButtonText(WindowText(shownOptions_[0])));
+  ui_->RadioButton2->setText(ButtonText(WindowText(shownOptions_[1])));
+  ui_->RadioButton3->setText(ButtonText(WindowText(shownOptions_[2])));
+  questionScored_ = false;
+  ClearChoice();
+}
+
+void TForm1::ClearChoice() {
+  // Auto-exclusive options refuse to turn the selected one off; no handler runs here.
+  for (QRadioButton* option : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) {
+    const QSignalBlocker quiet(option);
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+  }
+  ui_->Edit1->clear();
+  choice_.clear();
+}
+
+void TForm1::Choose(int option) {
+  choice_ = shownOptions_[static_cast<std::size_t>(option)];
+  ui_->Edit1->setText(WindowText(choice_));
+}
+
+void TForm1::ScoreChoice() {
+  if (questionScored_) return;
+  questionScored_ = true;
+  if (choice_ == CurrentKey.CorrectAnswer.Text()) ++Score_;
+}
+
+}  // namespace runner

@@ -1,0 +1,68 @@
+// The runner's main window: opens a test by name, shows its questions one at a time,
+// scores the student's choices and reports the score.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "records.h"
+#include "testfilepair.h"
+
+namespace Ui {
+class Form1;
+}
+
+namespace runner {
+
+class TForm1 : public QMainWindow {
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void N2Click();
+  void Button4Click();
+  void Button3Click();
+  void RadioButton1Click();
+  void RadioButton2Click();
+  void RadioButton3Click();
+  void Button1Click();
+  void Button2Click();
+  void N4Click();
+  void N5Click();
+  // Refuses every size change of the question panel after its first layout.
+  void Panel1CanResize(int& newWidth, int& newHeight, bool& resize);
+  void FormClose();
+
+  void ConnectHandlers();
+  // Lays the panels into the client area: the question panel once, the picture always.
+  void LayOutClientArea();
+  // Puts the question and options just read on screen, no option selected, no choice.
+  void ShowCurrentQuestion();
+  void ClearChoice();
+  void Choose(int option);
+  // Adds the point for the question on screen unless it has been scored already.
+  void ScoreChoice();
+
+  std::unique_ptr<Ui::Form1> ui_;
+  std::int32_t Score_ = 0;
+  quiz::QuestionRecord CurrentQuestion{};
+  quiz::AnswerKeyRecord CurrentKey{};
+  quiz::TestFilePair pair_;
+  // The Windows-1251 bytes of the options on screen and of the chosen one: the
+  // comparison works on the record's bytes, not on what the window could display.
+  std::array<std::string, 3> shownOptions_;
+  std::string choice_;
+  bool questionScored_ = false;
+  bool panel1Sized_ = false;
+};
+
+}  // namespace runner

@@ -1,0 +1,541 @@
+// The runner's window, driven with real mouse and key events over real test files in a
+// temporary folder: what the student sees, and what the program leaves open.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "application.h"
+#include "cp1251.h"
+#include "errorbox.h"
+#include "guitestmain.h"
+#include "ioerror.h"
+#include "runnerdriver.h"
+#include "tempcurrentdir.h"
+#include "testfilepair.h"
+
+namespace runnertest {
+namespace {
+
+const QString kScoreText = QStringLiteral("Вы набрали: %1 баллов");
+
+// Three questions whose right answers are options 2, 3 and 1.
+std::vector<Question> Geography() {
+  return {
+      {Cp("Столица Франции?"), Cp("Лион"), Cp("Париж"), Cp("Марсель"), Cp("Париж")},
+      {Cp("Самая длинная река?"), Cp("Волга"), Cp("Дон"), Cp("Нил"), Cp("Нил")},
+      {Cp("Сколько океанов?"), Cp("Пять"), Cp("Три"), Cp("Семь"), Cp("Пять")},
+  };
+}
+
+// A test's name made of its case's description.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
+  std::string name = param.param.what;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+QString Shown(const std::string& bytes) { return QString::fromStdString(quiz::Utf8FromCp1251(bytes)); }
+
+class RunnerWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { window_ = std::make_unique<RunnerWindow>(); }
+  void TearDown() override { window_.reset(); }
+
+  support::TempCurrentDir folder_;
+  std::unique_ptr<RunnerWindow> window_;
+};
+
+TEST_F(RunnerWindowTest, StartsWithTheTitlePictureOverTheQuestionPanel) {
+  RunnerWindow& w = *window_;
+  EXPECT_EQ(w.form().windowTitle(), QStringLiteral("Тест"));
+  EXPECT_EQ(w.form().pos(), QPoint(192, 114));
+  QWidget* client = w.form().centralWidget();
+  EXPECT_TRUE(w.panel("Panel2")->isVisible());
+  EXPECT_EQ(w.panel("Panel2")->geometry(), client->rect());
+  EXPECT_TRUE(w.panel("Panel1")->isVisible()) << "covered, not hidden";
+  EXPECT_EQ(w.panel("Panel1")->geometry(), client->rect());
+  EXPECT_FALSE(w.panel("Panel3")->isVisible());
+
+  const QPixmap picture = w.get<QLabel>("Image1")->pixmap();
+  EXPECT_EQ(picture.size(), QSize(485, 262));
+  EXPECT_EQ(picture.toImage().pixelColor(0, 0), QColor(Qt::white));
+  EXPECT_FALSE(w.get<QLabel>("Image1")->hasScaledContents());
+
+  QStringList bar;
+  for (QAction* item : w.form().menuBar()->actions()) bar << item->text();
+  EXPECT_EQ(bar, QStringList({"Тест", "Справка", "Выход"}));
+  EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
+  EXPECT_EQ(w.get<QLabel>("Label2")->text(), QStringLiteral("Ваш выбор"));
+  EXPECT_EQ(w.get<QLabel>("Label3")->text(), QStringLiteral("Название теста"));
+  EXPECT_EQ(w.optionTexts(), QStringList({"", "", ""}));
+  EXPECT_EQ(w.selection(), QStringLiteral("000"));
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+  EXPECT_TRUE(w.get<QLineEdit>("Edit1")->isReadOnly());
+  EXPECT_EQ(w.get<QLineEdit>("Edit1")->accessibleName(), QStringLiteral("Ваш выбор"));
+  EXPECT_EQ(w.get<QLineEdit>("Edit2")->accessibleName(), QStringLiteral("Название теста"));
+}
+
+TEST_F(RunnerWindowTest, OpenSwapsThePictureForTheNamePanel) {
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  EXPECT_FALSE(w.panel("Panel2")->isVisible());
+  EXPECT_TRUE(w.panel("Panel3")->isVisible());
+  EXPECT_EQ(w.panel("Panel3")->geometry(), QRect(1, -4, 280, 109));
+  EXPECT_TRUE(w.panel("Panel1")->isVisible());
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+
+  // A second "Открыть" keeps the name typed before.
+  w.TypeName(QStringLiteral("математика"));
+  w.ChooseOpen();
+  EXPECT_EQ(w.get<QLineEdit>("Edit2")->text(), QStringLiteral("математика"));
+}
+
+// The ordinary road through a test of three questions, with what the student sees at
+// each step; the options are cleared for every new question.
+TEST_F(RunnerWindowTest, TakesATestQuestionByQuestion) {
+  WriteTest("география", Geography());
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("география"));
+  EXPECT_TRUE(w.Press("Button4").isEmpty());
+  EXPECT_FALSE(w.panel("Panel3")->isVisible());
+  EXPECT_EQ(w.question(), QStringLiteral("Вопрос")) << "OK reads no question";
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+
+  EXPECT_TRUE(w.Press("Button3").isEmpty());
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("off on on"));
+  const std::vector<Question> questions = Geography();
+  const int right[] = {2, 3, 1};
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(w.question(), Shown(questions[i].text));
+    EXPECT_EQ(w.optionTexts(), QStringList({Shown(questions[i].answer1),
+                                            Shown(questions[i].answer2),
+                                            Shown(questions[i].answer3)}));
+    EXPECT_EQ(w.selection(), QStringLiteral("000"));
+    EXPECT_EQ(w.choice(), QString());
+    w.Choose(right[i]);
+    EXPECT_EQ(w.choice(), Shown(questions[i].key));
+    if (i + 1 < questions.size()) {
+      EXPECT_TRUE(w.Press("Button1").isEmpty());
+    }
+  }
+  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(3)}));
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on off off"));
+  EXPECT_EQ(w.question(), Shown(questions[2].text)) << "the last question stays";
+  EXPECT_EQ(w.choice(), Shown(questions[2].key));
+}
+
+struct RunCase {
+  const char* what;
+  std::vector<int> choices;  // option per question, 0 for none; the last one finishes
+  int score;
+};
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.what; }
+
+class RunTest : public RunnerWindowTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunTest, ScoresEachQuestionOnce) {
+  WriteTest("geo", Geography());
+  EXPECT_EQ(window_->TakeTest(QStringLiteral("geo"), GetParam().choices),
+            QStringList({kScoreText.arg(GetParam().score)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunTest,
+    ::testing::Values(
+        RunCase{"all right", {2, 3, 1}, 3}, RunCase{"all wrong", {1, 1, 2}, 0},
+        RunCase{"first and last right", {2, 1, 1}, 2}, RunCase{"nothing chosen", {0, 0, 0}, 0},
+        RunCase{"finished early", {2}, 1},
+        // "Далее" on the last question scores it; "Закончить" does not score it again.
+        RunCase{"next on the last, then finish", {2, 3, 1, 0}, 3},
+        RunCase{"next past the end twice", {2, 3, 1, 0, 0}, 3}),
+    CaseName<RunCase>);
+
+// One question with its options and key, the option the student picks and the point.
+struct ComparisonCase {
+  const char* what;
+  Question question;
+  int choose;  // 0: nothing chosen
+  int points;
+};
+void PrintTo(const ComparisonCase& c, std::ostream* out) { *out << c.what; }
+
+class ComparisonTest : public RunnerWindowTest,
+                       public ::testing::WithParamInterface<ComparisonCase> {};
+
+TEST_P(ComparisonTest, ComparesTheChoiceByteForByteWithTheKey) {
+  const ComparisonCase& c = GetParam();
+  WriteTest("one", {c.question});
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("one"));
+  w.Press("Button4");
+  w.Press("Button3");
+  if (c.choose != 0) {
+    w.Choose(c.choose);
+    const std::string* answers[] = {&c.question.answer1, &c.question.answer2, &c.question.answer3};
+    const QString text = Shown(*answers[c.choose - 1]);
+    EXPECT_EQ(w.choice(), text) << "the choice field gets the option's text unchanged";
+    EXPECT_EQ(w.option(c.choose)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), text);
+  }
+  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(c.points)}));
+}
+
+const std::string kLong255(255, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Comparisons, ComparisonTest,
+    ::testing::Values(
+        ComparisonCase{"same text", {"q", "alpha", "beta", "gamma", "beta"}, 2, 1},
+        ComparisonCase{"other option", {"q", "alpha", "beta", "gamma", "beta"}, 3, 0},
+        ComparisonCase{"case matters", {Cp("q"), Cp("москва"), "b", "c", Cp("Москва")}, 1, 0},
+        ComparisonCase{"trailing blank matters", {"q", "Paris ", "b", "c", "Paris"}, 1, 0},
+        ComparisonCase{"same text twice, either matches", {"q", "yes", "yes", "no", "yes"}, 1, 1},
+        ComparisonCase{"empty option, empty key", {"q", "", "b", "c", ""}, 1, 1},
+        ComparisonCase{"nothing chosen, empty key", {"q", "a", "b", "c", ""}, 0, 1},
+        ComparisonCase{"nothing chosen, a key", {"q", "a", "b", "c", "a"}, 0, 0},
+        ComparisonCase{"255 characters", {"q", "a", kLong255, "c", kLong255}, 2, 1},
+        ComparisonCase{"ampersand", {"q", "Tom & Jerry", "b", "c", "Tom & Jerry"}, 1, 1},
+        // 0x98 has no character in Windows-1251: shown as a replacement, still compared
+        // as the byte the file holds.
+        ComparisonCase{"byte without a character", {"q", "a\x98", "a?", "c", "a\x98"}, 1, 1},
+        ComparisonCase{"look-alike of that byte", {"q", "a\x98", "a?", "c", "a\x98"}, 2, 0}),
+    CaseName<ComparisonCase>);
+
+TEST_F(RunnerWindowTest, TheSameOptionNumberTwiceInARowIsTheNewQuestionsChoice) {
+  WriteTest("same", {{"q1", "right", "wrong", "wrong", "right"},
+                     {"q2", "again", "no", "no", "again"}});
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("same"));
+  w.Press("Button4");
+  w.Press("Button3");
+  w.Choose(1);
+  w.Press("Button1");
+  EXPECT_EQ(w.selection(), QStringLiteral("000"));
+  EXPECT_EQ(w.choice(), QString());
+  w.Choose(1);
+  EXPECT_EQ(w.choice(), QStringLiteral("again"));
+  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(2)}));
+}
+
+TEST_F(RunnerWindowTest, OkDuringARunEndsTheRun) {
+  WriteTest("geo", Geography());
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("geo"));
+  w.Press("Button4");
+  w.Press("Button3");
+  w.Choose(2);
+  w.Press("Button1");
+  w.ChooseOpen();
+  EXPECT_TRUE(w.Press("Button4").isEmpty());
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+  // "Далее" now scores the question on screen and shows the first one again; only a new
+  // "Начать" leads to "Закончить", and it counts from 0.
+  w.Press("Button1");
+  EXPECT_EQ(w.question(), Shown(Geography()[0].text));
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+  w.Press("Button3");
+  w.Choose(2);
+  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(1)}));
+}
+
+TEST_F(RunnerWindowTest, NextBeforeAnyTestIsOpenOnlyBecomesUnavailable) {
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  EXPECT_TRUE(w.Press("Button1").isEmpty());
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on off off"));
+  EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
+  EXPECT_EQ(w.optionTexts(), QStringList({"", "", ""}));
+}
+
+TEST_F(RunnerWindowTest, NextAfterOkBeforeStartShowsTheFirstQuestion) {
+  WriteTest("geo", Geography());
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("geo"));
+  w.Press("Button4");
+  w.Press("Button1");
+  EXPECT_EQ(w.question(), Shown(Geography()[0].text));
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+}
+
+TEST_F(RunnerWindowTest, ANewRunStartsFromTheFirstQuestionAtZero) {
+  WriteTest("geo", Geography());
+  RunnerWindow& w = *window_;
+  EXPECT_EQ(w.TakeTest(QStringLiteral("geo"), {2, 3, 1}), QStringList({kScoreText.arg(3)}));
+  w.Press("Button3");
+  EXPECT_EQ(w.question(), Shown(Geography()[0].text));
+  EXPECT_EQ(w.selection(), QStringLiteral("000"));
+  w.Choose(2);
+  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(1)}));
+}
+
+// Test files that end early or unevenly: the run stops at the last whole pair of records.
+struct ShapeCase {
+  const char* what;
+  int questions;      // whole question records
+  int keys;           // whole key records
+  int trailingBytes;  // a partial record after the questions
+  int shownBeforeStop;
+};
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.what; }
+
+class FileShapeTest : public RunnerWindowTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(FileShapeTest, StopsWhereTheRecordsRunOut) {
+  const ShapeCase& c = GetParam();
+  std::vector<Question> questions;
+  for (int i = 0; i < std::max(c.questions, c.keys); ++i) {
+    const std::string n = std::to_string(i + 1);
+    questions.push_back({"question " + n, "right " + n, "wrong", "wrong", "right " + n});
+  }
+  WriteTest("shape", questions);
+  std::filesystem::resize_file("shape", static_cast<std::uintmax_t>(c.questions) * 1024 +
+                                            static_cast<std::uintmax_t>(c.trailingBytes));
+  std::filesystem::resize_file("shape_1", static_cast<std::uintmax_t>(c.keys) * 256);
+
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("shape"));
+  w.Press("Button4");
+  w.Press("Button3");
+  if (c.shownBeforeStop == 0) {
+    EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
+    EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off")) << "a failed start changes nothing";
+    return;
+  }
+  for (int i = 0; i < c.shownBeforeStop; ++i) {
+    EXPECT_EQ(w.question(), QStringLiteral("question %1").arg(i + 1));
+    w.Choose(1);
+    w.Press("Button1");
+  }
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("off off on"));
+  EXPECT_EQ(w.question(), QStringLiteral("question %1").arg(c.shownBeforeStop));
+  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(c.shownBeforeStop)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FileShapeTest,
+                         ::testing::Values(ShapeCase{"both_empty", 0, 0, 0, 0},
+                                           ShapeCase{"key_shorter", 3, 2, 0, 2},
+                                           ShapeCase{"key_longer", 2, 3, 0, 2},
+                                           ShapeCase{"partial_last_record", 2, 3, 476, 2},
+                                           ShapeCase{"only_a_partial_record", 0, 1, 476, 0}),
+                         CaseName<ShapeCase>);
+
+// Names that can't be opened: "OK" reports the file layer's message, "Начать" says nothing.
+struct BadNameCase {
+  const char* what;
+  std::function<void()> prepare;
+  std::string name;
+  const char* message;  // the message fixed for this failure, or nullptr
+};
+void PrintTo(const BadNameCase& c, std::ostream* out) { *out << c.what; }
+
+class BadNameTest : public RunnerWindowTest, public ::testing::WithParamInterface<BadNameCase> {
+ protected:
+  std::string FileLayerMessage() {
+    try {
+      quiz::TestFilePair pair;
+      pair.Open(GetParam().name);
+    } catch (const quiz::IoError& error) {
+      return error.Message();
+    }
+    ADD_FAILURE() << "the name opened";
+    return {};
+  }
+};
+
+TEST_P(BadNameTest, OkShowsTheErrorAndKeepsTheNamePanel) {
+  const BadNameCase& c = GetParam();
+  c.prepare();
+  const std::string message = FileLayerMessage();
+  if (c.message != nullptr) {
+    EXPECT_EQ(message, c.message);
+  }
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  w.TypeName(QString::fromStdString(quiz::Utf8FromCp1251(c.name)));
+  EXPECT_EQ(w.Press("Button4"), QStringList({shell::ErrorBoxText(QString::fromStdString(message))}));
+  EXPECT_TRUE(w.panel("Panel3")->isVisible());
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+}
+
+TEST_P(BadNameTest, StartSaysNothingAndChangesNothing) {
+  GetParam().prepare();
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  w.TypeName(QString::fromStdString(quiz::Utf8FromCp1251(GetParam().name)));
+  EXPECT_TRUE(w.Press("Button3").isEmpty());
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+  EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadNames, BadNameTest,
+    ::testing::Values(
+        BadNameCase{"missing_test", [] {}, "nosuch", "File not found"},
+        BadNameCase{"missing_key", [] { std::ofstream("lonely").put('x'); }, "lonely",
+                    "File not found"},
+        BadNameCase{"missing_folder", [] {}, "nofolder/test", "Invalid filename"},
+        BadNameCase{"folder", [] { std::filesystem::create_directory("folder"); }, "folder",
+                    nullptr},
+        BadNameCase{"empty_name", [] {}, "", nullptr},
+        BadNameCase{"over_long_name", [] {}, std::string(300, 'n'), nullptr}),
+    CaseName<BadNameCase>);
+
+TEST_F(RunnerWindowTest, TakesAReadOnlyTest) {
+  WriteTest("locked", Geography());
+  for (const char* file : {"locked", "locked_1"}) {
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read);
+  }
+  EXPECT_EQ(window_->TakeTest(QStringLiteral("locked"), {2, 3, 1}),
+            QStringList({kScoreText.arg(3)}));
+}
+
+TEST_F(RunnerWindowTest, ReadsQuestionsAppendedWhileTheTestIsTaken) {
+  quiz::TestFilePair writer;
+  writer.Create("growing");
+  quiz::QuestionRecord record{};
+  quiz::AnswerKeyRecord key{};
+  record.Question.Store("first");
+  record.Answer1.Store("one");
+  key.CorrectAnswer.Store("one");
+  writer.Append(record, key);
+
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("growing"));
+  w.Press("Button4");
+  w.Press("Button3");
+  EXPECT_EQ(w.question(), QStringLiteral("first"));
+  w.Choose(1);
+
+  record.Question.Store("second");
+  record.Answer1.Store("two");
+  key.CorrectAnswer.Store("two");
+  writer.Append(record, key);
+  w.Press("Button1");
+  EXPECT_EQ(w.question(), QStringLiteral("second"));
+  w.Choose(1);
+  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(2)}));
+  writer.Close();
+}
+
+TEST_F(RunnerWindowTest, FinishAfterAFailedOkReportsTheScoreThenTheFailedClose) {
+  WriteTest("geo", Geography());
+  RunnerWindow& w = *window_;
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("geo"));
+  w.Press("Button4");
+  w.Press("Button3");
+  w.Choose(2);
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("nosuch"));
+  EXPECT_EQ(w.Press("Button4"), QStringList({"File not found."}));
+  EXPECT_EQ(w.Press("Button2"),
+            QStringList({kScoreText.arg(1),
+                         shell::ErrorBoxText(QString::fromStdString(quiz::IoErrorMessage(103)))}));
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on off off"));
+}
+
+TEST_F(RunnerWindowTest, FinishClosesTheTestFiles) {
+  WriteTest("geo", Geography());
+  window_->ChooseOpen();
+  window_->TypeName(QStringLiteral("geo"));
+  window_->Press("Button4");
+  window_->Press("Button3");
+  EXPECT_EQ(OpenHandles("geo_1"), 1);
+  window_->Press("Button2");
+  EXPECT_EQ(OpenHandles("geo"), 0);
+  EXPECT_EQ(OpenHandles("geo_1"), 0);
+}
+
+TEST_F(RunnerWindowTest, ClosingTheWindowClosesTheTestSilently) {
+  WriteTest("geo", Geography());
+  window_->ChooseOpen();
+  window_->TypeName(QStringLiteral("geo"));
+  window_->Press("Button4");
+  ASSERT_EQ(OpenHandles("geo"), 1);
+  EXPECT_TRUE(CloseBoxesDuring([this] { window_->form().close(); }).isEmpty());
+  EXPECT_EQ(OpenHandles("geo"), 0);
+  EXPECT_EQ(OpenHandles("geo_1"), 0);
+}
+
+TEST_F(RunnerWindowTest, ClosingTheWindowWithNoTestSaysNothing) {
+  EXPECT_TRUE(CloseBoxesDuring([this] { window_->form().close(); }).isEmpty());
+  EXPECT_FALSE(window_->form().isVisible());
+}
+
+TEST_F(RunnerWindowTest, ExitEndsTheProgramWithoutClosingTheTest) {
+  WriteTest("geo", Geography());
+  window_->ChooseOpen();
+  window_->TypeName(QStringLiteral("geo"));
+  window_->Press("Button4");
+  shell::Application& application = support::TestApplication();
+  EXPECT_TRUE(CloseBoxesDuring([this] { window_->ClickBarItem(QStringLiteral("Выход")); })
+                  .isEmpty());
+  EXPECT_TRUE(application.exitRequested());
+  EXPECT_EQ(OpenHandles("geo"), 1) << "the close handler must not run";
+}
+
+TEST_F(RunnerWindowTest, AboutShowsTheRunnersTextFile) {
+  {
+    std::ofstream file("info_test.txt", std::ios::binary);
+    file << Cp("Программа тестирования\r\nВерсия 1.0");
+  }
+  window_->ChooseMenu(QStringLiteral("Справка"), QStringLiteral("О программе"));
+  QString shown;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == &window_->form() || !top->isVisible()) continue;
+    if (auto* area = top->findChild<QPlainTextEdit*>()) shown = area->toPlainText();
+    if (auto* area = top->findChild<QTextEdit*>()) shown = area->toPlainText();
+  }
+  EXPECT_EQ(shown, QStringLiteral("Программа тестирования\nВерсия 1.0"));
+}
+
+TEST_F(RunnerWindowTest, TheQuestionPanelKeepsItsFirstSize) {
+  RunnerWindow& w = *window_;
+  const QSize first = w.panel("Panel1")->size();
+  for (const QSize size : {QSize(700, 500), QSize(300, 200), QSize(459, 303)}) {
+    w.form().resize(size);
+    QApplication::processEvents();
+    EXPECT_EQ(w.panel("Panel1")->size(), first);
+    EXPECT_EQ(w.panel("Panel2")->geometry(), w.form().centralWidget()->rect());
+  }
+}
+
+TEST_F(RunnerWindowTest, KeyboardStartsTheHiddenStartButton) {
+  WriteTest("geo", Geography());
+  RunnerWindow& w = *window_;
+  w.form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form()));
+  EXPECT_EQ(QApplication::focusWidget(), w.button("Button3"));
+  // With the empty name nothing happens.
+  EXPECT_TRUE(CloseBoxesDuring([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); })
+                  .isEmpty());
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("geo"));
+  w.button("Button3")->setFocus();
+  QTest::keyClick(w.button("Button3"), Qt::Key_Space);
+  EXPECT_EQ(w.pushButtons(), QStringLiteral("off on on"));
+  EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the disabled button passes the focus to none";
+}
+
+}  // namespace
+}  // namespace runnertest
