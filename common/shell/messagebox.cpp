@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +14,19 @@ namespace shell {
 namespace {
 
 constexpr int kMargin = 12;
+
+// Centres itself, frame included, on the screen each time it is shown.
+class CentredDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    const QRect available = screen()->availableGeometry();
+    move(available.center() - frameGeometry().center() + frameGeometry().topLeft());
+  }
+};
 
 // A text wider than half the screen is broken at word boundaries into that width.
 void SizeTextLabel(QLabel& label, int maxWidth) {
@@ -35,7 +47,7 @@ void SizeTextLabel(QLabel& label, int maxWidth) {
 }  // namespace
 
 void ShowMessageBox(const QString& text) {
-  QDialog box(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+  CentredDialog box(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   box.setWindowTitle(ApplicationTitle());
   box.setWindowModality(Qt::ApplicationModal);
@@ -53,21 +65,14 @@ void ShowMessageBox(const QString& text) {
   ok->setAccessibleName(QStringLiteral("OK"));
   QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
 
-  auto* buttonRow = new QHBoxLayout;
-  buttonRow->addStretch();
-  buttonRow->addWidget(ok);
-  buttonRow->addStretch();
-
   auto* layout = new QVBoxLayout(&box);
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   layout->setSpacing(kMargin);
   layout->addWidget(label, 0, Qt::AlignLeft | Qt::AlignTop);
-  layout->addLayout(buttonRow);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   box.adjustSize();
-  const QRect available = screen->availableGeometry();
-  box.move(available.center() - box.rect().center());
   ok->setFocus();
   // Esc rejects a dialog, the close box too; how the box was closed does not matter.
   box.exec();

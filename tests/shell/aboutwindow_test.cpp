@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+#include "aboutwindow.h"
+#include "tempcurrentdir.h"
+#include "typetext.h"
+
+namespace {
+
+class AboutWindow : public testing::Test {
+ protected:
+  void SetUp() override { owner_.show(); }
+
+  QWidget* Open() { return shell::OpenAboutWindow(&owner_, QStringLiteral("info.txt")); }
+  static QPlainTextEdit* TextOf(QWidget* window) {
+    return window->findChild<QPlainTextEdit*>();
+  }
+  // What the open failure says, with the window it left behind.
+  std::pair<std::string, QWidget*> OpenFailure() {
+    const auto before = owner_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    std::string message;
+    try {
+      Open();
+    } catch (const std::runtime_error& failure) {
+      message = failure.what();
+    }
+    QWidget* left = nullptr;
+    for (QWidget* child : owner_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!before.contains(child)) left = child;
+    }
+    return {message, left};
+  }
+
+  support::TempCurrentDir dir_;
+  QWidget owner_;
+};
+
+TEST_F(AboutWindow, EndsInItsFixedPlaceSizeAndFrame) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  QWidget* window = Open();
+
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_EQ(window->parentWidget(), &owner_);
+  EXPECT_FALSE(window->isModal());
+  EXPECT_EQ(window->windowTitle(), "");
+  EXPECT_EQ(window->frameGeometry(), QRect(300, 200, 281, 237));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  const Qt::WindowFlags flags = window->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInComicSans) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  QPlainTextEdit* text = TextOf(Open());
+  ASSERT_NE(text, nullptr);
+
+  EXPECT_EQ(text->geometry(), text->parentWidget()->rect());
+  EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(text->frameShadow(), QFrame::Sunken);
+  EXPECT_FALSE(text->isReadOnly());
+  EXPECT_EQ(text->font().family(), "Comic Sans MS");
+  EXPECT_EQ(text->font().pointSize(), 10);
+  EXPECT_FALSE(text->font().bold());
+  EXPECT_FALSE(text->font().italic());
+}
+
+struct TextCase {
+  const char* what;
+  QByteArray bytes;
+  const char* shown;
+};
+
+class AboutText : public AboutWindow, public testing::WithParamInterface<TextCase> {};
+
+TEST_P(AboutText, ShowsTheFileAsWindows1251WithEveryLineEndABreak) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", GetParam().bytes));
+  QPlainTextEdit* text = TextOf(Open());
+  EXPECT_EQ(text->toPlainText(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AboutText,
+    testing::Values(
+        TextCase{"Empty", QByteArray(), ""},
+        TextCase{"CrLf", "one\r\ntwo\r\n", "one\ntwo\n"},
+        TextCase{"LfOnly", "one\ntwo", "one\ntwo"},
+        TextCase{"CrOnly", "one\rtwo\r", "one\ntwo\n"},
+        TextCase{"Mixed", "a\r\rb\n\nc\r\n", "a\n\nb\n\nc\n"},
+        // "Программа" in Windows-1251.
+        TextCase{"Cyrillic", "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "Программа"}),
+    [](const testing::TestParamInfo<TextCase>& testCase) { return std::string(testCase.param.what); });
+
+TEST_F(AboutWindow, ShowsEachLineOnItsOwnRow) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "first\rsecond\nthird"));
+  QPlainTextEdit* text = TextOf(Open());
+  EXPECT_EQ(text->document()->blockCount(), 3);
+}
+
+TEST_F(AboutWindow, NeverSavesWhatIsTypedAndReadsTheFileAgainNextTime) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "kept"));
+  QPlainTextEdit* first = TextOf(Open());
+  QTest::mouseClick(first->viewport(), Qt::LeftButton);
+  support::TypeText(first, QStringLiteral("typed "));
+  EXPECT_TRUE(first->toPlainText().contains("typed"));
+  EXPECT_EQ(support::ReadBytes("info.txt"), "kept");
+
+  ASSERT_TRUE(support::WriteBytes("info.txt", "changed"));
+  EXPECT_EQ(TextOf(Open())->toPlainText(), "changed");
+}
+
+TEST_F(AboutWindow, EveryCommandOpensAnotherWindowAtTheSamePlace) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  QWidget* first = Open();
+  QWidget* second = Open();
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->frameGeometry(), second->frameGeometry());
+
+  second->close();
+  EXPECT_FALSE(second->isVisible());
+  EXPECT_TRUE(first->isVisible());
+  // Closed means hidden: the window stays with its owner until the owner goes.
+  EXPECT_EQ(second->parentWidget(), &owner_);
+}
+
+TEST_F(AboutWindow, IsDestroyedWithItsOwner) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  auto owner = std::make_unique<QWidget>();
+  QPointer<QWidget> window = shell::OpenAboutWindow(owner.get(), QStringLiteral("info.txt"));
+  window->close();
+  ASSERT_FALSE(window.isNull());
+  owner.reset();
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(AboutWindow, MissingFileFailsWithTheFullPathAndLeavesAnEmptyWindow) {
+  const auto [message, window] = OpenFailure();
+  const std::string path = QDir::currentPath().toStdString() + "/info.txt";
+  EXPECT_EQ(message, "Cannot open file \"" + path + "\". No such file or directory");
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->frameGeometry(), QRect(300, 200, 281, 237));
+  EXPECT_EQ(TextOf(window)->toPlainText(), "");
+}
+
+TEST_F(AboutWindow, AFolderOfThatNameFailsWithTheSystemsWords) {
+  ASSERT_TRUE(QDir().mkdir("info.txt"));
+  const auto [message, window] = OpenFailure();
+  const std::string path = QDir::currentPath().toStdString() + "/info.txt";
+  EXPECT_EQ(message, "Cannot open file \"" + path + "\". Is a directory");
+  EXPECT_NE(window, nullptr);
+}
+
+TEST_F(AboutWindow, AnUnreadableFileFailsWithTheSystemsWords) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file; run as a normal user";
+  ASSERT_TRUE(support::WriteBytes("info.txt", "secret"));
+  ASSERT_TRUE(QFile::setPermissions("info.txt", QFile::WriteOwner));
+  const auto [message, window] = OpenFailure();
+  const std::string path = QDir::currentPath().toStdString() + "/info.txt";
+  EXPECT_EQ(message, "Cannot open file \"" + path + "\". Permission denied");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "application.h"
+#include "applicationtitle.h"
+#include "exitprogram.h"
+#include "guitestmain.h"
+#include "ioerror.h"
+#include "modalcloser.h"
+
+namespace {
+
+// A window with one button whose handler is the test's, counting its close events.
+class HandlerWindow : public QWidget {
+ public:
+  explicit HandlerWindow(std::function<void()> handler) {
+    button = new QPushButton(QStringLiteral("Run"), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, this, std::move(handler));
+    show();
+  }
+  QPushButton* button = nullptr;
+  int closeEvents = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    ++closeEvents;
+    QWidget::closeEvent(event);
+  }
+};
+
+struct EscapedFailure {
+  const char* what;
+  std::function<void()> raise;
+  const char* shown;
+};
+
+class EscapedFailures : public testing::TestWithParam<EscapedFailure> {};
+
+TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
+  const bool exitBefore = support::TestApplication().exitRequested();
+  int runs = 0;
+  bool afterFailure = false;
+  HandlerWindow window([&] {
+    ++runs;
+    GetParam().raise();
+    afterFailure = true;
+  });
+  support::ModalCloser closer({support::Answer::Click("OK"), support::Answer::Click("OK")});
+  QTest::mouseClick(window.button, Qt::LeftButton);
+  QTest::mouseClick(window.button, Qt::LeftButton);
+
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(afterFailure);
+  ASSERT_EQ(closer.seen().size(), 2u);
+  for (const support::SeenBox& box : closer.seen()) {
+    EXPECT_EQ(box.title, shell::ApplicationTitle());
+    EXPECT_EQ(box.text, QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+  }
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EscapedFailures,
+    testing::Values(
+        EscapedFailure{"IoError", [] { throw quiz::IoError(quiz::kInvalidFilename); },
+                       "Invalid filename."},
+        EscapedFailure{"IoError103", [] { throw quiz::IoError(quiz::kFileNotOpen); },
+                       "I/O error 103."},
+        EscapedFailure{"runtime_error",
+                       [] { throw std::runtime_error("Не выбран правильный ответ"); },
+                       "Не выбран правильный ответ."},
+        EscapedFailure{"stop", [] { throw std::logic_error("Already stopped."); },
+                       "Already stopped."},
+        EscapedFailure{"other", [] { throw 42; }, "Unexpected failure."}),
+    [](const testing::TestParamInfo<EscapedFailure>& testCase) {
+      return std::string(testCase.param.what);
+    });
+
+// The exit flag never goes back (the program ends after it), so where several tests share
+// one process, the tests that must not set it compare it with its value before them.
+
+// Runs the program's event loop as the main routine does, with `start` as its first event.
+int RunLoop(std::function<void()> start) {
+  QTimer::singleShot(0, &support::TestApplication(), std::move(start));
+  return support::TestApplication().exec();
+}
+
+TEST(ExitProgram, EndsTheLoopAtOnceWithoutClosingTheWindow) {
+  bool afterExit = false;
+  HandlerWindow window([&] {
+    shell::ExitProgram();
+    afterExit = true;
+  });
+  const int code = RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_FALSE(afterExit);
+  EXPECT_EQ(window.closeEvents, 0);
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST(ExitProgram, PassesAGuardThatCatchesEveryStandardFailure) {
+  bool guardCaught = false;
+  HandlerWindow window([&] {
+    try {
+      shell::ExitProgram();
+    } catch (const std::exception&) {
+      guardCaught = true;
+    }
+  });
+  RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
+  EXPECT_FALSE(guardCaught);
+  EXPECT_TRUE(support::TestApplication().exitRequested());
+}
+
+TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
+  bool boxReturned = false;
+  HandlerWindow window([&] {
+    // While the box waits, something in its nested loop asks for the exit.
+    QTimer::singleShot(0, [] { shell::ExitProgram(); });
+    QMessageBox box(QMessageBox::Information, QString(), QStringLiteral("waiting"));
+    box.exec();
+    boxReturned = true;
+  });
+  const int code = RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(boxReturned);
+  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_EQ(window.closeEvents, 0);
+}
+
+TEST(Application, ClosingTheLastWindowEndsTheLoopAfterOneCloseEvent) {
+  const bool exitBefore = support::TestApplication().exitRequested();
+  HandlerWindow window([] {});
+  const int code = RunLoop([&] { window.windowHandle()->close(); });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(window.closeEvents, 1);
+  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+
+#include "applicationtitle.h"
+#include "casename.h"
+#include "errorbox.h"
+#include "modalcloser.h"
+
+namespace {
+
+struct FullStopCase {
+  const char* message;
+  const char* shown;
+};
+
+class FullStopRule : public testing::TestWithParam<FullStopCase> {};
+
+TEST_P(FullStopRule, AppendsAFullStopOnlyAfterCharactersAboveIt) {
+  EXPECT_EQ(shell::ErrorBoxText(QString::fromUtf8(GetParam().message)),
+            QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, FullStopRule,
+    testing::Values(FullStopCase{"File not found", "File not found."},
+                    FullStopCase{"I/O error 103", "I/O error 103."},
+                    FullStopCase{"Не выбран правильный ответ", "Не выбран правильный ответ."},
+                    FullStopCase{"Really?", "Really?."}, FullStopCase{"Label:", "Label:."},
+                    FullStopCase{"Done.", "Done."}, FullStopCase{"Stop!", "Stop!"},
+                    FullStopCase{"(see above)", "(see above)"}, FullStopCase{"a,", "a,"},
+                    FullStopCase{"dash-", "dash-"}, FullStopCase{"blank ", "blank "},
+                    FullStopCase{"line\n", "line\n"}, FullStopCase{"slash/", "slash/."},
+                    FullStopCase{"", ""}),
+    [](const testing::TestParamInfo<FullStopCase>& testCase) {
+      return support::CaseName(testCase.index, testCase.param.message);
+    });
+
+TEST(ErrorBox, IsACriticalBoxWithTheApplicationTitleAndOneOkButton) {
+  support::ModalCloser closer(QStringLiteral("OK"));
+  shell::ShowErrorBox(QStringLiteral("File not found"));
+  ASSERT_EQ(closer.seen().size(), 1u);
+  const support::SeenBox& box = closer.seen().front();
+  EXPECT_EQ(box.className, "QMessageBox");
+  EXPECT_EQ(box.title, shell::ApplicationTitle());
+  EXPECT_EQ(box.text, "File not found.");
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.buttons, QStringList{"OK"});
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "typetext.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QWidget>
+
+namespace support {
+namespace {
+
+// The key a keyboard layout reports for a printable character: its upper-case code.
+Qt::Key KeyOf(QChar character) {
+  if (character == QLatin1Char(' ')) return Qt::Key_Space;
+  return static_cast<Qt::Key>(character.toUpper().unicode());
+}
+
+void CommitText(QWidget* widget, const QString& text) {
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+void TypeText(QWidget* widget, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar character = text.at(i);
+    if (character.isHighSurrogate() && i + 1 < text.size()) {
+      CommitText(widget, text.mid(i, 2));
+      ++i;
+      continue;
+    }
+    const QString one(character);
+    QTest::sendKeyEvent(QTest::Click, widget, KeyOf(character), one, Qt::NoModifier);
+  }
+}
+
+void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
+}
+
+}  // namespace support

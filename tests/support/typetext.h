@@ -1,0 +1,18 @@
+// Typing as a keyboard does it, one key event per character.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace support {
+
+// Sends `text` to `widget` one character at a time, each key event carrying the
+// character's text; characters outside the BMP come as an input method's commit, the
+// way a user enters them. (QTest::keyClicks can't send Cyrillic letters.)
+void TypeText(QWidget* widget, const QString& text);
+
+// Presses and releases `key` with `modifiers` on `widget`.
+void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+}  // namespace support
