@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tform1.h"
+#include "runner/tform1.h"
 
 namespace runnertest {
 

@@ -1,0 +1,19 @@
+// Drives the editor's real window the way a teacher writes a test.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace e2e {
+
+struct TeacherQuestion {
+  QString question;
+  QString answers[3];
+  int correct;  // 1 to 3
+};
+
+// "Тест" > "Новый", the name, "OK", then each question with its answers and the
+// correct option, "Далее"; then the window is closed. Throws when a step can't be done.
+void WriteInEditor(const QString& name, const std::vector<TeacherQuestion>& questions);
+
+}  // namespace e2e

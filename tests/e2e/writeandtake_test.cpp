@@ -1,0 +1,82 @@
+// A teacher writes a test in the editor's window; a student takes it in the runner's
+// window; the score counts right answers only, whatever the wrong or missing ones are.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <memory>
+
+#include "editordriver.h"
+#include "runnerdriver.h"
+#include "samplequestions.h"
+#include "tempcurrentdir.h"
+
+namespace {
+
+const std::vector<e2e::TeacherQuestion> kTest = {
+    {"Сколько будет 2 + 2?", {"Три", "Четыре", "Пять"}, 2},
+    {"Столица России?", {"Москва", "Казань", "Тверь"}, 1},
+    {"Какой цвет у неба?", {"Зелёный", "Красный", "Голубой"}, 3},
+    {"Самая большая планета?", {"Юпитер", "Марс", "Земля"}, 1},
+};
+
+struct Plan {
+  const char* what;
+  std::vector<int> choices;  // per question: 1 to 3, or 0 for none
+  int score;
+};
+
+void PrintTo(const Plan& plan, std::ostream* out) { *out << plan.what; }
+
+class WriteAndTakeTest : public ::testing::TestWithParam<Plan> {
+ protected:
+  support::TempCurrentDir folder_;
+};
+
+TEST_P(WriteAndTakeTest, TheRunnerScoresWhatTheEditorWrote) {
+  const QString name = QStringLiteral("контрольная");
+  e2e::WriteInEditor(name, kTest);
+  runnertest::RunnerWindow student;
+  const QStringList boxes = student.TakeTest(name, GetParam().choices);
+  EXPECT_EQ(boxes, QStringList({QStringLiteral("Вы набрали: %1 баллов").arg(GetParam().score)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, WriteAndTakeTest,
+    ::testing::Values(Plan{"all_right", {2, 1, 3, 1}, 4}, Plan{"all_wrong", {1, 2, 1, 3}, 0},
+                      Plan{"half_right", {2, 3, 3, 2}, 2}, Plan{"none_chosen", {0, 0, 0, 0}, 0},
+                      Plan{"right_and_missing", {2, 0, 3, 0}, 2}),
+    [](const ::testing::TestParamInfo<Plan>& param) { return std::string(param.param.what); });
+
+}  // namespace
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The shipped sample is what the editor writes for it today, byte for byte.
+TEST(SampleTest, IsWhatTheEditorWrites) {
+  support::TempCurrentDir folder;
+  e2e::WriteInEditor(e2e::kSampleName, e2e::SampleQuestions());
+  const QString shipped = QStringLiteral(QUIZ_EXAMPLES_DIR "/") + e2e::kSampleName;
+  for (const QString& suffix : {QString(), QStringLiteral("_1")}) {
+    const QByteArray written = Bytes(e2e::kSampleName + suffix);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written, Bytes(shipped + suffix)) << "run write_sample examples/ to renew it";
+  }
+}
+
+// And a student can take it: the right options score them all.
+TEST(SampleTest, TakesWithFullMarks) {
+  support::TempCurrentDir folder;
+  e2e::WriteInEditor(e2e::kSampleName, e2e::SampleQuestions());
+  std::vector<int> right;
+  for (const auto& q : e2e::SampleQuestions()) right.push_back(q.correct);
+  runnertest::RunnerWindow student;
+  EXPECT_EQ(student.TakeTest(e2e::kSampleName, right),
+            QStringList({QStringLiteral("Вы набрали: %1 баллов").arg(right.size())}));
+}
+
+}  // namespace

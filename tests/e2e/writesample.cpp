@@ -1,0 +1,25 @@
+// Writes the sample test into the folder given, by driving the editor's real window, so
+// the files are exactly what the editor writes. Usage: write_sample FOLDER
+#include <QDir>
+#include <cstdio>
+#include <exception>
+
+#include "application.h"
+#include "samplequestions.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: write_sample FOLDER\n");
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  shell::Application application(argc, argv);
+  if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) return 1;
+  try {
+    e2e::WriteInEditor(e2e::kSampleName, e2e::SampleQuestions());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
