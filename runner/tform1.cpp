@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <exception>
@@ -54,6 +55,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);
+  // Labels size themselves to their text in whatever face stands in for that font.
+  for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3}) label->adjustSize();
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   move(192, 114);
   ui_->ClientArea->installEventFilter(this);

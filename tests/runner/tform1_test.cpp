@@ -77,6 +77,11 @@ TEST_F(RunnerWindowTest, StartsWithTheTitlePictureOverTheQuestionPanel) {
   EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
   EXPECT_EQ(w.get<QLabel>("Label2")->text(), QStringLiteral("Ваш выбор"));
   EXPECT_EQ(w.get<QLabel>("Label3")->text(), QStringLiteral("Название теста"));
+  for (const char* name : {"Label1", "Label2", "Label3"}) {
+    const QLabel* label = w.get<QLabel>(name);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << name << " is cut off";
+  }
   EXPECT_EQ(w.optionTexts(), QStringList({"", "", ""}));
   EXPECT_EQ(w.selection(), QStringLiteral("000"));
   EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
@@ -119,6 +124,8 @@ TEST_F(RunnerWindowTest, TakesATestQuestionByQuestion) {
   for (std::size_t i = 0; i < questions.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(w.question(), Shown(questions[i].text));
+    const QLabel* label = w.get<QLabel>("Label1");
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
     EXPECT_EQ(w.optionTexts(), QStringList({Shown(questions[i].answer1),
                                             Shown(questions[i].answer2),
                                             Shown(questions[i].answer3)}));
