@@ -1,0 +1,89 @@
+#include "cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ConversionCase {
+  const char* what;
+  std::string utf8;
+  std::string cp1251;
+};
+
+// Pairs that convert both ways without loss.
+class Cp1251RoundTripTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(Cp1251RoundTripTest, ConvertsBothWays) {
+  const ConversionCase& c = GetParam();
+  EXPECT_EQ(quiz::Cp1251FromUtf8(c.utf8), c.cp1251) << c.what;
+  EXPECT_EQ(quiz::Utf8FromCp1251(c.cp1251), c.utf8) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Cp1251RoundTripTest,
+    ::testing::Values(
+        ConversionCase{"empty", "", ""},
+        ConversionCase{"plain ASCII", "Question 1?", "Question 1?"},
+        ConversionCase{"Russian", "Далее", "\xC4\xE0\xEB\xE5\xE5"},
+        ConversionCase{"ё and Ё", "ёЁ", "\xB8\xA8"},
+        ConversionCase{"я, the last byte", "я", "\xFF"},
+        ConversionCase{"the Ukrainian letters", "ЄЇІї", "\xAA\xAF\xB2\xBF"},
+        ConversionCase{"typographic marks", "«—»№€", "\xAB\x97\xBB\xB9\x88"},
+        ConversionCase{"a zero byte inside", std::string("a\0b", 3), std::string("a\0b", 3)}));
+
+struct OneWayCase {
+  const char* what;
+  std::string from;
+  std::string to;
+};
+
+class Cp1251FromUtf8LossTest : public ::testing::TestWithParam<OneWayCase> {};
+
+TEST_P(Cp1251FromUtf8LossTest, WhatTheCodePageLacksBecomesOneQuestionMarkEach) {
+  const OneWayCase& c = GetParam();
+  EXPECT_EQ(quiz::Cp1251FromUtf8(c.from), c.to) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Cp1251FromUtf8LossTest,
+    ::testing::Values(
+        OneWayCase{"a Chinese character", "中", "?"},
+        OneWayCase{"an emoji (four bytes)", "a😀b", "a?b"},
+        OneWayCase{"Greek among Russian", "дαд", "\xE4?\xE4"},
+        OneWayCase{"several in a row", "中文字", "???"},
+        OneWayCase{"a stray continuation byte", "a\x80z", "a?z"},
+        OneWayCase{"a cut sequence at the end", "ab\xD0", "ab?"},
+        OneWayCase{"a cut sequence in the middle", "a\xE4\xB8z", "a??z"},
+        OneWayCase{"an overlong encoding", "\xC0\xAF", "??"},
+        OneWayCase{"an encoded surrogate", "\xED\xA0\x80", "???"},
+        OneWayCase{"bytes that are never UTF-8", "\xFE\xFF", "??"}));
+
+TEST(Utf8FromCp1251Test, TheUndefinedByteBecomesTheReplacementCharacter) {
+  EXPECT_EQ(quiz::Utf8FromCp1251("a\x98z"), "a\xEF\xBF\xBDz");
+  EXPECT_EQ(quiz::Utf8FromCp1251("\x98\x98"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(Utf8FromCp1251Test, EveryOtherByteGivesOneCharacterThatConvertsBack) {
+  for (int b = 1; b < 256; ++b) {
+    if (b == 0x98) continue;
+    const std::string byte(1, static_cast<char>(b));
+    const std::string utf8 = quiz::Utf8FromCp1251(byte);
+    EXPECT_FALSE(utf8.empty()) << "byte " << b;
+    EXPECT_EQ(quiz::Cp1251FromUtf8(utf8), byte) << "byte " << b;
+  }
+}
+
+TEST(Cp1251Test, LongTextsPassWhole) {
+  std::string utf8;
+  std::string cp1251;
+  for (int i = 0; i < 1000; ++i) {
+    utf8 += "Тест ";
+    cp1251 += "\xD2\xE5\xF1\xF2 ";
+  }
+  EXPECT_EQ(quiz::Cp1251FromUtf8(utf8), cp1251);
+  EXPECT_EQ(quiz::Utf8FromCp1251(cp1251), utf8);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// Faults made real on this machine: missing rights, a full disk, a read-only medium, the
+// limit of open files. Where the process may not make one the test says so and skips.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files.h"
+#include "mounts.h"
+#include "pairtesting.h"
+#include "privileges.h"
+#include "recordfile.h"
+#include "testfilepair.h"
+#include "workfolder.h"
+
+namespace {
+
+using pairtesting::BytesOf;
+using pairtesting::Expected;
+using pairtesting::Key;
+using pairtesting::Question;
+using pairtesting::Raised;
+using pairtesting::SameBytes;
+using quiz::AnswerKeyRecord;
+using quiz::QuestionRecord;
+using quiz::RecordFile;
+using quiz::TestFilePair;
+using testsupport::ReadWholeFile;
+using testsupport::WriteWholeFile;
+
+constexpr std::int32_t kNoFailure = 0;
+constexpr std::int32_t kUnexpected = -1;
+
+// The code `op` raised, 0 when none: something a child process can hand back.
+template <typename Operation>
+std::int32_t CodeRaised(Operation op) {
+  try {
+    op();
+  } catch (const quiz::IoError& e) {
+    return e.Code();
+  } catch (...) {
+    return kUnexpected;
+  }
+  return kNoFailure;
+}
+
+class RealFaultTest : public testsupport::InWorkFolder {
+ protected:
+  void SetUp() override {
+    InWorkFolder::SetUp();
+    // The unprivileged user must reach the folder and may make files in it.
+    chmod(folder.Path().c_str(), 0777);
+  }
+
+  static void WriteTest(const std::string& name, int n) {
+    std::string questions;
+    std::string keys;
+    for (int i = 0; i < n; ++i) {
+      questions += BytesOf(Question(std::to_string(i)));
+      keys += BytesOf(Key(std::to_string(i)));
+    }
+    WriteWholeFile(name, questions);
+    WriteWholeFile(quiz::KeyFileName(name), keys);
+  }
+
+  // The code an operation raised where permission bits count; skips when no such process
+  // can be made.
+  static std::int32_t WithoutPrivileges(const std::function<std::int32_t()>& check) {
+    const std::optional<std::int32_t> code = testsupport::RunUnprivileged(check);
+    if (!code) {
+      ADD_FAILURE() << "could not run the check as an unprivileged user";
+      return kUnexpected;
+    }
+    return *code;
+  }
+};
+
+#define SKIP_UNLESS(condition, why) \
+  if (!(condition)) GTEST_SKIP() << why
+
+// --- missing rights ---
+
+TEST_F(RealFaultTest, MissingRightsAreFileAccessDenied) {
+  WriteTest("locked", 1);
+  chmod("locked", 0000);
+  WriteTest("readonly", 1);
+  chmod("readonly", 0444);
+  std::filesystem::create_directory("closed");
+  WriteTest("closed/math", 1);
+  chmod("closed", 0000);
+  std::filesystem::create_directory("nowrite");
+  chmod("nowrite", 0555);
+
+  const struct {
+    const char* what;
+    std::function<void()> op;
+  } cases[] = {
+      {"opening a file without read rights",
+       [] { TestFilePair().Open("locked"); }},
+      {"opening a read-only file for writing",
+       [] { RecordFile().OpenExisting("readonly", 1024); }},
+      {"creating over a read-only file", [] { RecordFile().CreateEmpty("readonly", 1024); }},
+      {"opening in a folder that may not be searched",
+       [] { TestFilePair().Open("closed/math"); }},
+      {"creating in a folder that may not be written",
+       [] { TestFilePair().Create("nowrite/math"); }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithoutPrivileges([&] { return CodeRaised(c.op); }), 5) << c.what;
+  }
+  EXPECT_EQ(quiz::IoErrorMessage(5), "File access denied");
+  EXPECT_FALSE(std::filesystem::exists("nowrite/math"));
+}
+
+TEST_F(RealFaultTest, CreateOverAReadOnlyKeyFileKeepsItsContent) {
+  WriteTest("math", 2);
+  chmod("math", 0666);
+  chmod("math_1", 0444);
+  const std::string keys = ReadWholeFile("math_1");
+  const std::int32_t code = WithoutPrivileges([] {
+    TestFilePair pair;
+    const std::int32_t raised = CodeRaised([&] { pair.Create("math"); });
+    // The questions file is created empty and stays open; the key file is not.
+    if (!pair.Questions().IsOpen() || pair.Keys().IsOpen()) return kUnexpected;
+    return raised;
+  });
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(std::filesystem::file_size("math"), 0U);
+  EXPECT_TRUE(ReadWholeFile("math_1") == keys) << "the key file changed";
+}
+
+TEST_F(RealFaultTest, AReadOnlyTestOpensAndReads) {
+  WriteTest("math", 2);
+  chmod("math", 0444);
+  chmod("math_1", 0444);
+  const std::int32_t code = WithoutPrivileges([] {
+    return CodeRaised([] {
+      TestFilePair pair;
+      pair.Open("math");
+      QuestionRecord q{};
+      AnswerKeyRecord k{};
+      pair.ReadNext(q, k);
+      pair.ReadNext(q, k);
+      if (!SameBytes(q, Question("1")) || !SameBytes(k, Key("1"))) throw quiz::IoError(-1);
+      pair.Close();
+    });
+  });
+  EXPECT_EQ(code, kNoFailure);
+}
+
+// --- a full disk ---
+
+class FullDiskTest : public RealFaultTest {
+ protected:
+  void SetUp() override {
+    RealFaultTest::SetUp();
+    std::filesystem::create_directory("disk");
+    disk_.emplace(testsupport::ScopedMount::SmallDisk(folder.Path("disk"), "64k"));
+  }
+  void TearDown() override {
+    disk_.reset();
+    RealFaultTest::TearDown();
+  }
+  bool Mounted() const { return disk_ && disk_->Mounted(); }
+
+ private:
+  std::optional<testsupport::ScopedMount> disk_;
+};
+
+TEST_F(FullDiskTest, AWriteCutShortIsDiskFullAndTheNextOneIsTheSystemsRefusal) {
+  SKIP_UNLESS(Mounted(), "needs root to mount a small tmpfs as a full disk");
+  // Records of 1000 bytes straddle the pages the disk is allotted in, so the write that
+  // meets the end lands only partly.
+  RecordFile file;
+  file.CreateEmpty("disk/f", 1000);
+  const std::string record = testsupport::PatternBytes(1000);
+  const auto bytes = std::as_bytes(std::span<const char>(record.data(), record.size()));
+  pairtesting::Failure first;
+  int written = 0;
+  while (!(first = Raised([&] { file.WriteRecord(bytes); }))) ++written;
+  EXPECT_EQ(first, Expected(101, "Disk full"));
+  EXPECT_GT(written, 0);
+  EXPECT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.Position(), std::filesystem::file_size("disk/f"));
+  EXPECT_EQ(Raised([&] { file.WriteRecord(bytes); }), Expected(112, "I/O error 112"));
+}
+
+TEST_F(FullDiskTest, AppendOnAFullDiskKeepsThePairInStep) {
+  SKIP_UNLESS(Mounted(), "needs root to mount a small tmpfs as a full disk");
+  TestFilePair pair;
+  pair.Create("disk/math");
+  int appended = 0;
+  pairtesting::Failure failure;
+  while (!(failure = Raised([&] { pair.Append(Question("q"), Key("k")); }))) ++appended;
+  ASSERT_TRUE(failure);
+  EXPECT_TRUE(failure->first == 112 || failure->first == 101) << failure->first;
+  const auto questions = std::filesystem::file_size("disk/math");
+  const auto keys = std::filesystem::file_size("disk/math_1");
+  EXPECT_EQ(questions, 1024U * static_cast<unsigned>(appended));
+  EXPECT_EQ(keys, 256U * static_cast<unsigned>(appended));
+  EXPECT_GT(appended, 0);
+}
+
+TEST_F(RealFaultTest, WritingToTheFullDeviceIsTheSystemsDiskFull) {
+  SKIP_UNLESS(std::filesystem::exists("/dev/full"), "no /dev/full on this system");
+  RecordFile file;
+  file.OpenExisting("/dev/full", 256);
+  const AnswerKeyRecord key = Key("0");
+  const auto bytes = std::as_bytes(std::span<const AnswerKeyRecord, 1>(&key, 1));
+  EXPECT_EQ(Raised([&] { file.WriteRecord(bytes); }), Expected(112, "I/O error 112"));
+  EXPECT_TRUE(file.IsOpen());
+}
+
+// --- a read-only medium ---
+
+TEST_F(RealFaultTest, ATestOnAReadOnlyMediumOpensAndReadsButCannotBeCreated) {
+  std::filesystem::create_directory("source");
+  std::filesystem::create_directory("view");
+  WriteTest("source/math", 2);
+  const testsupport::ScopedMount view =
+      testsupport::ScopedMount::ReadOnlyView(folder.Path("source"), folder.Path("view"));
+  SKIP_UNLESS(view.Mounted(), "needs root to mount a read-only view of a folder");
+
+  TestFilePair pair;
+  pair.Open("view/math");
+  QuestionRecord q{};
+  AnswerKeyRecord k{};
+  pair.ReadNext(q, k);
+  pair.ReadNext(q, k);
+  EXPECT_TRUE(SameBytes(q, Question("1")));
+  EXPECT_TRUE(SameBytes(k, Key("1")));
+  EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+
+  TestFilePair editor;
+  EXPECT_EQ(Raised([&] { editor.Create("view/math"); }), Expected(5, "File access denied"));
+  RecordFile forWriting;
+  EXPECT_EQ(Raised([&] { forWriting.OpenExisting("view/math", 1024); }),
+            Expected(5, "File access denied"));
+  EXPECT_EQ(std::filesystem::file_size("source/math"), 2048U);
+}
+
+// --- too many open files ---
+
+// In a child whose limit of descriptors is what it already holds.
+std::int32_t WithNoDescriptorLeft(const std::function<void()>& op) {
+  const std::optional<std::int32_t> code = testsupport::RunInChild([&] {
+    const int lowestFree = dup(0);
+    if (lowestFree < 0) return kUnexpected;
+    close(lowestFree);
+    const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return kUnexpected;
+    return CodeRaised(op);
+  });
+  return code.value_or(kUnexpected);
+}
+
+TEST_F(RealFaultTest, TooManyOpenFilesLeavesTheFileNotOpen) {
+  WriteTest("math", 1);
+  const struct {
+    const char* what;
+    std::function<void()> op;
+  } cases[] = {
+      {"open", [] { TestFilePair().Open("math"); }},
+      {"create", [] { TestFilePair().Create("other"); }},
+      {"state afterwards",
+       [] {
+         RecordFile file;
+         try {
+           file.OpenExisting("math", 1024);
+         } catch (const quiz::IoError&) {
+           if (!file.IsOpen()) throw;
+         }
+       }},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithNoDescriptorLeft(c.op), 4) << c.what;
+  EXPECT_EQ(quiz::IoErrorMessage(4), "Too many open files");
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The byte layouts the two files are made of.
+#include "records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+TEST(RecordLayoutTest, SlotsStandAtTheirOffsets) {
+  const struct {
+    const char* field;
+    std::size_t offset;
+    std::size_t expected;
+  } cases[] = {
+      {"TextSlot::bytes", offsetof(quiz::TextSlot, bytes), 0},
+      {"Question", offsetof(quiz::QuestionRecord, Question), 0},
+      {"Answer1", offsetof(quiz::QuestionRecord, Answer1), 256},
+      {"Answer2", offsetof(quiz::QuestionRecord, Answer2), 512},
+      {"Answer3", offsetof(quiz::QuestionRecord, Answer3), 768},
+      {"CorrectAnswer", offsetof(quiz::AnswerKeyRecord, CorrectAnswer), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.offset, c.expected) << c.field;
+  EXPECT_EQ(sizeof(quiz::TextSlot), 256U);
+  EXPECT_EQ(sizeof(quiz::QuestionRecord), 1024U);
+  EXPECT_EQ(sizeof(quiz::AnswerKeyRecord), 256U);
+}
+
+TEST(RecordLayoutTest, StoredTextsLieInTheRecordsBytesAsLaidOut) {
+  quiz::QuestionRecord record{};
+  record.Question.Store("Q?");
+  record.Answer1.Store("a");
+  record.Answer2.Store("bb");
+  record.Answer3.Store("ccc");
+  unsigned char bytes[sizeof record];
+  std::memcpy(bytes, &record, sizeof record);
+  const struct {
+    std::size_t offset;
+    unsigned char expected;
+  } cases[] = {{0, 2},   {1, 'Q'},   {2, '?'},   {3, 0},   {256, 1},   {257, 'a'}, {258, 0},
+               {512, 2}, {513, 'b'}, {514, 'b'}, {768, 3}, {771, 'c'}, {772, 0},   {1023, 0}};
+  for (const auto& c : cases) EXPECT_EQ(bytes[c.offset], c.expected) << "byte " << c.offset;
+}
+
+}  // namespace

@@ -1,0 +1,474 @@
+#include "testfilepair.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "pairtesting.h"
+#include "syscallfaults.h"
+#include "workfolder.h"
+
+namespace {
+
+using pairtesting::BytesOf;
+using pairtesting::Expected;
+using pairtesting::Key;
+using pairtesting::Question;
+using pairtesting::Raised;
+using pairtesting::SameBytes;
+using quiz::AnswerKeyRecord;
+using quiz::QuestionRecord;
+using quiz::TestFilePair;
+using testsupport::ReadWholeFile;
+using testsupport::WriteWholeFile;
+
+class TestFilePairTest : public testsupport::InWorkFolder {
+ protected:
+  // A test on disk with `n` matched records, tagged 0..n-1.
+  static void WriteTest(const std::string& name, int n) {
+    std::string questions;
+    std::string keys;
+    for (int i = 0; i < n; ++i) {
+      questions += BytesOf(Question(std::to_string(i)));
+      keys += BytesOf(Key(std::to_string(i)));
+    }
+    WriteWholeFile(name, questions);
+    WriteWholeFile(quiz::KeyFileName(name), keys);
+  }
+
+  static std::uintmax_t Length(const std::string& name) {
+    return std::filesystem::file_size(name);
+  }
+};
+
+TEST(KeyFileNameTest, IsTheTestNameFollowedByUnderscoreOne) {
+  const struct {
+    std::string test;
+    std::string key;
+  } cases[] = {{"math", "math_1"},
+               {"C:\\school\\math.dat", "C:\\school\\math.dat_1"},
+               {"dir/тест", "dir/тест_1"},
+               {"", "_1"}};
+  for (const auto& c : cases) EXPECT_EQ(quiz::KeyFileName(c.test), c.key);
+}
+
+TEST_F(TestFilePairTest, TestFilesExistWhenEitherFileIsThere) {
+  const struct {
+    bool questions;
+    bool key;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string name = "t" + std::to_string(n++);
+    if (c.questions) WriteWholeFile(name, "");
+    if (c.key) WriteWholeFile(quiz::KeyFileName(name), "");
+    EXPECT_EQ(quiz::TestFilesExist(name), c.questions || c.key) << name;
+  }
+}
+
+// --- Create ---
+
+TEST_F(TestFilePairTest, CreateLeavesTwoEmptyOpenFiles) {
+  TestFilePair pair;
+  pair.Create("math");
+  EXPECT_EQ(ReadWholeFile("math"), "");
+  EXPECT_EQ(ReadWholeFile("math_1"), "");
+  EXPECT_TRUE(std::filesystem::exists("math"));
+  EXPECT_TRUE(std::filesystem::exists("math_1"));
+  EXPECT_TRUE(pair.Questions().IsOpen());
+  EXPECT_TRUE(pair.Keys().IsOpen());
+  EXPECT_EQ(pair.Keys().Name(), "math_1");
+  EXPECT_EQ(pair.Questions().RecordSize(), 1024U);
+  EXPECT_EQ(pair.Keys().RecordSize(), 256U);
+}
+
+TEST_F(TestFilePairTest, CreateUnderAnExistingTestEmptiesBothFiles) {
+  WriteTest("math", 3);
+  TestFilePair pair;
+  pair.Create("math");
+  EXPECT_EQ(Length("math"), 0U);
+  EXPECT_EQ(Length("math_1"), 0U);
+}
+
+TEST_F(TestFilePairTest, CreateWhoseKeyFileCannotBeMadeKeepsTheQuestionsFileOpenAndEmpty) {
+  WriteWholeFile("math", "old questions");
+  std::filesystem::create_directory("math_1");  // a folder where the key file should be
+  TestFilePair pair;
+  EXPECT_EQ(Raised([&] { pair.Create("math"); }), Expected(5, "File access denied"));
+  EXPECT_TRUE(pair.Questions().IsOpen());
+  EXPECT_FALSE(pair.Keys().IsOpen());
+  EXPECT_EQ(ReadWholeFile("math"), "");
+  EXPECT_TRUE(std::filesystem::is_directory("math_1"));
+}
+
+TEST_F(TestFilePairTest, CreateInAMissingFolderLeavesTheKeyFileAlone) {
+  TestFilePair pair;
+  pair.Create("earlier");
+  EXPECT_EQ(Raised([&] { pair.Create("nofolder/math"); }), Expected(3, "Invalid filename"));
+  EXPECT_FALSE(pair.Questions().IsOpen());
+  EXPECT_TRUE(pair.Keys().IsOpen()) << "the key file of the earlier test stays open";
+  EXPECT_EQ(pair.Keys().Name(), "earlier_1");
+  EXPECT_FALSE(std::filesystem::exists("nofolder"));
+}
+
+// --- Open ---
+
+TEST_F(TestFilePairTest, OpenOfAMissingQuestionsFileIsFileNotFoundWithOrWithoutItsKey) {
+  for (bool keyThere : {false, true}) {
+    if (keyThere) WriteWholeFile("math_1", BytesOf(Key("0")));
+    TestFilePair pair;
+    pair.Create("earlier");
+    EXPECT_EQ(Raised([&] { pair.Open("math"); }), Expected(2, "File not found"));
+    EXPECT_FALSE(pair.Questions().IsOpen());
+    EXPECT_EQ(pair.Keys().Name(), "earlier_1") << "the key file is not touched";
+    EXPECT_TRUE(pair.Keys().IsOpen());
+  }
+  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(Key("0")));
+}
+
+TEST_F(TestFilePairTest, OpenWithOnlyTheKeyFileMissingLeavesTheQuestionsAtTheirFirstRecord) {
+  WriteTest("math", 2);
+  std::filesystem::remove("math_1");
+  TestFilePair pair;
+  EXPECT_EQ(Raised([&] { pair.Open("math"); }), Expected(2, "File not found"));
+  EXPECT_TRUE(pair.Questions().IsOpen());
+  EXPECT_EQ(pair.Questions().Position(), 0U);
+  EXPECT_FALSE(pair.Keys().IsOpen());
+}
+
+TEST_F(TestFilePairTest, OpenInAMissingFolderIsInvalidFilename) {
+  TestFilePair pair;
+  EXPECT_EQ(Raised([&] { pair.Open("nofolder/math"); }), Expected(3, "Invalid filename"));
+  EXPECT_FALSE(pair.Questions().IsOpen());
+  EXPECT_FALSE(pair.Keys().IsOpen());
+}
+
+TEST_F(TestFilePairTest, OpenNeedsNoWriteAccess) {
+  WriteTest("math", 1);
+  chmod("math", 0444);
+  chmod("math_1", 0444);
+  TestFilePair pair;
+  pair.Open("math");
+  QuestionRecord q{};
+  AnswerKeyRecord k{};
+  pair.ReadNext(q, k);
+  EXPECT_TRUE(SameBytes(q, Question("0")));
+  EXPECT_TRUE(SameBytes(k, Key("0")));
+  // What the runner never does is refused, and the files are unchanged.
+  EXPECT_EQ(Raised([&] { pair.Append(Question("x"), Key("x")); }),
+            Expected(5, "File access denied"));
+  EXPECT_EQ(Length("math"), 1024U);
+  EXPECT_EQ(Length("math_1"), 256U);
+}
+
+TEST_F(TestFilePairTest, OpenOfAnOpenPairStartsAgainAtTheFirstRecords) {
+  WriteTest("math", 2);
+  TestFilePair pair;
+  QuestionRecord q{};
+  AnswerKeyRecord k{};
+  pair.Open("math");
+  pair.ReadNext(q, k);
+  pair.ReadNext(q, k);
+  pair.Open("math");
+  pair.ReadNext(q, k);
+  EXPECT_TRUE(SameBytes(q, Question("0")));
+  EXPECT_TRUE(SameBytes(k, Key("0")));
+}
+
+TEST_F(TestFilePairTest, ReopeningOftenLeaksNoDescriptors) {
+  WriteTest("math", 1);
+  TestFilePair pair;
+  pair.Open("math");
+  const std::size_t open = testsupport::OpenDescriptorCount();
+  for (int i = 0; i < 2000; ++i) pair.Open("math");
+  for (int i = 0; i < 100; ++i) pair.Create("other");
+  EXPECT_EQ(testsupport::OpenDescriptorCount(), open);
+}
+
+// --- names ---
+
+struct TestNameCase {
+  std::size_t length;
+  bool fits;
+};
+
+class TestFilePairNameTest : public TestFilePairTest,
+                             public ::testing::WithParamInterface<TestNameCase> {};
+
+TEST_P(TestFilePairNameTest, TestNamesUpTo257CharactersFitAndLongerOnesTouchNothing) {
+  const TestNameCase& c = GetParam();
+  const std::string name = testsupport::NameOfLength(c.length, "n", c.fits);
+  TestFilePair pair;
+  pair.Create("earlier");
+  const auto raised = Raised([&] { pair.Create(name); });
+  if (c.fits) {
+    ASSERT_EQ(raised, std::nullopt);
+    EXPECT_EQ(quiz::NameLength(pair.Keys().Name()), c.length + 2);
+    pair.Append(Question("a"), Key("a"));
+    pair.Open(name);
+    QuestionRecord q{};
+    AnswerKeyRecord k{};
+    pair.ReadNext(q, k);
+    EXPECT_TRUE(SameBytes(k, Key("a")));
+    return;
+  }
+  EXPECT_EQ(raised, Expected(3, "Invalid filename"));
+  EXPECT_EQ(Raised([&] { pair.Open(name); }), Expected(3, "Invalid filename"));
+  EXPECT_FALSE(testsupport::Exists(name));
+  EXPECT_FALSE(testsupport::Exists(quiz::KeyFileName(name)));
+  EXPECT_EQ(pair.Questions().Name(), "earlier");
+  EXPECT_TRUE(pair.Questions().IsOpen());
+  EXPECT_TRUE(pair.Keys().IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TestFilePairNameTest,
+                         ::testing::Values(TestNameCase{1, true}, TestNameCase{257, true},
+                                           TestNameCase{258, false}, TestNameCase{259, false},
+                                           TestNameCase{260, false}, TestNameCase{4096, false}));
+
+TEST_F(TestFilePairTest, AnEmptyTestNameIsAnInvalidFilenameAndMakesNoKeyFile) {
+  TestFilePair pair;
+  EXPECT_EQ(Raised([&] { pair.Create(""); }), Expected(3, "Invalid filename"));
+  EXPECT_EQ(Raised([&] { pair.Open(""); }), Expected(3, "Invalid filename"));
+  EXPECT_FALSE(pair.Questions().IsOpen());
+  EXPECT_FALSE(pair.Keys().IsOpen());
+  EXPECT_FALSE(std::filesystem::exists("_1"));
+}
+
+// --- ReadNext ---
+
+TEST_F(TestFilePairTest, ReadNextDeliversRecordsInOrderThenTheEndLeavingBothBuffers) {
+  WriteTest("math", 2);
+  TestFilePair pair;
+  pair.Open("math");
+  QuestionRecord q{};
+  AnswerKeyRecord k{};
+  for (int i = 0; i < 2; ++i) {
+    pair.ReadNext(q, k);
+    EXPECT_TRUE(SameBytes(q, Question(std::to_string(i))));
+    EXPECT_TRUE(SameBytes(k, Key(std::to_string(i))));
+  }
+  EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  EXPECT_TRUE(SameBytes(q, Question("1")));
+  EXPECT_TRUE(SameBytes(k, Key("1")));
+}
+
+TEST_F(TestFilePairTest, ReadNextOfAPairNeverOpenedRaises103) {
+  TestFilePair pair;
+  QuestionRecord q = Question("kept");
+  AnswerKeyRecord k = Key("kept");
+  EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(103, "I/O error 103"));
+  EXPECT_TRUE(SameBytes(q, Question("kept")));
+  EXPECT_TRUE(SameBytes(k, Key("kept")));
+}
+
+class PartialQuestionTest : public TestFilePairTest,
+                            public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(PartialQuestionTest, APartialQuestionRecordRaises100BeforeTheKeyIsRead) {
+  const std::size_t tail = GetParam();
+  WriteTest("math", 1);
+  const std::string extra = testsupport::PatternBytes(tail, 9);
+  WriteWholeFile("math", ReadWholeFile("math") + extra);
+  WriteWholeFile("math_1", ReadWholeFile("math_1") + BytesOf(Key("1")));
+  TestFilePair pair;
+  pair.Open("math");
+  QuestionRecord q{};
+  AnswerKeyRecord k{};
+  pair.ReadNext(q, k);
+  EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  const std::string got = BytesOf(q);
+  EXPECT_EQ(got.substr(0, tail), extra);
+  EXPECT_EQ(got.substr(tail), BytesOf(Question("0")).substr(tail));
+  EXPECT_TRUE(SameBytes(k, Key("0"))) << "the key file was read";
+  EXPECT_EQ(pair.Keys().Position(), 256U);
+  EXPECT_EQ(pair.Questions().Position(), 1024U + tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PartialQuestionTest,
+                         ::testing::Values(1U, 255U, 256U, 476U, 1000U, 1023U));
+
+class PartialKeyTest : public TestFilePairTest,
+                       public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(PartialKeyTest, AShortKeyFileDeliversTheQuestionThenRaises100) {
+  const std::size_t tail = GetParam();
+  WriteTest("math", 2);
+  const std::string keys = ReadWholeFile("math_1");
+  const std::string extra = testsupport::PatternBytes(tail, 11);
+  WriteWholeFile("math_1", keys.substr(0, 256) + extra);
+  TestFilePair pair;
+  pair.Open("math");
+  QuestionRecord q{};
+  AnswerKeyRecord k{};
+  pair.ReadNext(q, k);
+  EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  EXPECT_TRUE(SameBytes(q, Question("1"))) << "the question is delivered";
+  const std::string gotKey = BytesOf(k);
+  EXPECT_EQ(gotKey.substr(0, tail), extra);
+  EXPECT_EQ(gotKey.substr(tail), BytesOf(Key("0")).substr(tail)) << "the rest keeps the last key";
+}
+
+// Length 0: the key file simply has fewer records.
+INSTANTIATE_TEST_SUITE_P(Lengths, PartialKeyTest, ::testing::Values(0U, 1U, 100U, 255U));
+
+// --- Append ---
+
+TEST_F(TestFilePairTest, AppendWritesOneRecordToEachFile) {
+  TestFilePair pair;
+  pair.Create("math");
+  pair.Append(Question("0"), Key("0"));
+  pair.Append(Question("1"), Key("1"));
+  EXPECT_EQ(ReadWholeFile("math"), BytesOf(Question("0")) + BytesOf(Question("1")));
+  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(Key("0")) + BytesOf(Key("1")));
+}
+
+TEST_F(TestFilePairTest, AppendWritesTheOldBytesAfterAShorterText) {
+  TestFilePair pair;
+  pair.Create("math");
+  QuestionRecord q{};
+  AnswerKeyRecord k{};
+  q.Question.Store("0123456789");
+  pair.Append(q, k);
+  q.Question.Store("abc");
+  pair.Append(q, k);
+  const std::string second = ReadWholeFile("math").substr(1024, 12);
+  EXPECT_EQ(second, std::string("\x03" "abc3456789\0", 12));
+}
+
+TEST_F(TestFilePairTest, AppendBeforeCreateIsAccessDeniedAndWritesNothing) {
+  WriteTest("math", 1);
+  TestFilePair pair;
+  EXPECT_EQ(Raised([&] { pair.Append(Question("x"), Key("x")); }),
+            Expected(5, "File access denied"));
+  EXPECT_EQ(Length("math"), 1024U);
+  EXPECT_EQ(Length("math_1"), 256U);
+}
+
+// A write spoiled on the N-th call: 1 the question, 2 the key.
+struct AppendFault {
+  const char* what;
+  int call;
+  int err;
+  ssize_t shortBy;
+  std::int32_t code;
+  const char* message;
+};
+
+class AppendFaultTest : public TestFilePairTest,
+                        public ::testing::WithParamInterface<AppendFault> {};
+
+TEST_P(AppendFaultTest, AFailedAppendLeavesBothFilesAsTheyWereAndARetrySucceeds) {
+  const AppendFault& c = GetParam();
+  TestFilePair pair;
+  pair.Create("math");
+  pair.Append(Question("0"), Key("0"));
+  {
+    testsupport::ScopedFaults faults;
+    testsupport::writePlan = {.failOnCall = c.call, .err = c.err, .shortBy = c.shortBy};
+    EXPECT_EQ(Raised([&] { pair.Append(Question("1"), Key("1")); }),
+              Expected(c.code, c.message))
+        << c.what;
+    EXPECT_EQ(testsupport::writePlan.calls, c.call) << "no step after the failing one";
+  }
+  EXPECT_EQ(Length("math"), 1024U) << c.what;
+  EXPECT_EQ(Length("math_1"), 256U) << c.what;
+  EXPECT_EQ(pair.Questions().Position(), 1024U);
+  EXPECT_EQ(pair.Keys().Position(), 256U);
+
+  pair.Append(Question("1"), Key("1"));
+  pair.Append(Question("2"), Key("2"));
+  TestFilePair reader;
+  reader.Open("math");
+  QuestionRecord q{};
+  AnswerKeyRecord k{};
+  for (int i = 0; i < 3; ++i) {
+    reader.ReadNext(q, k);
+    EXPECT_TRUE(SameBytes(q, Question(std::to_string(i)))) << c.what << " record " << i;
+    EXPECT_TRUE(SameBytes(k, Key(std::to_string(i)))) << c.what << " record " << i;
+  }
+  EXPECT_EQ(Raised([&] { reader.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AppendFaultTest,
+    ::testing::Values(
+        AppendFault{"question refused", 1, EIO, 0, 1117, "I/O error 1117"},
+        AppendFault{"question on a full disk", 1, ENOSPC, 0, 112, "I/O error 112"},
+        AppendFault{"question short by one byte", 1, 0, 1, 101, "Disk full"},
+        AppendFault{"question short by half", 1, 0, 512, 101, "Disk full"},
+        AppendFault{"question short by all but one", 1, 0, 1023, 101, "Disk full"},
+        AppendFault{"key refused", 2, EIO, 0, 1117, "I/O error 1117"},
+        AppendFault{"key over quota", 2, EDQUOT, 0, 112, "I/O error 112"},
+        AppendFault{"key short by one byte", 2, 0, 1, 101, "Disk full"},
+        AppendFault{"key short by all but one", 2, 0, 255, 101, "Disk full"}));
+
+TEST_F(TestFilePairTest, AFailedCutBackStillRaisesTheWritesOwnError) {
+  TestFilePair pair;
+  pair.Create("math");
+  testsupport::ScopedFaults faults;
+  testsupport::writePlan = {.failOnCall = 2, .err = EIO};
+  testsupport::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 2};
+  EXPECT_EQ(Raised([&] { pair.Append(Question("0"), Key("0")); }),
+            Expected(1117, "I/O error 1117"));
+  EXPECT_EQ(testsupport::truncatePlan.calls, 2) << "both files were to be cut back";
+}
+
+TEST_F(TestFilePairTest, AKeyFileThatCouldNotBeCreatedTakesNoQuestionEither) {
+  std::filesystem::create_directory("math_1");
+  TestFilePair pair;
+  EXPECT_THROW(pair.Create("math"), quiz::IoError);
+  EXPECT_EQ(Raised([&] { pair.Append(Question("0"), Key("0")); }),
+            Expected(5, "File access denied"));
+  EXPECT_EQ(Length("math"), 0U);
+}
+
+// --- Close ---
+
+TEST_F(TestFilePairTest, CloseOfAPairNeverOpenedAndASecondCloseRaise103) {
+  TestFilePair never;
+  EXPECT_EQ(Raised([&] { never.Close(); }), Expected(103, "I/O error 103"));
+  TestFilePair pair;
+  pair.Create("math");
+  pair.Close();
+  EXPECT_FALSE(pair.Questions().IsOpen());
+  EXPECT_FALSE(pair.Keys().IsOpen());
+  EXPECT_EQ(Raised([&] { pair.Close(); }), Expected(103, "I/O error 103"));
+}
+
+TEST_F(TestFilePairTest, CloseStopsAtTheQuestionsFile) {
+  TestFilePair pair;
+  pair.Create("earlier");
+  EXPECT_THROW(pair.Create("nofolder/math"), quiz::IoError);  // questions not open, key open
+  EXPECT_EQ(Raised([&] { pair.Close(); }), Expected(103, "I/O error 103"));
+  EXPECT_TRUE(pair.Keys().IsOpen()) << "the key file is not closed";
+}
+
+// --- two programs at once ---
+
+TEST_F(TestFilePairTest, TheRunnerReadsAPairTheEditorIsStillAppendingTo) {
+  TestFilePair editor;
+  TestFilePair runner;
+  editor.Create("math");
+  editor.Append(Question("0"), Key("0"));
+  runner.Open("math");
+  QuestionRecord q{};
+  AnswerKeyRecord k{};
+  runner.ReadNext(q, k);
+  EXPECT_TRUE(SameBytes(q, Question("0")));
+  EXPECT_EQ(Raised([&] { runner.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  editor.Append(Question("1"), Key("1"));
+  runner.ReadNext(q, k);  // what the editor wrote is there at once
+  EXPECT_TRUE(SameBytes(q, Question("1")));
+  EXPECT_TRUE(SameBytes(k, Key("1")));
+  editor.Close();
+  runner.Close();
+}
+
+}  // namespace
