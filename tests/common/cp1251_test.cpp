@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "casename.h"
+
 namespace {
 
 struct ConversionCase {
@@ -11,6 +13,8 @@ struct ConversionCase {
   std::string utf8;
   std::string cp1251;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
 
 // Pairs that convert both ways without loss.
 class Cp1251RoundTripTest : public ::testing::TestWithParam<ConversionCase> {};
@@ -23,21 +27,23 @@ TEST_P(Cp1251RoundTripTest, ConvertsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Cp1251RoundTripTest,
-    ::testing::Values(
-        ConversionCase{"empty", "", ""},
-        ConversionCase{"plain ASCII", "Question 1?", "Question 1?"},
-        ConversionCase{"Russian", "Далее", "\xC4\xE0\xEB\xE5\xE5"},
-        ConversionCase{"ё and Ё", "ёЁ", "\xB8\xA8"},
-        ConversionCase{"я, the last byte", "я", "\xFF"},
-        ConversionCase{"the Ukrainian letters", "ЄЇІї", "\xAA\xAF\xB2\xBF"},
-        ConversionCase{"typographic marks", "«—»№€", "\xAB\x97\xBB\xB9\x88"},
-        ConversionCase{"a zero byte inside", std::string("a\0b", 3), std::string("a\0b", 3)}));
+    ::testing::Values(ConversionCase{"empty", "", ""},
+                      ConversionCase{"plain ASCII", "Question 1?", "Question 1?"},
+                      ConversionCase{"Russian", "Далее", "\xC4\xE0\xEB\xE5\xE5"},
+                      ConversionCase{"ё and Ё", "ёЁ", "\xB8\xA8"},
+                      ConversionCase{"я, the last byte", "я", "\xFF"},
+                      ConversionCase{"the Ukrainian letters", "ЄЇІї", "\xAA\xAF\xB2\xBF"},
+                      ConversionCase{"typographic marks", "«—»№€", "\xAB\x97\xBB\xB9\x88"},
+                      ConversionCase{"a zero byte inside", std::string("a\0b", 3),
+                                     std::string("a\0b", 3)}));
 
 struct OneWayCase {
   const char* what;
   std::string from;
   std::string to;
 };
+
+void PrintTo(const OneWayCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
 
 class Cp1251FromUtf8LossTest : public ::testing::TestWithParam<OneWayCase> {};
 
@@ -48,17 +54,16 @@ TEST_P(Cp1251FromUtf8LossTest, WhatTheCodePageLacksBecomesOneQuestionMarkEach) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Cp1251FromUtf8LossTest,
-    ::testing::Values(
-        OneWayCase{"a Chinese character", "中", "?"},
-        OneWayCase{"an emoji (four bytes)", "a😀b", "a?b"},
-        OneWayCase{"Greek among Russian", "дαд", "\xE4?\xE4"},
-        OneWayCase{"several in a row", "中文字", "???"},
-        OneWayCase{"a stray continuation byte", "a\x80z", "a?z"},
-        OneWayCase{"a cut sequence at the end", "ab\xD0", "ab?"},
-        OneWayCase{"a cut sequence in the middle", "a\xE4\xB8z", "a??z"},
-        OneWayCase{"an overlong encoding", "\xC0\xAF", "??"},
-        OneWayCase{"an encoded surrogate", "\xED\xA0\x80", "???"},
-        OneWayCase{"bytes that are never UTF-8", "\xFE\xFF", "??"}));
+    ::testing::Values(OneWayCase{"a Chinese character", "中", "?"},
+                      OneWayCase{"an emoji (four bytes)", "a😀b", "a?b"},
+                      OneWayCase{"Greek among Russian", "дαд", "\xE4?\xE4"},
+                      OneWayCase{"several in a row", "中文字", "???"},
+                      OneWayCase{"a stray continuation byte", "a\x80z", "a?z"},
+                      OneWayCase{"a cut sequence at the end", "ab\xD0", "ab?"},
+                      OneWayCase{"a cut sequence in the middle", "a\xE4\xB8z", "a??z"},
+                      OneWayCase{"an overlong encoding", "\xC0\xAF", "??"},
+                      OneWayCase{"an encoded surrogate", "\xED\xA0\x80", "???"},
+                      OneWayCase{"bytes that are never UTF-8", "\xFE\xFF", "??"}));
 
 TEST(Utf8FromCp1251Test, TheUndefinedByteBecomesTheReplacementCharacter) {
   EXPECT_EQ(quiz::Utf8FromCp1251("a\x98z"), "a\xEF\xBF\xBDz");

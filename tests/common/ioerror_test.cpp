@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "casename.h"
+
 namespace {
 
 struct MessageCase {
   std::int32_t code;
   const char* message;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os) {
+  testsupport::PrintCaseName("code " + std::to_string(c.code), os);
+}
 
 class IoErrorMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
@@ -25,11 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MessageCase{2, "File not found"}, MessageCase{3, "Invalid filename"},
                       MessageCase{4, "Too many open files"}, MessageCase{5, "File access denied"},
                       MessageCase{100, "Read beyond end of file"}, MessageCase{101, "Disk full"},
-                      MessageCase{106, "Invalid numeric input"},
-                      MessageCase{103, "I/O error 103"}, MessageCase{32, "I/O error 32"},
-                      MessageCase{112, "I/O error 112"}, MessageCase{123, "I/O error 123"},
-                      MessageCase{0, "I/O error 0"}, MessageCase{1, "I/O error 1"},
-                      MessageCase{-7, "I/O error -7"},
+                      MessageCase{106, "Invalid numeric input"}, MessageCase{103, "I/O error 103"},
+                      MessageCase{32, "I/O error 32"}, MessageCase{112, "I/O error 112"},
+                      MessageCase{123, "I/O error 123"}, MessageCase{0, "I/O error 0"},
+                      MessageCase{1, "I/O error 1"}, MessageCase{-7, "I/O error -7"},
                       MessageCase{2147483647, "I/O error 2147483647"}));
 
 TEST(IoErrorTest, IsARuntimeErrorThatCanBeCaughtAsSuch) {

@@ -1,10 +1,9 @@
 // Faults made real on this machine: missing rights, a full disk, a read-only medium, the
 // limit of open files. Where the process may not make one the test says so and skips.
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -99,13 +98,10 @@ TEST_F(RealFaultTest, MissingRightsAreFileAccessDenied) {
     const char* what;
     std::function<void()> op;
   } cases[] = {
-      {"opening a file without read rights",
-       [] { TestFilePair().Open("locked"); }},
-      {"opening a read-only file for writing",
-       [] { RecordFile().OpenExisting("readonly", 1024); }},
+      {"opening a file without read rights", [] { TestFilePair().Open("locked"); }},
+      {"opening a read-only file for writing", [] { RecordFile().OpenExisting("readonly", 1024); }},
       {"creating over a read-only file", [] { RecordFile().CreateEmpty("readonly", 1024); }},
-      {"opening in a folder that may not be searched",
-       [] { TestFilePair().Open("closed/math"); }},
+      {"opening in a folder that may not be searched", [] { TestFilePair().Open("closed/math"); }},
       {"creating in a folder that may not be written",
        [] { TestFilePair().Create("nowrite/math"); }},
   };
@@ -248,6 +244,9 @@ TEST_F(RealFaultTest, ATestOnAReadOnlyMediumOpensAndReadsButCannotBeCreated) {
 // In a child whose limit of descriptors is what it already holds.
 std::int32_t WithNoDescriptorLeft(const std::function<void()>& op) {
   const std::optional<std::int32_t> code = testsupport::RunInChild([&] {
+    // A sanitized build checks an error's type the first time it meets it, and needs a
+    // descriptor for that: meet it while there are some.
+    CodeRaised([] { throw quiz::IoError(quiz::kInvalidFilename); });
     const int lowestFree = dup(0);
     if (lowestFree < 0) return kUnexpected;
     close(lowestFree);

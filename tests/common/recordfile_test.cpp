@@ -1,8 +1,7 @@
 #include "recordfile.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "casename.h"
 #include "files.h"
 #include "ioerror.h"
 #include "syscallfaults.h"
@@ -60,6 +60,8 @@ struct OpenFailure {
   std::int32_t code;
   const char* message;
 };
+
+void PrintTo(const OpenFailure& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
 
 class RecordFileOpenFailureTest : public testsupport::InWorkFolder,
                                   public ::testing::WithParamInterface<OpenFailure> {};
@@ -148,6 +150,11 @@ struct NameCase {
   bool fits;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+  testsupport::PrintCaseName(
+      std::to_string(c.length) + (std::string(c.unit) == "n" ? " ascii" : " cyrillic"), os);
+}
+
 class RecordFileNameTest : public testsupport::InWorkFolder,
                            public ::testing::WithParamInterface<NameCase> {};
 
@@ -172,12 +179,11 @@ TEST_P(RecordFileNameTest, NamesUpTo259CharactersFitAndLongerOnesAreRefusedUntou
   EXPECT_TRUE(file.IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RecordFileNameTest,
-    ::testing::Values(NameCase{1, "n", true}, NameCase{257, "n", true}, NameCase{258, "n", true},
-                      NameCase{259, "n", true}, NameCase{260, "n", false},
-                      NameCase{4096, "n", false}, NameCase{259, "я", true},
-                      NameCase{260, "я", false}));
+INSTANTIATE_TEST_SUITE_P(Table, RecordFileNameTest,
+                         ::testing::Values(NameCase{1, "n", true}, NameCase{257, "n", true},
+                                           NameCase{258, "n", true}, NameCase{259, "n", true},
+                                           NameCase{260, "n", false}, NameCase{4096, "n", false},
+                                           NameCase{259, "я", true}, NameCase{260, "я", false}));
 
 TEST_F(RecordFileTest, ANamePartTheSystemFindsTooLongIsAnInvalidFilename) {
   RecordFile file;
@@ -200,6 +206,10 @@ struct PartialRead {
   std::size_t fileLength;
   std::size_t wholeRecords;  // read before the end
 };
+
+void PrintTo(const PartialRead& c, std::ostream* os) {
+  testsupport::PrintCaseName("length " + std::to_string(c.fileLength), os);
+}
 
 class RecordFilePartialReadTest : public testsupport::InWorkFolder,
                                   public ::testing::WithParamInterface<PartialRead> {};
@@ -231,10 +241,10 @@ TEST_P(RecordFilePartialReadTest, TheEndRaises100WithWhatWasDeliveredAtTheStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordFilePartialReadTest,
-                         ::testing::Values(PartialRead{0, 0}, PartialRead{1, 0},
-                                           PartialRead{15, 0}, PartialRead{16, 1},
-                                           PartialRead{17, 1}, PartialRead{40, 2},
-                                           PartialRead{47, 2}, PartialRead{48, 3}));
+                         ::testing::Values(PartialRead{0, 0}, PartialRead{1, 0}, PartialRead{15, 0},
+                                           PartialRead{16, 1}, PartialRead{17, 1},
+                                           PartialRead{40, 2}, PartialRead{47, 2},
+                                           PartialRead{48, 3}));
 
 TEST_F(RecordFileTest, ARefusedReadCarriesTheSystemsNumberAndLeavesTheFileOpen) {
   WriteWholeFile("f", PatternBytes(2 * kSize));

@@ -1,14 +1,14 @@
 #include "testfilepair.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "casename.h"
 #include "files.h"
 #include "pairtesting.h"
 #include "syscallfaults.h"
@@ -42,9 +42,7 @@ class TestFilePairTest : public testsupport::InWorkFolder {
     WriteWholeFile(quiz::KeyFileName(name), keys);
   }
 
-  static std::uintmax_t Length(const std::string& name) {
-    return std::filesystem::file_size(name);
-  }
+  static std::uintmax_t Length(const std::string& name) { return std::filesystem::file_size(name); }
 };
 
 TEST(KeyFileNameTest, IsTheTestNameFollowedByUnderscoreOne) {
@@ -198,6 +196,10 @@ struct TestNameCase {
   bool fits;
 };
 
+void PrintTo(const TestNameCase& c, std::ostream* os) {
+  testsupport::PrintCaseName(std::to_string(c.length) + " characters", os);
+}
+
 class TestFilePairNameTest : public TestFilePairTest,
                              public ::testing::WithParamInterface<TestNameCase> {};
 
@@ -339,7 +341,9 @@ TEST_F(TestFilePairTest, AppendWritesTheOldBytesAfterAShorterText) {
   q.Question.Store("abc");
   pair.Append(q, k);
   const std::string second = ReadWholeFile("math").substr(1024, 12);
-  EXPECT_EQ(second, std::string("\x03" "abc3456789\0", 12));
+  EXPECT_EQ(second, std::string("\x03"
+                                "abc3456789\0",
+                                12));
 }
 
 TEST_F(TestFilePairTest, AppendBeforeCreateIsAccessDeniedAndWritesNothing) {
@@ -361,6 +365,8 @@ struct AppendFault {
   const char* message;
 };
 
+void PrintTo(const AppendFault& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+
 class AppendFaultTest : public TestFilePairTest,
                         public ::testing::WithParamInterface<AppendFault> {};
 
@@ -372,8 +378,7 @@ TEST_P(AppendFaultTest, AFailedAppendLeavesBothFilesAsTheyWereAndARetrySucceeds)
   {
     testsupport::ScopedFaults faults;
     testsupport::writePlan = {.failOnCall = c.call, .err = c.err, .shortBy = c.shortBy};
-    EXPECT_EQ(Raised([&] { pair.Append(Question("1"), Key("1")); }),
-              Expected(c.code, c.message))
+    EXPECT_EQ(Raised([&] { pair.Append(Question("1"), Key("1")); }), Expected(c.code, c.message))
         << c.what;
     EXPECT_EQ(testsupport::writePlan.calls, c.call) << "no step after the failing one";
   }
@@ -398,16 +403,15 @@ TEST_P(AppendFaultTest, AFailedAppendLeavesBothFilesAsTheyWereAndARetrySucceeds)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AppendFaultTest,
-    ::testing::Values(
-        AppendFault{"question refused", 1, EIO, 0, 1117, "I/O error 1117"},
-        AppendFault{"question on a full disk", 1, ENOSPC, 0, 112, "I/O error 112"},
-        AppendFault{"question short by one byte", 1, 0, 1, 101, "Disk full"},
-        AppendFault{"question short by half", 1, 0, 512, 101, "Disk full"},
-        AppendFault{"question short by all but one", 1, 0, 1023, 101, "Disk full"},
-        AppendFault{"key refused", 2, EIO, 0, 1117, "I/O error 1117"},
-        AppendFault{"key over quota", 2, EDQUOT, 0, 112, "I/O error 112"},
-        AppendFault{"key short by one byte", 2, 0, 1, 101, "Disk full"},
-        AppendFault{"key short by all but one", 2, 0, 255, 101, "Disk full"}));
+    ::testing::Values(AppendFault{"question refused", 1, EIO, 0, 1117, "I/O error 1117"},
+                      AppendFault{"question on a full disk", 1, ENOSPC, 0, 112, "I/O error 112"},
+                      AppendFault{"question short by one byte", 1, 0, 1, 101, "Disk full"},
+                      AppendFault{"question short by half", 1, 0, 512, 101, "Disk full"},
+                      AppendFault{"question short by all but one", 1, 0, 1023, 101, "Disk full"},
+                      AppendFault{"key refused", 2, EIO, 0, 1117, "I/O error 1117"},
+                      AppendFault{"key over quota", 2, EDQUOT, 0, 112, "I/O error 112"},
+                      AppendFault{"key short by one byte", 2, 0, 1, 101, "Disk full"},
+                      AppendFault{"key short by all but one", 2, 0, 255, 101, "Disk full"}));
 
 TEST_F(TestFilePairTest, AFailedCutBackStillRaisesTheWritesOwnError) {
   TestFilePair pair;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "casename.h"
+
 namespace {
 
 std::string Repeat(std::size_t n, const std::string& unit) {
@@ -21,6 +23,8 @@ struct StoreCase {
   std::string expectedText;
   std::string expectedBytes1To10;  // bytes 1..10 of the slot afterwards
 };
+
+void PrintTo(const StoreCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
 
 class TextSlotStoreTest : public ::testing::TestWithParam<StoreCase> {};
 

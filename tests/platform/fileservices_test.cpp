@@ -1,14 +1,14 @@
 #include "fileservices.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 
+#include "casename.h"
 #include "files.h"
 #include "syscallfaults.h"
 #include "tempfolder.h"
@@ -40,6 +40,8 @@ struct RefusedOpen {
   platform::WinError expected;
 };
 
+void PrintTo(const RefusedOpen& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+
 class RefusedOpenTest : public FileServicesTest,
                         public ::testing::WithParamInterface<RefusedOpen> {};
 
@@ -57,9 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedOpen{"missing file", [](const testsupport::TempFolder& f) { return f.Path("none"); },
                     Disposition::OpenExisting, 2},
-        RefusedOpen{"missing file, relative name in a missing folder",
-                    [](const testsupport::TempFolder&) { return std::string("no-such-folder-here/x"); },
-                    Disposition::OpenExisting, 3},
+        RefusedOpen{
+            "missing file, relative name in a missing folder",
+            [](const testsupport::TempFolder&) { return std::string("no-such-folder-here/x"); },
+            Disposition::OpenExisting, 3},
         RefusedOpen{"missing folder",
                     [](const testsupport::TempFolder& f) { return f.Path("none/math"); },
                     Disposition::OpenExisting, 3},
@@ -116,8 +119,8 @@ TEST_F(FileServicesTest, ReadAndWriteMoveBytesAtTheCurrentPosition) {
   const std::string name = folder.Path("f");
   const platform::FileHandle w = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
   for (const char* part : {"abc", "defg"}) {
-    const platform::TransferResult r =
-        platform::WriteFile(w, part, static_cast<std::uint32_t>(std::char_traits<char>::length(part)));
+    const platform::TransferResult r = platform::WriteFile(
+        w, part, static_cast<std::uint32_t>(std::char_traits<char>::length(part)));
     EXPECT_EQ(r.error, platform::kNoError);
   }
   EXPECT_EQ(ReadWholeFile(name), "abcdefg");

@@ -9,11 +9,11 @@
 namespace testsupport {
 
 struct FaultPlan {
-  int failOnCall = 0;      // 1-based number of the call to spoil; 0 spoils none
-  int err = 0;             // errno for the spoiled call; 0 to make it short instead
-  ssize_t shortBy = 0;     // bytes held back by a short call
-  int failTimes = 1;       // how many calls in a row, from failOnCall, are spoiled
-  int calls = 0;           // calls seen so far
+  int failOnCall = 0;   // 1-based number of the call to spoil; 0 spoils none
+  int err = 0;          // errno for the spoiled call; 0 to make it short instead
+  ssize_t shortBy = 0;  // bytes held back by a short call
+  int failTimes = 1;    // how many calls in a row, from failOnCall, are spoiled
+  int calls = 0;        // calls seen so far
 
   // Whether this call is spoiled; counts it.
   bool Spoils() {
@@ -32,8 +32,8 @@ inline ssize_t Transfer(FaultPlan& plan, ssize_t (*real)(int, void*, size_t), in
     errno = plan.err;
     return -1;
   }
-  const size_t shortSize = size > static_cast<size_t>(plan.shortBy)
-                               ? size - static_cast<size_t>(plan.shortBy) : 0;
+  const size_t shortSize =
+      size > static_cast<size_t>(plan.shortBy) ? size - static_cast<size_t>(plan.shortBy) : 0;
   return real(fd, buf, shortSize);
 }
 

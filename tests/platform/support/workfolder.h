@@ -2,9 +2,8 @@
 // resolve relative test names against theirs.
 #pragma once
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
