@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "aboutwindow.h"
+#include "qtprinters.h"
 #include "tempcurrentdir.h"
 #include "typetext.h"
 

@@ -17,6 +17,7 @@
 #include "guitestmain.h"
 #include "ioerror.h"
 #include "modalcloser.h"
+#include "qtprinters.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "applicationtitle.h"
 #include "casename.h"
+#include "qtprinters.h"
 
 namespace {
 

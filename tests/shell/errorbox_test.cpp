@@ -6,6 +6,7 @@
 #include "casename.h"
 #include "errorbox.h"
 #include "modalcloser.h"
+#include "qtprinters.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "applicationtitle.h"
 #include "messagebox.h"
 #include "modalcloser.h"
+#include "qtprinters.h"
 
 namespace {
 

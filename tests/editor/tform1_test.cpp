@@ -1,0 +1,743 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <vector>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "application.h"
+#include "applicationtitle.h"
+#include "casename.h"
+#include "editordriver.h"
+#include "guitestmain.h"
+#include "modalcloser.h"
+#include "qtprinters.h"
+#include "tempcurrentdir.h"
+#include "tform1.h"
+#include "typetext.h"
+
+namespace {
+
+using editor_test::EditorDriver;
+using editor_test::Record;
+using editor_test::Slot;
+using editor_test::View;
+using support::ReadBytes;
+
+// Texts as typed and as their Windows-1251 bytes.
+const QString kCapital = QStringLiteral("Столица Франции?");
+const QByteArray kCapitalBytes("\xD1\xF2\xEE\xEB\xE8\xF6\xE0\x20\xD4\xF0\xE0\xED\xF6\xE8\xE8\x3F");
+const QString kParis = QStringLiteral("Париж");
+const QByteArray kParisBytes("\xCF\xE0\xF0\xE8\xE6");
+const QString kLondon = QStringLiteral("Лондон");
+const QByteArray kLondonBytes("\xCB\xEE\xED\xE4\xEE\xED");
+const QString kBerlin = QStringLiteral("Берлин");
+const QByteArray kBerlinBytes("\xC1\xE5\xF0\xEB\xE8\xED");
+
+constexpr int kQuestionSize = 1024;
+constexpr int kKeySize = 256;
+
+class Editor : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_.show();
+    form_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  }
+
+  // "Новый", the name, "OK": the way to the entry panel.
+  void StartTest(const QString& name) {
+    driver_.ChooseNew();
+    driver_.NameTest(name);
+    ASSERT_EQ(driver_.CurrentView(), View::Entry);
+  }
+
+  static QByteArray QuestionRecord(const QByteArray& question, const QByteArray& answer1,
+                                   const QByteArray& answer2, const QByteArray& answer3) {
+    return Slot(question) + Slot(answer1) + Slot(answer2) + Slot(answer3);
+  }
+
+  support::TempCurrentDir dir_;
+  editor::TForm1 form_;
+  EditorDriver driver_{form_};
+};
+
+TEST_F(Editor, StartsWithTheTitlePictureFillingTheWindow) {
+  EXPECT_EQ(driver_.CurrentView(), View::Title);
+  auto* image = form_.findChild<QLabel*>("Image1");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->parentWidget(), driver_.Panel(2));
+  EXPECT_EQ(image->geometry(), QRect(1, 1, 483, 264));
+  EXPECT_EQ(image->pixmap().size(), QSize(485, 262));
+  EXPECT_FALSE(image->hasScaledContents());
+  EXPECT_EQ(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
+TEST_F(Editor, HasItsCaptionPlaceSizeAndFont) {
+  EXPECT_EQ(form_.windowTitle(), "Редактор теста ");
+  EXPECT_EQ(form_.frameGeometry().topLeft(), QPoint(192, 114));
+  EXPECT_EQ(form_.centralWidget()->size(), QSize(485, 266));
+  EXPECT_EQ(form_.centralWidget()->y(), form_.menuBar()->height());
+  for (QWidget* widget : form_.findChildren<QWidget*>()) {
+    if (widget->isWindow()) continue;
+    SCOPED_TRACE(widget->objectName().toStdString());
+    EXPECT_EQ(widget->font().family(), "MS Sans Serif");
+    EXPECT_EQ(widget->font().pixelSize(), 11);
+  }
+}
+
+TEST_F(Editor, MenuBarHoldsTestHelpAndExitInThatOrder) {
+  const QList<QAction*> items = driver_.MenuBar()->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->text(), "Тест");
+  EXPECT_EQ(items[1]->text(), "Справка");
+  EXPECT_EQ(items[2]->text(), "Выход");
+  EXPECT_EQ(items[2], driver_.Action("N4"));
+  EXPECT_EQ(items[2]->menu(), nullptr);
+  ASSERT_EQ(items[0]->menu(), driver_.Menu("N1"));
+  ASSERT_EQ(items[1]->menu(), driver_.Menu("N3"));
+  EXPECT_EQ(driver_.Menu("N1")->actions(), QList<QAction*>{driver_.Action("N2")});
+  EXPECT_EQ(driver_.Action("N2")->text(), "Новый");
+  EXPECT_EQ(driver_.Menu("N3")->actions(), QList<QAction*>{driver_.Action("N5")});
+  EXPECT_EQ(driver_.Action("N5")->text(), "О программе");
+}
+
+struct Placement {
+  const char* name;
+  const char* panel;
+  QRect geometry;
+  const char* text;
+};
+
+class EditorLayout : public Editor, public testing::WithParamInterface<Placement> {};
+
+TEST_P(EditorLayout, PlacesEachControlOnItsPanel) {
+  auto* widget = form_.findChild<QWidget*>(GetParam().name);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->parentWidget()->objectName(), GetParam().panel);
+  EXPECT_EQ(widget->geometry(), GetParam().geometry);
+  QString text;
+  if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
+  EXPECT_EQ(text, QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, EditorLayout,
+    testing::Values(Placement{"Panel1", "ClientArea", QRect(0, 0, 485, 266), ""},
+                    Placement{"Panel2", "ClientArea", QRect(0, 0, 485, 266), ""},
+                    Placement{"Panel3", "ClientArea", QRect(0, 0, 233, 97), ""},
+                    Placement{"Label1", "Panel1", QRect(8, 16, 81, 13), "Введите вопрос"},
+                    Placement{"Edit1", "Panel1", QRect(8, 40, 457, 21), ""},
+                    Placement{"Label2", "Panel1", QRect(8, 80, 93, 13), "Варианты ответов"},
+                    Placement{"Label3", "Panel1", QRect(354, 80, 95, 13), "Правильный ответ"},
+                    Placement{"Edit2", "Panel1", QRect(8, 104, 337, 21), ""},
+                    Placement{"RadioButton1", "Panel1", QRect(360, 104, 33, 17), "1"},
+                    Placement{"Edit3", "Panel1", QRect(8, 136, 337, 21), ""},
+                    Placement{"RadioButton2", "Panel1", QRect(360, 136, 33, 17), "2"},
+                    Placement{"Edit4", "Panel1", QRect(8, 172, 337, 21), ""},
+                    Placement{"RadioButton3", "Panel1", QRect(360, 176, 41, 17), "3"},
+                    Placement{"Button1", "Panel1", QRect(8, 208, 75, 25), "Далее"},
+                    Placement{"Button2", "Panel1", QRect(390, 208, 75, 25), "Выход"},
+                    Placement{"Label4", "Panel3", QRect(8, 8, 81, 13), "Название теста"},
+                    Placement{"Edit5", "Panel3", QRect(8, 32, 217, 21), ""},
+                    Placement{"Button3", "Panel3", QRect(8, 64, 75, 25), "OK"}),
+    [](const testing::TestParamInfo<Placement>& testCase) {
+      return std::string(testCase.param.name);
+    });
+
+TEST_F(Editor, PanelsAreRaisedAndStackedEntryTitleName) {
+  const QObjectList stacking = form_.centralWidget()->children();
+  EXPECT_LT(stacking.indexOf(driver_.Panel(1)), stacking.indexOf(driver_.Panel(2)));
+  EXPECT_LT(stacking.indexOf(driver_.Panel(2)), stacking.indexOf(driver_.Panel(3)));
+  for (int number = 1; number <= 3; ++number) {
+    EXPECT_EQ(driver_.Panel(number)->frameShape(), QFrame::Panel);
+    EXPECT_EQ(driver_.Panel(number)->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(driver_.Panel(number)->lineWidth(), 1);
+  }
+}
+
+TEST_F(Editor, EveryControlAUserCanReachHasAnAccessibleName) {
+  driver_.ChooseNew();
+  driver_.NameTest("named");
+  driver_.ChooseNew();
+  for (QWidget* widget : form_.findChildren<QWidget*>()) {
+    if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible()) continue;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+        << widget->objectName().toStdString();
+  }
+}
+
+TEST_F(Editor, TheRoadWritesByteExactRecordsWithTheLeftoversOfLongerTexts) {
+  driver_.ChooseNew();
+  EXPECT_EQ(driver_.CurrentView(), View::Naming);
+  EXPECT_EQ(driver_.Field(5)->text(), "");
+  driver_.NameTest(QStringLiteral("география"));
+  EXPECT_EQ(driver_.CurrentView(), View::Entry);
+  EXPECT_TRUE(QFile::exists(QStringLiteral("география")));
+  EXPECT_EQ(ReadBytes(QStringLiteral("география_1")), QByteArray());
+
+  driver_.FillQuestion(kCapital, kParis, kLondon, kBerlin);
+  driver_.ChooseOption(1);
+  driver_.ClickNext();
+  driver_.FillQuestion("2+2?", "4", "22", "5");
+  driver_.ChooseOption(1);
+  driver_.ClickNext();
+  driver_.FillQuestion("", "", "x", "");
+  driver_.ChooseOption(2);
+  driver_.ClickNext();
+
+  const QByteArray questions = ReadBytes(QStringLiteral("география"));
+  const QByteArray keys = ReadBytes(QStringLiteral("география_1"));
+  ASSERT_EQ(questions.size(), 3 * kQuestionSize);
+  ASSERT_EQ(keys.size(), 3 * kKeySize);
+  EXPECT_EQ(Record(questions, 0, kQuestionSize),
+            QuestionRecord(kCapitalBytes, kParisBytes, kLondonBytes, kBerlinBytes));
+  EXPECT_EQ(Record(keys, 0, kKeySize), Slot(kParisBytes));
+  EXPECT_EQ(Record(questions, 1, kQuestionSize),
+            Slot("2+2?", kCapitalBytes) + Slot("4", kParisBytes) + Slot("22", kLondonBytes) +
+                Slot("5", kBerlinBytes));
+  EXPECT_EQ(Record(keys, 1, kKeySize), Slot("4", kParisBytes));
+  EXPECT_EQ(Record(questions, 2, kQuestionSize),
+            Slot("", "2+2?" + kCapitalBytes.mid(4)) + Slot("", "4" + kParisBytes.mid(1)) +
+                Slot("x", "22" + kLondonBytes.mid(2)) + Slot("", "5" + kBerlinBytes.mid(1)));
+  EXPECT_EQ(Record(keys, 2, kKeySize), Slot("x", "4" + kParisBytes.mid(1)));
+}
+
+TEST_F(Editor, NextEmptiesTheFieldsTurnsTheOptionsOffAndKeepsTheFocus) {
+  StartTest("fields");
+  driver_.FillQuestion("q", "a", "b", "c");
+  driver_.ChooseOption(3);
+  driver_.ClickNext();
+  for (int number = 1; number <= 4; ++number) EXPECT_EQ(driver_.Field(number)->text(), "");
+  for (int number = 1; number <= 3; ++number) EXPECT_FALSE(driver_.Option(number)->isChecked());
+  EXPECT_TRUE(driver_.Button(1)->hasFocus());
+  EXPECT_EQ(driver_.CurrentView(), View::Entry);
+}
+
+// What the window shows of each panel after a sequence of the teacher's steps.
+struct Transition {
+  const char* name;
+  std::vector<const char*> steps;
+  View view;
+};
+
+class EditorViews : public Editor, public testing::WithParamInterface<Transition> {
+ protected:
+  void Do(const std::string& step) {
+    if (step == "New") return driver_.ChooseNew();
+    if (step == "About") return driver_.ChooseAbout();
+    if (step == "Ok") return driver_.NameTest(QStringLiteral("test%1").arg(++tests_));
+    if (step == "BadOk") {
+      support::ModalCloser closer(QStringLiteral("OK"));
+      driver_.NameTest(QStringLiteral("missing/test"));
+      EXPECT_EQ(closer.seen().size(), 1u);
+      return;
+    }
+    if (step == "Next") {
+      driver_.FillQuestion("q", "a", "b", "c");
+      driver_.ChooseOption(1);
+      return driver_.ClickNext();
+    }
+    ADD_FAILURE() << "unknown step " << step;
+  }
+
+  int tests_ = 0;
+};
+
+TEST_P(EditorViews, FollowTheTeachersSteps) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  for (const char* step : GetParam().steps) Do(step);
+  EXPECT_EQ(driver_.CurrentView(), GetParam().view);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, EditorViews,
+    testing::Values(Transition{"Start", {}, View::Title},
+                    Transition{"New", {"New"}, View::Naming},
+                    Transition{"NewTwice", {"New", "New"}, View::Naming},
+                    Transition{"NewOk", {"New", "Ok"}, View::Entry},
+                    Transition{"NewFailedOk", {"New", "BadOk"}, View::Blank},
+                    Transition{"NewAfterFailedOk", {"New", "BadOk", "New"}, View::Naming},
+                    Transition{"NewDuringEntry", {"New", "Ok", "New"}, View::EntryWithNaming},
+                    Transition{"NewTwiceDuringEntry", {"New", "Ok", "New", "New"},
+                               View::EntryWithNaming},
+                    Transition{"SecondOk", {"New", "Ok", "New", "Ok"}, View::Entry},
+                    Transition{"SecondOkFailed", {"New", "Ok", "New", "BadOk"}, View::Entry},
+                    Transition{"Next", {"New", "Ok", "Next", "Next"}, View::Entry},
+                    Transition{"NextWhileNaming", {"New", "Ok", "New", "Next"},
+                               View::EntryWithNaming},
+                    Transition{"AboutAtStart", {"About"}, View::Title},
+                    Transition{"AboutWhileNaming", {"New", "About"}, View::Naming},
+                    Transition{"AboutDuringEntry", {"New", "Ok", "About"}, View::Entry}),
+    [](const testing::TestParamInfo<Transition>& testCase) {
+      return std::string(testCase.param.name);
+    });
+
+TEST_F(Editor, NewAfterAFailedOkShowsTheNameStillTyped) {
+  driver_.ChooseNew();
+  support::ModalCloser closer(QStringLiteral("OK"));
+  driver_.NameTest(QStringLiteral("missing/test"));
+  driver_.ChooseNew();
+  EXPECT_EQ(driver_.CurrentView(), View::Naming);
+  EXPECT_EQ(driver_.Field(5)->text(), "missing/test");
+}
+
+TEST_F(Editor, NextWhileNamingAppendsToTheCurrentPairAndOkStartsTheNextOne) {
+  StartTest("first");
+  driver_.ChooseNew();
+  driver_.FillQuestion("q1", "a", "b", "c");
+  driver_.ChooseOption(2);
+  driver_.ClickNext();
+  driver_.NameTest("second");
+  driver_.FillQuestion("q2", "a", "b", "c");
+  driver_.ChooseOption(3);
+  driver_.ClickNext();
+
+  EXPECT_EQ(ReadBytes("first").size(), kQuestionSize);
+  EXPECT_EQ(Record(ReadBytes("first_1"), 0, kKeySize), Slot("b"));
+  EXPECT_EQ(ReadBytes("second").size(), kQuestionSize);
+  EXPECT_EQ(Record(ReadBytes("second_1"), 0, kKeySize), Slot("c", "b"));
+}
+
+struct CreateFailure {
+  const char* name;
+  QString testName;
+  const char* shown;
+  // A folder's name counts as an existing test, so the replace question comes first.
+  bool asksFirst = false;
+};
+
+class EditorCreateFailures : public Editor, public testing::WithParamInterface<CreateFailure> {};
+
+TEST_P(EditorCreateFailures, ShowTheFileLayersMessageAndLeaveTheWindowBlank) {
+  ASSERT_TRUE(QDir().mkdir("folder"));
+  driver_.ChooseNew();
+  std::vector<support::Answer> answers{support::Answer::Click("OK")};
+  if (GetParam().asksFirst) answers.insert(answers.begin(), support::Answer::Click("Да"));
+  support::ModalCloser closer(answers);
+  driver_.NameTest(GetParam().testName);
+
+  ASSERT_EQ(closer.seen().size(), answers.size());
+  const support::SeenBox& box = closer.seen().back();
+  EXPECT_EQ(box.title, shell::ApplicationTitle());
+  EXPECT_EQ(box.text, QString::fromUtf8(GetParam().shown));
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(driver_.CurrentView(), View::Blank);
+  EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"folder"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, EditorCreateFailures,
+    testing::Values(CreateFailure{"MissingFolder", "missing/test", "Invalid filename."},
+                    CreateFailure{"FolderName", "folder", "File access denied.", true},
+                    CreateFailure{"Empty", "", "Invalid filename."},
+                    CreateFailure{"TooLong", QString(258, QLatin1Char('a')), "Invalid filename."},
+                    CreateFailure{"FarTooLong", QString(300, QLatin1Char('a')),
+                                  "Invalid filename."}),
+    [](const testing::TestParamInfo<CreateFailure>& testCase) {
+      return std::string(testCase.param.name);
+    });
+
+TEST_F(Editor, CreatingInAReadOnlyFolderIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; run as a normal user";
+  ASSERT_TRUE(QDir().mkdir("locked"));
+  ASSERT_TRUE(QFile::setPermissions("locked", QFile::ReadOwner | QFile::ExeOwner));
+  driver_.ChooseNew();
+  support::ModalCloser closer(QStringLiteral("OK"));
+  driver_.NameTest("locked/test");
+  ASSERT_EQ(closer.seen().size(), 1u);
+  EXPECT_EQ(closer.seen().front().text, "File access denied.");
+  QFile::setPermissions("locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(Editor, NextAfterAFailedSecondOkReportsItAndKeepsTheFields) {
+  StartTest("kept");
+  driver_.ChooseNew();
+  {
+    support::ModalCloser closer(QStringLiteral("OK"));
+    driver_.NameTest("missing/test");
+  }
+  ASSERT_EQ(driver_.CurrentView(), View::Entry);
+  driver_.FillQuestion("q", "a", "b", "c");
+  driver_.ChooseOption(1);
+  support::ModalCloser closer(QStringLiteral("OK"));
+  driver_.ClickNext();
+
+  ASSERT_EQ(closer.seen().size(), 1u);
+  EXPECT_EQ(closer.seen().front().text, "File access denied.");
+  EXPECT_EQ(driver_.Field(1)->text(), "q");
+  EXPECT_EQ(driver_.Field(4)->text(), "c");
+  EXPECT_TRUE(driver_.Option(1)->isChecked());
+  EXPECT_EQ(ReadBytes("kept").size(), 0);
+}
+
+TEST_F(Editor, NextWithNoOptionOnAppendsNothingAndSaysSo) {
+  StartTest("nokey");
+  driver_.FillQuestion("q", "a", "b", "c");
+  support::ModalCloser closer(QStringLiteral("OK"));
+  driver_.ClickNext();
+
+  ASSERT_EQ(closer.seen().size(), 1u);
+  EXPECT_EQ(closer.seen().front().text, "Не выбран правильный ответ.");
+  EXPECT_EQ(closer.seen().front().title, shell::ApplicationTitle());
+  EXPECT_EQ(ReadBytes("nokey").size(), 0);
+  EXPECT_EQ(ReadBytes("nokey_1").size(), 0);
+  EXPECT_EQ(driver_.Field(1)->text(), "q");
+  EXPECT_EQ(driver_.Field(2)->text(), "a");
+  EXPECT_EQ(driver_.CurrentView(), View::Entry);
+}
+
+// The key stored at "Далее" is the chosen answer as it then reads.
+struct KeyCase {
+  const char* name;
+  std::function<void(EditorDriver&)> steps;
+  QByteArray key;
+};
+
+class EditorKeys : public Editor, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EditorKeys, AreTheChosenAnswerAtNext) {
+  StartTest("keys");
+  driver_.FillQuestion("q", "one", "two", "three");
+  GetParam().steps(driver_);
+  driver_.ClickNext();
+  EXPECT_EQ(ReadBytes("keys_1"), Slot(GetParam().key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, EditorKeys,
+    testing::Values(
+        KeyCase{"EditedAfterChoosing",
+                [](EditorDriver& d) {
+                  d.ChooseOption(1);
+                  d.Retype(d.Field(2), "uno");
+                },
+                "uno"},
+        KeyCase{"LastChoiceWins",
+                [](EditorDriver& d) {
+                  d.ChooseOption(2);
+                  d.ChooseOption(3);
+                },
+                "three"},
+        KeyCase{"ChosenBeforeTyped",
+                [](EditorDriver& d) {
+                  d.Retype(d.Field(3), "");
+                  d.ChooseOption(2);
+                  d.Retype(d.Field(3), "deux");
+                },
+                "deux"},
+        KeyCase{"ClickedTwice",
+                [](EditorDriver& d) {
+                  d.ChooseOption(3);
+                  d.ChooseOption(3);
+                },
+                "three"},
+        KeyCase{"ArrowKey",
+                [](EditorDriver& d) {
+                  d.ChooseOption(1);
+                  QTest::keyClick(d.Option(1), Qt::Key_Down);
+                },
+                "two"},
+        KeyCase{"SpaceBar",
+                [](EditorDriver& d) {
+                  d.ChooseOption(1);
+                  QTest::keyClick(d.Option(1), Qt::Key_Down);
+                  QTest::keyClick(d.Option(2), Qt::Key_Down);
+                  QTest::keyClick(d.Option(3), Qt::Key_Space);
+                },
+                "three"}),
+    [](const testing::TestParamInfo<KeyCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
+
+TEST_F(Editor, AKeyIsNeverCarriedOverFromTheQuestionBefore) {
+  StartTest("carry");
+  driver_.FillQuestion("q1", "a", "b", "c");
+  driver_.ChooseOption(1);
+  driver_.ClickNext();
+  driver_.FillQuestion("q2", "d", "e", "f");
+  support::ModalCloser closer(QStringLiteral("OK"));
+  driver_.ClickNext();
+  EXPECT_EQ(closer.seen().size(), 1u);
+  EXPECT_EQ(ReadBytes("carry_1").size(), kKeySize);
+}
+
+// An existing test is replaced only when the teacher says so.
+struct ReplaceCase {
+  const char* name;
+  bool questionsExist;
+  bool keysExist;
+  support::Answer answer;
+  bool replaced;
+};
+
+class EditorReplace : public Editor, public testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(EditorReplace, AsksBeforeEmptyingAnExistingTest) {
+  const QByteArray oldQuestions(kQuestionSize, 'q');
+  const QByteArray oldKeys(kKeySize, 'k');
+  if (GetParam().questionsExist) {
+    ASSERT_TRUE(support::WriteBytes("old", oldQuestions));
+  }
+  if (GetParam().keysExist) {
+    ASSERT_TRUE(support::WriteBytes("old_1", oldKeys));
+  }
+  driver_.ChooseNew();
+  support::ModalCloser closer({GetParam().answer});
+  driver_.NameTest("old");
+
+  ASSERT_EQ(closer.seen().size(), 1u);
+  const support::SeenBox& box = closer.seen().front();
+  EXPECT_EQ(box.title, shell::ApplicationTitle());
+  EXPECT_EQ(box.text, "Тест с таким названием уже существует. Заменить его?");
+  EXPECT_EQ(box.icon, QMessageBox::Question);
+  EXPECT_EQ(box.buttons, (QStringList{"Да", "Нет"}));
+  EXPECT_EQ(box.defaultButton, "Нет");
+  EXPECT_EQ(box.escapeButton, "Нет");
+  if (GetParam().replaced) {
+    EXPECT_EQ(ReadBytes("old"), QByteArray());
+    EXPECT_EQ(ReadBytes("old_1"), QByteArray());
+    EXPECT_EQ(driver_.CurrentView(), View::Entry);
+    return;
+  }
+  EXPECT_EQ(QFile::exists("old"), GetParam().questionsExist);
+  EXPECT_EQ(QFile::exists("old_1"), GetParam().keysExist);
+  if (GetParam().questionsExist) {
+    EXPECT_EQ(ReadBytes("old"), oldQuestions);
+  }
+  if (GetParam().keysExist) {
+    EXPECT_EQ(ReadBytes("old_1"), oldKeys);
+  }
+  EXPECT_EQ(driver_.CurrentView(), View::Naming);
+  EXPECT_EQ(driver_.Field(5)->text(), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EditorReplace,
+    testing::Values(
+        ReplaceCase{"No", true, true, support::Answer::Click("Нет"), false},
+        ReplaceCase{"Escape", true, true, support::Answer::Press(Qt::Key_Escape), false},
+        ReplaceCase{"Enter", true, true, support::Answer::Press(Qt::Key_Return), false},
+        ReplaceCase{"Yes", true, true, support::Answer::Click("Да"), true},
+        ReplaceCase{"OnlyKeysNo", false, true, support::Answer::Click("Нет"), false},
+        ReplaceCase{"OnlyQuestionsNo", true, false, support::Answer::Click("Нет"), false},
+        ReplaceCase{"OnlyKeysYes", false, true, support::Answer::Click("Да"), true}),
+    [](const testing::TestParamInfo<ReplaceCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
+
+TEST_F(Editor, ANewTestNameAsksNothing) {
+  driver_.ChooseNew();
+  support::ModalCloser closer(QStringLiteral("OK"));
+  driver_.NameTest("fresh");
+  EXPECT_TRUE(closer.seen().empty());
+  EXPECT_EQ(driver_.CurrentView(), View::Entry);
+}
+
+// The entry fields show exactly what a test file can hold.
+struct FieldCase {
+  const char* name;
+  QString typed;
+  QString shown;
+};
+
+class EditorFields : public Editor, public testing::WithParamInterface<FieldCase> {};
+
+TEST_P(EditorFields, ShowWhatWillBeStored) {
+  StartTest("fields");
+  for (int number = 1; number <= 4; ++number) {
+    SCOPED_TRACE(number);
+    driver_.Retype(driver_.Field(number), GetParam().typed);
+    EXPECT_EQ(driver_.Field(number)->text(), GetParam().shown);
+    EXPECT_EQ(driver_.Field(number)->cursorPosition(), GetParam().shown.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, EditorFields,
+    testing::Values(
+        FieldCase{"Cyrillic", QStringLiteral("Ёжик в тумане"), QStringLiteral("Ёжик в тумане")},
+        FieldCase{"Euro", QStringLiteral("5 €"), QStringLiteral("5 €")},
+        FieldCase{"Han", QStringLiteral("a漢b"), QStringLiteral("a?b")},
+        FieldCase{"Greek", QStringLiteral("αβ"), QStringLiteral("??")},
+        FieldCase{"Emoji", QStringLiteral("x😀y"), QStringLiteral("x?y")},
+        FieldCase{"Limit", QString(300, QLatin1Char('w')), QString(255, QLatin1Char('w'))},
+        FieldCase{"LimitCyrillic", QString(256, QChar(0x0436)), QString(255, QChar(0x0436))}),
+    [](const testing::TestParamInfo<FieldCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
+
+TEST_F(Editor, PastedTextIsShownAsItWillBeStored) {
+  StartTest("paste");
+  QApplication::clipboard()->setText(QStringLiteral("€漢字!"));
+  QTest::mouseClick(driver_.Field(2), Qt::LeftButton);
+  support::TypeText(driver_.Field(2), "<>");
+  QTest::keyClick(driver_.Field(2), Qt::Key_Left);
+  QTest::keyClick(driver_.Field(2), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(driver_.Field(2)->text(), "<€?" "?!>");
+  EXPECT_EQ(driver_.Field(2)->cursorPosition(), 5);
+}
+
+TEST_F(Editor, ReplacedCharactersAreStoredAsQuestionMarks) {
+  StartTest("marks");
+  driver_.FillQuestion(QStringLiteral("漢?"), QStringLiteral("😀"), "b", "c");
+  driver_.ChooseOption(1);
+  driver_.ClickNext();
+  EXPECT_EQ(Record(ReadBytes("marks"), 0, kQuestionSize),
+            QuestionRecord("??", "?", "b", "c"));
+  EXPECT_EQ(ReadBytes("marks_1"), Slot("?"));
+}
+
+TEST_F(Editor, TheNameFieldTakesAnyCharacterOfAFileName) {
+  driver_.ChooseNew();
+  driver_.Retype(driver_.Field(5), QStringLiteral("漢字"));
+  EXPECT_EQ(driver_.Field(5)->text(), QStringLiteral("漢字"));
+  driver_.ClickOk();
+  EXPECT_TRUE(QFile::exists(QStringLiteral("漢字_1")));
+}
+
+TEST_F(Editor, KeepsItsSizeWhateverIsAsked) {
+  const QSize built = form_.size();
+  form_.resize(built + QSize(100, 50));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form_.size(), built);
+  form_.showMaximized();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form_.size(), built);
+  EXPECT_EQ(form_.centralWidget()->size(), QSize(485, 266));
+}
+
+TEST_F(Editor, MinimisesAndRestores) {
+  const QSize built = form_.size();
+  form_.showMinimized();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form_.isMinimized());
+  form_.showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form_.isMinimized());
+  EXPECT_EQ(form_.size(), built);
+}
+
+TEST_F(Editor, AboutOpensTheInfoFileInAWindowOfItsOwn) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "\xD0\xE5\xE4\xE0\xEA\xF2\xEE\xF0\r\nv1"));
+  driver_.ChooseAbout();
+  driver_.ChooseAbout();
+  const QList<QPlainTextEdit*> texts = form_.findChildren<QPlainTextEdit*>();
+  ASSERT_EQ(texts.size(), 2);
+  for (QPlainTextEdit* text : texts) {
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Редактор\nv1"));
+    EXPECT_TRUE(text->window()->isVisible());
+    EXPECT_EQ(text->window()->frameGeometry(), QRect(300, 200, 281, 237));
+  }
+}
+
+TEST_F(Editor, AboutWithoutTheInfoFileReportsItAndLeavesAnEmptyWindow) {
+  support::ModalCloser closer(QStringLiteral("OK"));
+  driver_.ChooseAbout();
+  ASSERT_EQ(closer.seen().size(), 1u);
+  EXPECT_EQ(closer.seen().front().text,
+            "Cannot open file \"" + QDir::currentPath() +
+                "/info.txt\". No such file or directory.");
+  const QList<QPlainTextEdit*> texts = form_.findChildren<QPlainTextEdit*>();
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_EQ(texts.front()->toPlainText(), "");
+  EXPECT_TRUE(texts.front()->window()->isVisible());
+  EXPECT_EQ(driver_.CurrentView(), View::Title);
+}
+
+// Runs the program's loop, as its main routine does, with `start` as its first event.
+int RunLoop(std::function<void()> start) {
+  QTimer::singleShot(0, &support::TestApplication(), std::move(start));
+  return support::TestApplication().exec();
+}
+
+TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
+  StartTest("closed");
+  driver_.FillQuestion("q", "a", "b", "c");
+  driver_.ChooseOption(1);
+  driver_.ClickNext();
+  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  driver_.ChooseAbout();
+  ASSERT_EQ(editor_test::OpenDescriptorsTo("closed"), 1);
+  ASSERT_EQ(editor_test::OpenDescriptorsTo("closed_1"), 1);
+  QSignalSpy closes(&form_, &editor::TForm1::formClosed);
+  const bool exitBefore = support::TestApplication().exitRequested();
+
+  const int code = RunLoop([this] { form_.windowHandle()->close(); });
+
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(closes.count(), 1);
+  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+  EXPECT_EQ(editor_test::OpenDescriptorsTo("closed"), 0);
+  EXPECT_EQ(editor_test::OpenDescriptorsTo("closed_1"), 0);
+  EXPECT_EQ(ReadBytes("closed").size(), kQuestionSize);
+}
+
+TEST_F(Editor, ClosingBeforeAnyTestShowsNothing) {
+  QSignalSpy closes(&form_, &editor::TForm1::formClosed);
+  support::ModalCloser closer(QStringLiteral("OK"));
+  const int code = RunLoop([this] { form_.windowHandle()->close(); });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(closes.count(), 1);
+  EXPECT_TRUE(closer.seen().empty());
+}
+
+struct ExitWay {
+  const char* name;
+  std::function<void(EditorDriver&)> exit;
+};
+
+class EditorExit : public Editor, public testing::WithParamInterface<ExitWay> {};
+
+TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
+  StartTest("left");
+  driver_.FillQuestion("q", "a", "b", "c");
+  driver_.ChooseOption(2);
+  driver_.ClickNext();
+  QSignalSpy closes(&form_, &editor::TForm1::formClosed);
+
+  const int code = RunLoop([this] { GetParam().exit(driver_); });
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_EQ(closes.count(), 0);
+  EXPECT_TRUE(form_.isVisible());
+  // Nothing was closed, and what was appended is on disk already.
+  EXPECT_EQ(editor_test::OpenDescriptorsTo("left"), 1);
+  EXPECT_EQ(editor_test::OpenDescriptorsTo("left_1"), 1);
+  EXPECT_EQ(ReadBytes("left").size(), kQuestionSize);
+  EXPECT_EQ(ReadBytes("left_1"), Slot("b"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, EditorExit,
+    testing::Values(ExitWay{"MenuBar", [](EditorDriver& d) { d.ClickMenuBarExit(); }},
+                    ExitWay{"Button", [](EditorDriver& d) { d.ClickExitButton(); }}),
+    [](const testing::TestParamInfo<ExitWay>& testCase) {
+      return std::string(testCase.param.name);
+    });
+
+}  // namespace
