@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +51,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   QFont windowFont = font();
   windowFont.setPixelSize(11);
   setFont(windowFont);
+  FitLabelsToTheirTexts();
   ui_->Panel1->hide();
   ui_->Panel3->hide();
   LimitEntryFields();
@@ -64,6 +66,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::FitLabelsToTheirTexts() {
+  // The stored sizes are those of the texts in the designed font; the font found here may
+  // be wider, and a label is always as large as its text.
+  for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4}) label->adjustSize();
+}
 
 void TForm1::LimitEntryFields() {
   auto* validator = new Cp1251Validator(this);

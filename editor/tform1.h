@@ -45,6 +45,7 @@ class TForm1 : public QMainWindow {
   void FormClose();
 
   void ConnectHandlers();
+  void FitLabelsToTheirTexts();
   void LimitEntryFields();
   void TurnOptionsOff();
 

@@ -133,9 +133,16 @@ TEST_P(EditorLayout, PlacesEachControlOnItsPanel) {
   auto* widget = form_.findChild<QWidget*>(GetParam().name);
   ASSERT_NE(widget, nullptr);
   EXPECT_EQ(widget->parentWidget()->objectName(), GetParam().panel);
-  EXPECT_EQ(widget->geometry(), GetParam().geometry);
+  EXPECT_EQ(widget->pos(), GetParam().geometry.topLeft());
   QString text;
-  if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    // A label is as large as its text in the font at hand, whatever the stored size.
+    text = label->text();
+    EXPECT_EQ(label->size(), label->sizeHint());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text));
+  } else {
+    EXPECT_EQ(widget->size(), GetParam().geometry.size());
+  }
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
   EXPECT_EQ(text, QString::fromUtf8(GetParam().text));
@@ -173,6 +180,8 @@ TEST_F(Editor, PanelsAreRaisedAndStackedEntryTitleName) {
     EXPECT_EQ(driver_.Panel(number)->frameShape(), QFrame::Panel);
     EXPECT_EQ(driver_.Panel(number)->frameShadow(), QFrame::Raised);
     EXPECT_EQ(driver_.Panel(number)->lineWidth(), 1);
+    // A panel hides what lies under it.
+    EXPECT_TRUE(driver_.Panel(number)->autoFillBackground());
   }
 }
 
