@@ -5,6 +5,7 @@
 #include <QFile>
 #include <memory>
 
+#include "cp1251.h"
 #include "editordriver.h"
 #include "runnerdriver.h"
 #include "samplequestions.h"
@@ -65,6 +66,16 @@ TEST(SampleTest, IsWhatTheEditorWrites) {
     const QByteArray written = Bytes(e2e::kSampleName + suffix);
     ASSERT_FALSE(written.isEmpty());
     EXPECT_EQ(written, Bytes(shipped + suffix)) << "run write_sample examples/ to renew it";
+  }
+}
+
+// Every text of the sample is one the test files can hold.
+TEST(SampleTest, SpeaksOnlyWindows1251) {
+  for (const auto& q : e2e::SampleQuestions()) {
+    for (const QString& text : {q.question, q.answers[0], q.answers[1], q.answers[2]}) {
+      const std::string utf8 = text.toStdString();
+      EXPECT_EQ(quiz::Utf8FromCp1251(quiz::Cp1251FromUtf8(utf8)), utf8);
+    }
   }
 }
 
