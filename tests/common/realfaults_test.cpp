@@ -66,8 +66,7 @@ class RealFaultTest : public testsupport::InWorkFolder {
     WriteWholeFile(quiz::KeyFileName(name), keys);
   }
 
-  // The code an operation raised where permission bits count; skips when no such process
-  // can be made.
+  // The code an operation raised where permission bits count.
   static std::int32_t WithoutPrivileges(const std::function<std::int32_t()>& check) {
     const std::optional<std::int32_t> code = testsupport::RunUnprivileged(check);
     if (!code) {
@@ -81,9 +80,19 @@ class RealFaultTest : public testsupport::InWorkFolder {
 #define SKIP_UNLESS(condition, why) \
   if (!(condition)) GTEST_SKIP() << why
 
+// Checks of missing rights, which root would bypass: they run as the user nobody.
+class PermissionTest : public RealFaultTest {
+ protected:
+  void SetUp() override {
+    RealFaultTest::SetUp();
+    SKIP_UNLESS(testsupport::RunUnprivileged([] { return 0; }),
+                "cannot run a check as an unprivileged user here");
+  }
+};
+
 // --- missing rights ---
 
-TEST_F(RealFaultTest, MissingRightsAreFileAccessDenied) {
+TEST_F(PermissionTest, MissingRightsAreFileAccessDenied) {
   WriteTest("locked", 1);
   chmod("locked", 0000);
   WriteTest("readonly", 1);
@@ -112,7 +121,7 @@ TEST_F(RealFaultTest, MissingRightsAreFileAccessDenied) {
   EXPECT_FALSE(std::filesystem::exists("nowrite/math"));
 }
 
-TEST_F(RealFaultTest, CreateOverAReadOnlyKeyFileKeepsItsContent) {
+TEST_F(PermissionTest, CreateOverAReadOnlyKeyFileKeepsItsContent) {
   WriteTest("math", 2);
   chmod("math", 0666);
   chmod("math_1", 0444);
@@ -129,7 +138,7 @@ TEST_F(RealFaultTest, CreateOverAReadOnlyKeyFileKeepsItsContent) {
   EXPECT_TRUE(ReadWholeFile("math_1") == keys) << "the key file changed";
 }
 
-TEST_F(RealFaultTest, AReadOnlyTestOpensAndReads) {
+TEST_F(PermissionTest, AReadOnlyTestOpensAndReads) {
   WriteTest("math", 2);
   chmod("math", 0444);
   chmod("math_1", 0444);
