@@ -750,3 +750,59 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// The names of the controls Tab reaches from `start`, the start included, until it
+// comes back to it (or 20 steps, to stop a chain that never closes).
+QStringList TabChain(QWidget* start, Qt::Key key) {
+  QStringList chain;
+  start->setFocus(Qt::TabFocusReason);
+  QWidget* current = QApplication::focusWidget();
+  for (int step = 0; step < 20 && current != nullptr; ++step) {
+    chain << current->objectName();
+    QTest::keyClick(current, key);
+    current = QApplication::focusWidget();
+    if (current == start) break;
+  }
+  return chain;
+}
+
+struct TabCase {
+  const char* name;
+  int optionOn;  // 0: none
+  bool naming;
+  Qt::Key key;
+  QStringList chain;
+};
+
+class EditorTabOrder : public Editor, public testing::WithParamInterface<TabCase> {};
+
+TEST_P(EditorTabOrder, RunsFromTheOptionThatIsOnThroughTheAnswersUpToTheButtons) {
+  StartTest("tabs");
+  if (GetParam().optionOn != 0) driver_.ChooseOption(GetParam().optionOn);
+  if (GetParam().naming) driver_.ChooseNew();
+  auto* start = form_.findChild<QWidget*>(GetParam().chain.front());
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(TabChain(start, GetParam().key), GetParam().chain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, EditorTabOrder,
+    testing::Values(
+        // With no option on, the group is still reached once, through its first option,
+        // so the options can be chosen from the keyboard at all.
+        TabCase{"NoOption", 0, false, Qt::Key_Tab,
+                {"RadioButton1", "Edit4", "Edit3", "Edit2", "Edit1", "Button2", "Button1"}},
+        TabCase{"OptionTwo", 2, false, Qt::Key_Tab,
+                {"RadioButton2", "Edit4", "Edit3", "Edit2", "Edit1", "Button2", "Button1"}},
+        TabCase{"Backward", 3, false, Qt::Key_Backtab,
+                {"RadioButton3", "Button1", "Button2", "Edit1", "Edit2", "Edit3", "Edit4"}},
+        TabCase{"WithNaming", 1, true, Qt::Key_Tab,
+                {"RadioButton1", "Edit4", "Edit3", "Edit2", "Edit1", "Button2", "Button1",
+                 "Edit5", "Button3"}}),
+    [](const testing::TestParamInfo<TabCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
+
+}  // namespace
