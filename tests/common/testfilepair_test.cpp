@@ -115,6 +115,17 @@ TEST_F(TestFilePairTest, CreateInAMissingFolderLeavesTheKeyFileAlone) {
   EXPECT_FALSE(std::filesystem::exists("nofolder"));
 }
 
+TEST_F(TestFilePairTest, CreateWhoseQuestionsFileCannotBeMadeLeavesTheKeyFileOnDisk) {
+  std::filesystem::create_directory("math");  // a folder where the questions file should be
+  WriteWholeFile("math_1", BytesOf(Key("kept")));
+  TestFilePair pair;
+  EXPECT_EQ(Raised([&] { pair.Create("math"); }), Expected(5, "File access denied"));
+  EXPECT_FALSE(pair.Questions().IsOpen());
+  EXPECT_FALSE(pair.Keys().IsOpen());
+  EXPECT_EQ(pair.Keys().Name(), "") << "the key file was not even bound";
+  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(Key("kept")));
+}
+
 // --- Open ---
 
 TEST_F(TestFilePairTest, OpenOfAMissingQuestionsFileIsFileNotFoundWithOrWithoutItsKey) {

@@ -223,6 +223,15 @@ TEST_F(FileServicesTest, TruncateCutsAndPutsThePositionAtTheCut) {
   platform::CloseFile(h);
 }
 
+TEST_F(FileServicesTest, ARefusedTruncateGivesTheWindowsNumber) {
+  testsupport::ScopedFaults faults;
+  const platform::FileHandle h =
+      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
+  testsupport::truncatePlan = {.failOnCall = 1, .err = EIO};
+  EXPECT_EQ(platform::TruncateFile(h, 0), 1117);
+  platform::CloseFile(h);
+}
+
 TEST_F(FileServicesTest, TruncateOfAReadOnlyHandleIsRefused) {
   const std::string name = folder.Path("f");
   WriteWholeFile(name, "keep");
