@@ -42,6 +42,11 @@ void DropFocusWithin(QWidget* widget) {
   }
 }
 
+// Tab reaches an option only while it is the selected one; a click reaches any.
+void TabStopWhileSelected(QRadioButton* option) {
+  option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void Disable(QWidget* widget) {
   DropFocusWithin(widget);
   widget->setEnabled(false);
@@ -81,6 +86,14 @@ void TForm1::ConnectHandlers() {
           [this](bool selected) { if (selected) RadioButton2Click(); });
   connect(ui_->RadioButton3, &QRadioButton::toggled, this,
           [this](bool selected) { if (selected) RadioButton3Click(); });
+  for (QRadioButton* option : Options()) {
+    TabStopWhileSelected(option);
+    connect(option, &QRadioButton::toggled, option, [option] { TabStopWhileSelected(option); });
+  }
+}
+
+std::array<QRadioButton*, 3> TForm1::Options() const {
+  return {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3};
 }
 
 void TForm1::FormCreate() { Score_ = 0; }
@@ -198,11 +211,12 @@ void TForm1::ShowCurrentQuestion() {
 
 void TForm1::ClearChoice() {
   // Auto-exclusive options refuse to turn the selected one off; no handler runs here.
-  for (QRadioButton* option : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) {
+  for (QRadioButton* option : Options()) {
     const QSignalBlocker quiet(option);
     option->setAutoExclusive(false);
     option->setChecked(false);
     option->setAutoExclusive(true);
+    TabStopWhileSelected(option);
   }
   ui_->Edit1->clear();
   choice_.clear();

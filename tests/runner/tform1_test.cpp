@@ -546,3 +546,70 @@ TEST_F(RunnerWindowTest, KeyboardStartsTheHiddenStartButton) {
 
 }  // namespace
 }  // namespace runnertest
+
+namespace runnertest {
+namespace {
+
+// Tab order in each state: the cycle of controls Tab walks through, from the first one.
+struct TabCase {
+  const char* what;
+  std::function<void(RunnerWindow&)> reach;
+  const char* first;
+  QStringList cycle;
+};
+
+void PrintTo(const TabCase& c, std::ostream* out) { *out << c.what; }
+
+class TabOrderTest : public RunnerWindowTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabOrderTest, WalksTheTabStopsInOrder) {
+  WriteTest("geo", Geography());
+  RunnerWindow& w = *window_;
+  w.form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form()));
+  GetParam().reach(w);
+  w.get<QWidget>(GetParam().first)->setFocus();
+  QStringList walked;
+  for (int step = 0; step < 12; ++step) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    if (!walked.isEmpty() && focused->objectName() == walked.first()) break;
+    walked << focused->objectName();
+    QTest::keyClick(focused, Qt::Key_Tab);
+  }
+  EXPECT_EQ(walked, GetParam().cycle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, TabOrderTest,
+    ::testing::Values(
+        TabCase{"at_start", [](RunnerWindow&) {}, "Button3", {"Button3", "Edit1", "Button1"}},
+        TabCase{"name_panel_shown", [](RunnerWindow& w) { w.ChooseOpen(); }, "Button3",
+                {"Button3", "Edit1", "Button1", "Edit2", "Button4"}},
+        TabCase{"during_a_run_with_an_option_selected",
+                [](RunnerWindow& w) {
+                  w.ChooseOpen();
+                  w.TypeName(QStringLiteral("geo"));
+                  w.Press("Button4");
+                  w.Press("Button3");
+                  w.Choose(2);
+                },
+                "Edit1", {"Edit1", "Button2", "Button1", "RadioButton2"}}),
+    CaseName<TabCase>);
+
+TEST_F(RunnerWindowTest, OkLeavesNoControlFocused) {
+  WriteTest("geo", Geography());
+  RunnerWindow& w = *window_;
+  w.form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form()));
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("geo"));
+  QTest::keyClick(w.get<QLineEdit>("Edit2"), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), w.button("Button4"));
+  QTest::keyClick(w.button("Button4"), Qt::Key_Space);
+  EXPECT_FALSE(w.panel("Panel3")->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace runnertest
