@@ -45,7 +45,8 @@ class RecordFile {
   bool IsOpen() const noexcept { return handle_ != platform::kInvalidHandle; }
   const std::string& Name() const noexcept { return name_; }
   std::uint32_t RecordSize() const noexcept { return recordSize_; }
-  // Bytes moved through this handle since it was opened: the current position.
+  // The current position, counted from the bytes moved (and any cut back), never asked
+  // of the system.
   std::uint64_t Position() const noexcept { return position_; }
 
  private:
