@@ -96,7 +96,7 @@ std::array<QRadioButton*, 3> TForm1::Options() const {
   return {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3};
 }
 
-void TForm1::FormCreate() { Score_ = 0; }
+void TForm1::FormCreate() { Score = 0; }
 
 void TForm1::N2Click() {
   ui_->Panel2->hide();
@@ -109,7 +109,7 @@ void TForm1::Button4Click() {
   ui_->Panel3->hide();
   ui_->Panel1->show();
   // Opening a test ends the run in progress: the student starts again with "Начать".
-  Score_ = 0;
+  Score = 0;
   questionScored_ = false;
   ui_->Button3->setEnabled(true);
   ui_->Button1->setEnabled(true);
@@ -117,7 +117,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button3Click() {
-  Score_ = 0;
+  Score = 0;
   try {
     pair_.Open(NameFrom(ui_->Edit2->text()));
     pair_.ReadNext(CurrentQuestion, CurrentKey);
@@ -147,7 +147,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
   ScoreChoice();
-  shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score_) +
+  shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score) +
                         QStringLiteral(" баллов"));
   Disable(ui_->Button2);
   Disable(ui_->Button1);
@@ -230,7 +230,7 @@ void TForm1::Choose(int option) {
 void TForm1::ScoreChoice() {
   if (questionScored_) return;
   questionScored_ = true;
-  if (choice_ == CurrentKey.CorrectAnswer.Text()) ++Score_;
+  if (choice_ == CurrentKey.CorrectAnswer.Text()) ++Score;
 }
 
 }  // namespace runner

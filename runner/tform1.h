@@ -56,7 +56,7 @@ class TForm1 : public QMainWindow {
   void ScoreChoice();
 
   std::unique_ptr<Ui::Form1> ui_;
-  std::int32_t Score_ = 0;
+  std::int32_t Score = 0;
   quiz::QuestionRecord CurrentQuestion{};
   quiz::AnswerKeyRecord CurrentKey{};
   quiz::TestFilePair pair_;
