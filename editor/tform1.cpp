@@ -16,6 +16,7 @@
 #include "cp1251.h"
 #include "cp1251validator.h"
 #include "exitprogram.h"
+#include "handler.h"
 #include "ui_editor.h"
 
 namespace editor {
@@ -82,22 +83,23 @@ void TForm1::LimitEntryFields() {
 }
 
 void TForm1::ConnectHandlers() {
-  connect(ui_->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  using shell::Guarded;
+  connect(ui_->Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
+  connect(ui_->Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+  connect(ui_->Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
   // `toggled(true)` is exactly an option turning on, by mouse or keyboard.
-  connect(ui_->RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) RadioButton1Click();
-  });
-  connect(ui_->RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) RadioButton2Click();
-  });
-  connect(ui_->RadioButton3, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) RadioButton3Click();
-  });
-  connect(ui_->N2, &QAction::triggered, this, &TForm1::N2Click);
-  connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
-  connect(ui_->N4, &QAction::triggered, this, &TForm1::N4Click);
+  connect(ui_->RadioButton1, &QRadioButton::toggled, this, Guarded([this](bool on) {
+            if (on) RadioButton1Click();
+          }));
+  connect(ui_->RadioButton2, &QRadioButton::toggled, this, Guarded([this](bool on) {
+            if (on) RadioButton2Click();
+          }));
+  connect(ui_->RadioButton3, &QRadioButton::toggled, this, Guarded([this](bool on) {
+            if (on) RadioButton3Click();
+          }));
+  connect(ui_->N2, &QAction::triggered, this, Guarded([this] { N2Click(); }));
+  connect(ui_->N5, &QAction::triggered, this, Guarded([this] { N5Click(); }));
+  connect(ui_->N4, &QAction::triggered, this, Guarded([this] { N4Click(); }));
 }
 
 void TForm1::Button3Click() {

@@ -1,6 +1,6 @@
 #include "application.h"
 
-#include <exception>
+#include <utility>
 
 #include "errorbox.h"
 #include "exitrequest.h"
@@ -11,8 +11,34 @@ namespace shell {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+  const int depth = ++dispatchDepth_;
+  bool handled = true;
   try {
-    return QApplication::notify(receiver, event);
+    handled = QApplication::notify(receiver, event);
+  } catch (...) {
+    // Only what a handler let through without a guard gets here.
+    pending_ = std::current_exception();
+    pendingDepth_ = depth;
+  }
+  --dispatchDepth_;
+  // A failure belongs to the dispatch that ran its handler, not to one nested inside.
+  if (pending_ && pendingDepth_ >= depth) Report(std::exchange(pending_, nullptr));
+  return handled;
+}
+
+void Application::DeferFailure(std::exception_ptr failure) {
+  if (dispatchDepth_ == 0) {
+    Report(std::move(failure));
+    return;
+  }
+  if (pending_) return;
+  pending_ = std::move(failure);
+  pendingDepth_ = dispatchDepth_;
+}
+
+void Application::Report(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(std::move(failure));
   } catch (const ExitRequest&) {
     // exit(), not quit(): quit() would send close events, and the Exit command must not
     // run the main window's close handler. exit() also ends any nested loop of a box.
@@ -25,7 +51,6 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   } catch (...) {
     ShowErrorBox(QStringLiteral("Unexpected failure"));
   }
-  return true;
 }
 
 }  // namespace shell

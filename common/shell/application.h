@@ -2,6 +2,8 @@
 // failure that escapes a handler is caught and shown in the error box.
 #pragma once
 
+#include <exception>
+
 #include <QApplication>
 
 namespace shell {
@@ -17,8 +19,17 @@ class Application : public QApplication {
   // True once ExitProgram() has ended the event loop.
   bool exitRequested() const noexcept { return exitRequested_; }
 
+  // Takes a failure caught at a handler's edge (see handler.h); the dispatch that ran
+  // the handler reports it once it returns, as if the failure had escaped to it.
+  void DeferFailure(std::exception_ptr failure);
+
  private:
+  void Report(std::exception_ptr failure);
+
   bool exitRequested_ = false;
+  int dispatchDepth_ = 0;
+  std::exception_ptr pending_;
+  int pendingDepth_ = 0;
 };
 
 }  // namespace shell

@@ -806,3 +806,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editor, TheAboutCommandStillWorksAfterItFailed) {
+  support::ModalCloser closer({support::Answer::Click("OK"), support::Answer::Click("OK")});
+  driver_.ChooseAbout();
+  driver_.ChooseAbout();
+  EXPECT_EQ(closer.seen().size(), 2u);
+  EXPECT_EQ(form_.findChildren<QPlainTextEdit*>().size(), 2);
+}
+
+}  // namespace

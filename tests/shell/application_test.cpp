@@ -15,6 +15,7 @@
 #include "applicationtitle.h"
 #include "exitprogram.h"
 #include "guitestmain.h"
+#include "handler.h"
 #include "ioerror.h"
 #include "modalcloser.h"
 #include "qtprinters.h"
@@ -28,7 +29,7 @@ class HandlerWindow : public QWidget {
     button = new QPushButton(QStringLiteral("Run"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(button);
-    QObject::connect(button, &QPushButton::clicked, this, std::move(handler));
+    QObject::connect(button, &QPushButton::clicked, this, shell::Guarded(std::move(handler)));
     show();
   }
   QPushButton* button = nullptr;
@@ -90,6 +91,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EscapedFailure>& testCase) {
       return std::string(testCase.param.what);
     });
+
+// An object whose own event handling fails, with no guard around it.
+class FailingReceiver : public QObject {
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw quiz::IoError(quiz::kFileNotFound);
+    return QObject::event(event);
+  }
+};
+
+TEST(Application, AFailureThatEscapesQtsDispatchIsReportedAsWell) {
+  FailingReceiver receiver;
+  support::ModalCloser closer(QStringLiteral("OK"));
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&receiver, &event);
+  ASSERT_EQ(closer.seen().size(), 1u);
+  EXPECT_EQ(closer.seen().front().text, "File not found.");
+}
+
+TEST(Application, AGuardedHandlerCalledOutsideAnyEventReportsAtOnce) {
+  support::ModalCloser closer(QStringLiteral("OK"));
+  shell::Guarded([] { throw std::runtime_error("direct"); })();
+  ASSERT_EQ(closer.seen().size(), 1u);
+  EXPECT_EQ(closer.seen().front().text, "direct.");
+}
 
 // The exit flag never goes back (the program ends after it), so where several tests share
 // one process, the tests that must not set it compare it with its value before them.
