@@ -11,6 +11,7 @@
 #include "aboutwindow.h"
 #include "cp1251.h"
 #include "exitprogram.h"
+#include "handler.h"
 #include "messagebox.h"
 #include "ui_runner.h"
 
@@ -72,20 +73,23 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
 TForm1::~TForm1() = default;
 
 void TForm1::ConnectHandlers() {
-  connect(ui_->N2, &QAction::triggered, this, &TForm1::N2Click);
-  connect(ui_->N4, &QAction::triggered, this, &TForm1::N4Click);
-  connect(ui_->N5, &QAction::triggered, this, &TForm1::N5Click);
-  connect(ui_->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(ui_->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  // Every handler is guarded at its edge: a failure it lets through goes to the error box
+  // without unwinding through Qt's code.
+  using shell::Guarded;
+  connect(ui_->N2, &QAction::triggered, this, Guarded([this] { N2Click(); }));
+  connect(ui_->N4, &QAction::triggered, this, Guarded([this] { N4Click(); }));
+  connect(ui_->N5, &QAction::triggered, this, Guarded([this] { N5Click(); }));
+  connect(ui_->Button4, &QPushButton::clicked, this, Guarded([this] { Button4Click(); }));
+  connect(ui_->Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
+  connect(ui_->Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+  connect(ui_->Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
   // An option's handler runs exactly when it becomes selected.
   connect(ui_->RadioButton1, &QRadioButton::toggled, this,
-          [this](bool selected) { if (selected) RadioButton1Click(); });
+          Guarded([this](bool selected) { if (selected) RadioButton1Click(); }));
   connect(ui_->RadioButton2, &QRadioButton::toggled, this,
-          [this](bool selected) { if (selected) RadioButton2Click(); });
+          Guarded([this](bool selected) { if (selected) RadioButton2Click(); }));
   connect(ui_->RadioButton3, &QRadioButton::toggled, this,
-          [this](bool selected) { if (selected) RadioButton3Click(); });
+          Guarded([this](bool selected) { if (selected) RadioButton3Click(); }));
   for (QRadioButton* option : Options()) {
     TabStopWhileSelected(option);
     connect(option, &QRadioButton::toggled, option, [option] { TabStopWhileSelected(option); });
