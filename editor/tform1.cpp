@@ -16,6 +16,7 @@
 #include "cp1251.h"
 #include "cp1251validator.h"
 #include "exitprogram.h"
+#include "focusreturn.h"
 #include "handler.h"
 #include "ui_editor.h"
 
@@ -32,6 +33,7 @@ void StoreField(quiz::TextSlot& slot, const QString& text) {
 
 // Replacing a test empties both of its files, so the teacher says so first.
 bool ReplaceConfirmed(QWidget* parent) {
+  const shell::FocusReturn focusReturn;
   QMessageBox box(QMessageBox::Question, shell::ApplicationTitle(),
                   QStringLiteral("Тест с таким названием уже существует. Заменить его?"),
                   QMessageBox::NoButton, parent);
@@ -147,6 +149,7 @@ void TForm1::TurnOptionsOff() {
   }
 }
 
+// The capture keeps CurrentKey in step with the choice; what is stored is settled at "Далее".
 void TForm1::RadioButton1Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit2->text()); }
 
 void TForm1::RadioButton2Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit3->text()); }

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "applicationtitle.h"
+#include "focusreturn.h"
 
 namespace shell {
 
@@ -13,6 +14,7 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void ShowErrorBox(const QString& message) {
+  const FocusReturn focusReturn;
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message),
                   QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);

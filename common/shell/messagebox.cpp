@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "applicationtitle.h"
+#include "focusreturn.h"
 
 namespace shell {
 namespace {
@@ -47,6 +48,7 @@ void SizeTextLabel(QLabel& label, int maxWidth) {
 }  // namespace
 
 void ShowMessageBox(const QString& text) {
+  const FocusReturn focusReturn;
   CentredDialog box(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   box.setWindowTitle(ApplicationTitle());

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <vector>
 
 #include <QAccessible>
@@ -32,6 +30,7 @@
 #include "tempcurrentdir.h"
 #include "tform1.h"
 #include "typetext.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -370,15 +369,23 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Editor, CreatingInAReadOnlyFolderIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; run as a normal user";
   ASSERT_TRUE(QDir().mkdir("locked"));
-  ASSERT_TRUE(QFile::setPermissions("locked", QFile::ReadOwner | QFile::ExeOwner));
+  const auto openToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                         QFile::ReadOther | QFile::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(".", openToAll));
+  ASSERT_TRUE(QFile::setPermissions("locked", openToAll & ~QFile::WriteOwner));
   driver_.ChooseNew();
+  driver_.Retype(driver_.Field(5), "locked/test");
   support::ModalCloser closer(QStringLiteral("OK"));
-  driver_.NameTest("locked/test");
+  {
+    support::CheckedAsNobody nobody;
+    if (!nobody.Enforced()) GTEST_SKIP() << "can't check permissions as another user";
+    driver_.ClickOk();
+  }
   ASSERT_EQ(closer.seen().size(), 1u);
   EXPECT_EQ(closer.seen().front().text, "File access denied.");
-  QFile::setPermissions("locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(driver_.CurrentView(), View::Blank);
+  EXPECT_FALSE(QFile::exists("locked/test"));
 }
 
 TEST_F(Editor, NextAfterAFailedSecondOkReportsItAndKeepsTheFields) {
@@ -416,6 +423,9 @@ TEST_F(Editor, NextWithNoOptionOnAppendsNothingAndSaysSo) {
   EXPECT_EQ(driver_.Field(1)->text(), "q");
   EXPECT_EQ(driver_.Field(2)->text(), "a");
   EXPECT_EQ(driver_.CurrentView(), View::Entry);
+  // The box gone, the window and the button take input again.
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form_));
+  EXPECT_TRUE(driver_.Button(1)->hasFocus());
 }
 
 // The key stored at "Далее" is the chosen answer as it then reads.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <memory>
 #include <stdexcept>
 
@@ -16,6 +14,7 @@
 #include "qtprinters.h"
 #include "tempcurrentdir.h"
 #include "typetext.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -168,12 +167,19 @@ TEST_F(AboutWindow, AFolderOfThatNameFailsWithTheSystemsWords) {
 }
 
 TEST_F(AboutWindow, AnUnreadableFileFailsWithTheSystemsWords) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file; run as a normal user";
   ASSERT_TRUE(support::WriteBytes("info.txt", "secret"));
   ASSERT_TRUE(QFile::setPermissions("info.txt", QFile::WriteOwner));
-  const auto [message, window] = OpenFailure();
+  // The folder itself stays open to everyone: only the file refuses.
+  ASSERT_TRUE(QFile::setPermissions(".", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadOther | QFile::ExeOther));
+  std::pair<std::string, QWidget*> failure;
+  {
+    support::CheckedAsNobody nobody;
+    if (!nobody.Enforced()) GTEST_SKIP() << "can't check permissions as another user";
+    failure = OpenFailure();
+  }
   const std::string path = QDir::currentPath().toStdString() + "/info.txt";
-  EXPECT_EQ(message, "Cannot open file \"" + path + "\". Permission denied");
+  EXPECT_EQ(failure.first, "Cannot open file \"" + path + "\". Permission denied");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 
 #include "applicationtitle.h"
 #include "casename.h"
@@ -47,6 +49,26 @@ TEST(ErrorBox, IsACriticalBoxWithTheApplicationTitleAndOneOkButton) {
   EXPECT_EQ(box.text, "File not found.");
   EXPECT_EQ(box.icon, QMessageBox::Critical);
   EXPECT_EQ(box.buttons, QStringList{"OK"});
+}
+
+TEST(ErrorBox, GivesTheActivationAndTheFocusBackWhenClosed) {
+  QWidget window;
+  auto* first = new QLineEdit(&window);
+  auto* second = new QLineEdit(&window);
+  second->move(0, 40);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  second->setFocus();
+  ASSERT_TRUE(second->hasFocus());
+
+  support::ModalCloser closer(QStringLiteral("OK"));
+  shell::ShowErrorBox(QStringLiteral("Disk full"));
+
+  ASSERT_EQ(closer.seen().size(), 1u);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_TRUE(second->hasFocus());
+  EXPECT_FALSE(first->hasFocus());
 }
 
 }  // namespace
