@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -110,6 +111,18 @@ TEST_F(AboutWindow, ShowsEachLineOnItsOwnRow) {
   ASSERT_TRUE(support::WriteBytes("info.txt", "first\rsecond\nthird"));
   QPlainTextEdit* text = TextOf(Open());
   EXPECT_EQ(text->document()->blockCount(), 3);
+}
+
+TEST_F(AboutWindow, ShowsAFileLargerThanItselfWithoutScrollBars) {
+  QByteArray bytes;
+  for (int line = 0; line < 200; ++line) bytes += "A line of the About text that wraps.\r\n";
+  ASSERT_TRUE(support::WriteBytes("info.txt", bytes));
+  QWidget* window = Open();
+  QPlainTextEdit* text = TextOf(window);
+  EXPECT_EQ(text->document()->blockCount(), 201);
+  EXPECT_FALSE(text->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(text->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(window->frameGeometry(), QRect(300, 200, 281, 237));
 }
 
 TEST_F(AboutWindow, NeverSavesWhatIsTypedAndReadsTheFileAgainNextTime) {
