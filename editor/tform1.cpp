@@ -55,6 +55,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   windowFont.setPixelSize(11);
   setFont(windowFont);
   FitLabelsToTheirTexts();
+  // Only the title panel shows at start.
   ui_->Panel1->hide();
   ui_->Panel3->hide();
   LimitEntryFields();
