@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "ioerror.h"
 #include "modalcloser.h"
 #include "qtprinters.h"
+#include "runprogram.h"
 
 namespace {
 
@@ -91,6 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EscapedFailure>& testCase) {
       return std::string(testCase.param.what);
     });
+
+TEST(PrepareApplication, GivesTheProgramItsVersionIconAndDesktopEntry) {
+  shell::PrepareApplication(support::TestApplication(), "quizsmith");
+  EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0.0.0");
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "quizsmith");
+  const QIcon icon = QApplication::windowIcon();
+  QList<int> sizes;
+  for (const QSize& size : icon.availableSizes()) sizes << size.width();
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (QList<int>{16, 24, 32, 48, 128, 256}));
+}
 
 // An object whose own event handling fails, with no guard around it.
 class FailingReceiver : public QObject {
