@@ -1,0 +1,48 @@
+// Starts one program's main window as its main routine does, stops as soon as the window
+// is on screen, and prints how long that took and the process's peak memory.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include <QTimer>
+#include <QWindow>
+
+#include "editor/tform1.h"
+#include "runner/tform1.h"
+#include "runprogram.h"
+
+namespace {
+
+template <class TForm>
+int ShowAndMeasure(int argc, char** argv, const char* desktopFileName,
+                   std::chrono::steady_clock::time_point started) {
+  shell::Application application(argc, argv);
+  shell::PrepareApplication(application, desktopFileName);
+  TForm form;
+  form.show();
+  // The first turn of the loop after showing paints the window: that is start-up done.
+  QTimer::singleShot(0, &application, [] { QCoreApplication::exit(0); });
+  application.exec();
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%.1f ms %ld KiB\n",
+              std::chrono::duration<double, std::milli>(elapsed).count(), usage.ru_maxrss);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+  if (argc == 2 && std::strcmp(argv[1], "Quizsmith") == 0) {
+    return ShowAndMeasure<editor::TForm1>(argc, argv, "quizsmith", started);
+  }
+  if (argc == 2 && std::strcmp(argv[1], "Test") == 0) {
+    return ShowAndMeasure<runner::TForm1>(argc, argv, "quizsmith-test", started);
+  }
+  std::fprintf(stderr, "usage: startup_bench Quizsmith|Test\n");
+  return 2;
+}
