@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "editordriver.h"
+#include "writeineditor.h"
 
 namespace e2e {
 

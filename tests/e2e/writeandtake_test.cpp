@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "cp1251.h"
-#include "editordriver.h"
+#include "writeineditor.h"
 #include "runnerdriver.h"
 #include "samplequestions.h"
 #include "tempcurrentdir.h"

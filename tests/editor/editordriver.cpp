@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <stdexcept>
 
 #include "menuclick.h"
 #include "typetext.h"
@@ -32,7 +33,9 @@ EditorDriver::EditorDriver(editor::TForm1& form) : form_(form) {}
 
 template <class T>
 T* EditorDriver::Child(const QString& name) const {
-  return form_.findChild<T*>(name);
+  T* child = form_.findChild<T*>(name);
+  if (child == nullptr) throw std::runtime_error("no control " + name.toStdString());
+  return child;
 }
 
 View EditorDriver::CurrentView() const {

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "tform1.h"
+#include "editor/tform1.h"
 
 class QAction;
 class QFrame;
@@ -58,6 +58,8 @@ class EditorDriver {
   QMenu* Menu(const char* name) const;
 
  private:
+  // The child named `name`; throws when the window has none, so a step that can't be done
+  // fails its test instead of crashing it.
   template <class T>
   T* Child(const QString& name) const;
 

@@ -1,4 +1,4 @@
-// Drives the editor's real window the way a teacher writes a test.
+// Writes a whole test the way a teacher does, in the editor's real window.
 #pragma once
 
 #include <QString>
@@ -13,7 +13,7 @@ struct TeacherQuestion {
 };
 
 // "Тест" > "Новый", the name, "OK", then each question with its answers and the
-// correct option, "Далее"; then the window is closed. Throws when a step can't be done.
+// correct option, "Далее"; then the window is closed. Throws when no pair was created.
 void WriteInEditor(const QString& name, const std::vector<TeacherQuestion>& questions);
 
 }  // namespace e2e
