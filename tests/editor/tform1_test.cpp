@@ -22,7 +22,6 @@
 
 #include "application.h"
 #include "applicationtitle.h"
-#include "casename.h"
 #include "editordriver.h"
 #include "guitestmain.h"
 #include "modalcloser.h"

@@ -7,11 +7,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 
 #include "application.h"
+#include "casename.h"
 #include "cp1251.h"
 #include "errorbox.h"
 #include "guitestmain.h"
@@ -37,11 +37,7 @@ std::vector<Question> Geography() {
 // A test's name made of its case's description.
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
-  std::string name = param.param.what;
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
+  return testsupport::NameSafe(param.param.what);
 }
 
 QString Shown(const std::string& bytes) { return QString::fromStdString(quiz::Utf8FromCp1251(bytes)); }

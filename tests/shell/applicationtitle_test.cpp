@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(ExecutableNames, TitleRule,
                                          TitleCase{".hidden", ""},
                                          TitleCase{"", ""}),
                          [](const testing::TestParamInfo<TitleCase>& testCase) {
-                           return support::CaseName(testCase.index, testCase.param.fileName);
+                           return testsupport::CaseName(testCase.index, testCase.param.fileName);
                          });
 
 TEST(ApplicationTitle, FollowsTheRunningExecutablesName) {

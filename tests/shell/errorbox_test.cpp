@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FullStopCase{"line\n", "line\n"}, FullStopCase{"slash/", "slash/."},
                     FullStopCase{"", ""}),
     [](const testing::TestParamInfo<FullStopCase>& testCase) {
-      return support::CaseName(testCase.index, testCase.param.message);
+      return testsupport::CaseName(testCase.index, testCase.param.message);
     });
 
 TEST(ErrorBox, IsACriticalBoxWithTheApplicationTitleAndOneOkButton) {
