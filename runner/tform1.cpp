@@ -43,11 +43,6 @@ void DropFocusWithin(QWidget* widget) {
   }
 }
 
-// Tab reaches an option only while it is the selected one; a click reaches any.
-void TabStopWhileSelected(QRadioButton* option) {
-  option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
 void Disable(QWidget* widget) {
   DropFocusWithin(widget);
   widget->setEnabled(false);
@@ -90,10 +85,6 @@ void TForm1::ConnectHandlers() {
           Guarded([this](bool selected) { if (selected) RadioButton2Click(); }));
   connect(ui_->RadioButton3, &QRadioButton::toggled, this,
           Guarded([this](bool selected) { if (selected) RadioButton3Click(); }));
-  for (QRadioButton* option : Options()) {
-    TabStopWhileSelected(option);
-    connect(option, &QRadioButton::toggled, option, [option] { TabStopWhileSelected(option); });
-  }
 }
 
 std::array<QRadioButton*, 3> TForm1::Options() const {
@@ -220,7 +211,6 @@ void TForm1::ClearChoice() {
     option->setAutoExclusive(false);
     option->setChecked(false);
     option->setAutoExclusive(true);
-    TabStopWhileSelected(option);
   }
   ui_->Edit1->clear();
   choice_.clear();

@@ -120,11 +120,19 @@ QString RunnerWindow::pushButtons() {
   return states.join(QLatin1Char(' '));
 }
 
-QStringList RunnerWindow::TakeTest(const QString& name, const std::vector<int>& choices) {
+QStringList RunnerWindow::OpenTest(const QString& name) {
   ChooseOpen();
   TypeName(name);
-  QStringList boxes = Press("Button4");
-  boxes += Press("Button3");
+  return Press("Button4");
+}
+
+QStringList RunnerWindow::StartTest(const QString& name) {
+  QStringList boxes = OpenTest(name);
+  return boxes + Press("Button3");
+}
+
+QStringList RunnerWindow::TakeTest(const QString& name, const std::vector<int>& choices) {
+  QStringList boxes = StartTest(name);
   for (std::size_t i = 0; i < choices.size(); ++i) {
     if (choices[i] != 0) Choose(choices[i]);
     boxes += Press(i + 1 < choices.size() ? "Button1" : "Button2");

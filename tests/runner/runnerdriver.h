@@ -71,6 +71,10 @@ class RunnerWindow {
   // Which of "Начать", "Далее", "Закончить" are enabled, e.g. "on off off".
   QString pushButtons();
 
+  // "Открыть", the name, "OK"; returns the texts of the boxes "OK" opened.
+  QStringList OpenTest(const QString& name);
+  // OpenTest, then "Начать"; returns the texts of the boxes both opened.
+  QStringList StartTest(const QString& name);
   // The ordinary road: open the test by name, start, pick the options, finish.
   QStringList TakeTest(const QString& name, const std::vector<int>& choices);
 

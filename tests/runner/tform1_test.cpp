@@ -16,6 +16,7 @@
 #include "errorbox.h"
 #include "guitestmain.h"
 #include "ioerror.h"
+#include "qtprinters.h"
 #include "runnerdriver.h"
 #include "tempcurrentdir.h"
 #include "testfilepair.h"
@@ -106,9 +107,7 @@ TEST_F(RunnerWindowTest, OpenSwapsThePictureForTheNamePanel) {
 TEST_F(RunnerWindowTest, TakesATestQuestionByQuestion) {
   WriteTest("география", Geography());
   RunnerWindow& w = *window_;
-  w.ChooseOpen();
-  w.TypeName(QStringLiteral("география"));
-  EXPECT_TRUE(w.Press("Button4").isEmpty());
+  EXPECT_TRUE(w.OpenTest(QStringLiteral("география")).isEmpty());
   EXPECT_FALSE(w.panel("Panel3")->isVisible());
   EXPECT_EQ(w.question(), QStringLiteral("Вопрос")) << "OK reads no question";
   EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
@@ -181,10 +180,7 @@ TEST_P(ComparisonTest, ComparesTheChoiceByteForByteWithTheKey) {
   const ComparisonCase& c = GetParam();
   WriteTest("one", {c.question});
   RunnerWindow& w = *window_;
-  w.ChooseOpen();
-  w.TypeName(QStringLiteral("one"));
-  w.Press("Button4");
-  w.Press("Button3");
+  w.StartTest(QStringLiteral("one"));
   if (c.choose != 0) {
     w.Choose(c.choose);
     const std::string* answers[] = {&c.question.answer1, &c.question.answer2, &c.question.answer3};
@@ -220,10 +216,7 @@ TEST_F(RunnerWindowTest, TheSameOptionNumberTwiceInARowIsTheNewQuestionsChoice) 
   WriteTest("same", {{"q1", "right", "wrong", "wrong", "right"},
                      {"q2", "again", "no", "no", "again"}});
   RunnerWindow& w = *window_;
-  w.ChooseOpen();
-  w.TypeName(QStringLiteral("same"));
-  w.Press("Button4");
-  w.Press("Button3");
+  w.StartTest(QStringLiteral("same"));
   w.Choose(1);
   w.Press("Button1");
   EXPECT_EQ(w.selection(), QStringLiteral("000"));
@@ -236,10 +229,7 @@ TEST_F(RunnerWindowTest, TheSameOptionNumberTwiceInARowIsTheNewQuestionsChoice) 
 TEST_F(RunnerWindowTest, OkDuringARunEndsTheRun) {
   WriteTest("geo", Geography());
   RunnerWindow& w = *window_;
-  w.ChooseOpen();
-  w.TypeName(QStringLiteral("geo"));
-  w.Press("Button4");
-  w.Press("Button3");
+  w.StartTest(QStringLiteral("geo"));
   w.Choose(2);
   w.Press("Button1");
   w.ChooseOpen();
@@ -267,9 +257,7 @@ TEST_F(RunnerWindowTest, NextBeforeAnyTestIsOpenOnlyBecomesUnavailable) {
 TEST_F(RunnerWindowTest, NextAfterOkBeforeStartShowsTheFirstQuestion) {
   WriteTest("geo", Geography());
   RunnerWindow& w = *window_;
-  w.ChooseOpen();
-  w.TypeName(QStringLiteral("geo"));
-  w.Press("Button4");
+  w.OpenTest(QStringLiteral("geo"));
   w.Press("Button1");
   EXPECT_EQ(w.question(), Shown(Geography()[0].text));
   EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
@@ -311,10 +299,7 @@ TEST_P(FileShapeTest, StopsWhereTheRecordsRunOut) {
   std::filesystem::resize_file("shape_1", static_cast<std::uintmax_t>(c.keys) * 256);
 
   RunnerWindow& w = *window_;
-  w.ChooseOpen();
-  w.TypeName(QStringLiteral("shape"));
-  w.Press("Button4");
-  w.Press("Button3");
+  w.StartTest(QStringLiteral("shape"));
   if (c.shownBeforeStop == 0) {
     EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
     EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off")) << "a failed start changes nothing";
@@ -369,9 +354,8 @@ TEST_P(BadNameTest, OkShowsTheErrorAndKeepsTheNamePanel) {
     EXPECT_EQ(message, c.message);
   }
   RunnerWindow& w = *window_;
-  w.ChooseOpen();
-  w.TypeName(QString::fromStdString(quiz::Utf8FromCp1251(c.name)));
-  EXPECT_EQ(w.Press("Button4"), QStringList({shell::ErrorBoxText(QString::fromStdString(message))}));
+  EXPECT_EQ(w.OpenTest(Shown(c.name)),
+            QStringList({shell::ErrorBoxText(QString::fromStdString(message))}));
   EXPECT_TRUE(w.panel("Panel3")->isVisible());
   EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
 }
@@ -380,7 +364,7 @@ TEST_P(BadNameTest, StartSaysNothingAndChangesNothing) {
   GetParam().prepare();
   RunnerWindow& w = *window_;
   w.ChooseOpen();
-  w.TypeName(QString::fromStdString(quiz::Utf8FromCp1251(GetParam().name)));
+  w.TypeName(Shown(GetParam().name));
   EXPECT_TRUE(w.Press("Button3").isEmpty());
   EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
   EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
@@ -420,10 +404,7 @@ TEST_F(RunnerWindowTest, ReadsQuestionsAppendedWhileTheTestIsTaken) {
   writer.Append(record, key);
 
   RunnerWindow& w = *window_;
-  w.ChooseOpen();
-  w.TypeName(QStringLiteral("growing"));
-  w.Press("Button4");
-  w.Press("Button3");
+  w.StartTest(QStringLiteral("growing"));
   EXPECT_EQ(w.question(), QStringLiteral("first"));
   w.Choose(1);
 
@@ -441,14 +422,9 @@ TEST_F(RunnerWindowTest, ReadsQuestionsAppendedWhileTheTestIsTaken) {
 TEST_F(RunnerWindowTest, FinishAfterAFailedOkReportsTheScoreThenTheFailedClose) {
   WriteTest("geo", Geography());
   RunnerWindow& w = *window_;
-  w.ChooseOpen();
-  w.TypeName(QStringLiteral("geo"));
-  w.Press("Button4");
-  w.Press("Button3");
+  w.StartTest(QStringLiteral("geo"));
   w.Choose(2);
-  w.ChooseOpen();
-  w.TypeName(QStringLiteral("nosuch"));
-  EXPECT_EQ(w.Press("Button4"), QStringList({"File not found."}));
+  EXPECT_EQ(w.OpenTest(QStringLiteral("nosuch")), QStringList({"File not found."}));
   EXPECT_EQ(w.Press("Button2"),
             QStringList({kScoreText.arg(1),
                          shell::ErrorBoxText(QString::fromStdString(quiz::IoErrorMessage(103)))}));
@@ -457,10 +433,7 @@ TEST_F(RunnerWindowTest, FinishAfterAFailedOkReportsTheScoreThenTheFailedClose) 
 
 TEST_F(RunnerWindowTest, FinishClosesTheTestFiles) {
   WriteTest("geo", Geography());
-  window_->ChooseOpen();
-  window_->TypeName(QStringLiteral("geo"));
-  window_->Press("Button4");
-  window_->Press("Button3");
+  window_->StartTest(QStringLiteral("geo"));
   EXPECT_EQ(OpenHandles("geo_1"), 1);
   window_->Press("Button2");
   EXPECT_EQ(OpenHandles("geo"), 0);
@@ -469,9 +442,7 @@ TEST_F(RunnerWindowTest, FinishClosesTheTestFiles) {
 
 TEST_F(RunnerWindowTest, ClosingTheWindowClosesTheTestSilently) {
   WriteTest("geo", Geography());
-  window_->ChooseOpen();
-  window_->TypeName(QStringLiteral("geo"));
-  window_->Press("Button4");
+  window_->OpenTest(QStringLiteral("geo"));
   ASSERT_EQ(OpenHandles("geo"), 1);
   EXPECT_TRUE(CloseBoxesDuring([this] { window_->form().close(); }).isEmpty());
   EXPECT_EQ(OpenHandles("geo"), 0);
@@ -485,9 +456,7 @@ TEST_F(RunnerWindowTest, ClosingTheWindowWithNoTestSaysNothing) {
 
 TEST_F(RunnerWindowTest, ExitEndsTheProgramWithoutClosingTheTest) {
   WriteTest("geo", Geography());
-  window_->ChooseOpen();
-  window_->TypeName(QStringLiteral("geo"));
-  window_->Press("Button4");
+  window_->OpenTest(QStringLiteral("geo"));
   shell::Application& application = support::TestApplication();
   EXPECT_TRUE(CloseBoxesDuring([this] { window_->ClickBarItem(QStringLiteral("Выход")); })
                   .isEmpty());
@@ -547,6 +516,8 @@ namespace runnertest {
 namespace {
 
 // Tab order in each state: the cycle of controls Tab walks through, from the first one.
+// The three options are one stop, as in any group of option buttons: the selected one, or
+// with none selected the one that last had the focus (at first the first one).
 struct TabCase {
   const char* what;
   std::function<void(RunnerWindow&)> reach;
@@ -579,19 +550,90 @@ TEST_P(TabOrderTest, WalksTheTabStopsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     States, TabOrderTest,
     ::testing::Values(
-        TabCase{"at_start", [](RunnerWindow&) {}, "Button3", {"Button3", "Edit1", "Button1"}},
+        TabCase{"at_start", [](RunnerWindow&) {}, "Button3",
+                {"Button3", "Edit1", "Button1", "RadioButton1"}},
         TabCase{"name_panel_shown", [](RunnerWindow& w) { w.ChooseOpen(); }, "Button3",
-                {"Button3", "Edit1", "Button1", "Edit2", "Button4"}},
+                {"Button3", "Edit1", "Button1", "RadioButton1", "Edit2", "Button4"}},
+        TabCase{"during_a_run_with_no_option_selected",
+                [](RunnerWindow& w) { w.StartTest(QStringLiteral("geo")); }, "Edit1",
+                {"Edit1", "Button2", "Button1", "RadioButton1"}},
         TabCase{"during_a_run_with_an_option_selected",
                 [](RunnerWindow& w) {
-                  w.ChooseOpen();
-                  w.TypeName(QStringLiteral("geo"));
-                  w.Press("Button4");
-                  w.Press("Button3");
+                  w.StartTest(QStringLiteral("geo"));
                   w.Choose(2);
                 },
-                "Edit1", {"Edit1", "Button2", "Button1", "RadioButton2"}}),
+                "Edit1", {"Edit1", "Button2", "Button1", "RadioButton2"}},
+        // The next question turns the options off; the group is still one stop.
+        TabCase{"next_question_after_choosing_the_third",
+                [](RunnerWindow& w) {
+                  w.StartTest(QStringLiteral("geo"));
+                  w.Choose(3);
+                  w.Press("Button1");
+                },
+                "Edit1", {"Edit1", "Button2", "Button1", "RadioButton3"}}),
     CaseName<TabCase>);
+
+// Presses Tab `times` times on whatever has the focus (the window, when nothing has) and
+// returns the names of the controls it reached, one per press.
+QStringList PressTab(RunnerWindow& w, int times) {
+  QStringList reached;
+  for (int press = 0; press < times; ++press) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : &w.form(), Qt::Key_Tab);
+    focused = QApplication::focusWidget();
+    reached << (focused != nullptr ? focused->objectName() : QString());
+  }
+  return reached;
+}
+
+// A student without a mouse answers the first question: Tab into the options, Space and
+// the arrow keys to choose, Tab on to "Далее" and Space to press it.
+struct KeyboardCase {
+  const char* what;
+  std::vector<Qt::Key> keys;  // pressed on the focused option
+  const char* choice;         // what the choice field then shows
+  const char* selection;
+  int score;
+};
+void PrintTo(const KeyboardCase& c, std::ostream* out) { *out << c.what; }
+
+class KeyboardTest : public RunnerWindowTest, public ::testing::WithParamInterface<KeyboardCase> {};
+
+TEST_P(KeyboardTest, AnswersAQuestionWithoutTheMouse) {
+  const KeyboardCase& c = GetParam();
+  WriteTest("geo", Geography());
+  RunnerWindow& w = *window_;
+  w.form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form()));
+  w.StartTest(QStringLiteral("geo"));
+  // Nothing has the focus once "Начать" is disabled; Tab starts from the top.
+  ASSERT_EQ(PressTab(w, 4), QStringList({"Edit1", "Button2", "Button1", "RadioButton1"}));
+  for (const Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
+  EXPECT_EQ(w.selection(), QString::fromLatin1(c.selection));
+  EXPECT_EQ(w.choice(), QString::fromUtf8(c.choice));
+
+  ASSERT_EQ(PressTab(w, 3), QStringList({"Edit1", "Button2", "Button1"}));
+  EXPECT_TRUE(CloseBoxesDuring([] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+              }).isEmpty());
+  EXPECT_EQ(w.question(), Shown(Geography()[1].text)) << "Space pressed \"Далее\"";
+  EXPECT_EQ(w.choice(), QString());
+  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(c.score)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardTest,
+    ::testing::Values(
+        KeyboardCase{"space_selects_the_focused_option", {Qt::Key_Space}, "Лион", "100", 0},
+        KeyboardCase{"down_moves_then_space_selects", {Qt::Key_Down, Qt::Key_Space}, "Париж",
+                     "010", 1},
+        KeyboardCase{"down_carries_the_selection", {Qt::Key_Space, Qt::Key_Down}, "Париж", "010",
+                     1},
+        KeyboardCase{"up_carries_it_back",
+                     {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Up}, "Париж", "010", 1},
+        KeyboardCase{"down_twice_reaches_the_last",
+                     {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down}, "Марсель", "001", 0}),
+    CaseName<KeyboardCase>);
 
 TEST_F(RunnerWindowTest, OkLeavesNoControlFocused) {
   WriteTest("geo", Geography());
