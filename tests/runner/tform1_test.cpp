@@ -52,6 +52,22 @@ class RunnerWindowTest : public ::testing::Test {
   std::unique_ptr<RunnerWindow> window_;
 };
 
+// Presses Space on the focused control; returns the texts of the boxes it opened.
+QStringList PressSpace() {
+  return CloseBoxesDuring([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); });
+}
+
+// The window active, as a student at the keyboard has it, with the test "geo" on disk.
+class ActiveRunnerWindowTest : public RunnerWindowTest {
+ protected:
+  void SetUp() override {
+    RunnerWindowTest::SetUp();
+    WriteTest("geo", Geography());
+    window_->form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_->form()));
+  }
+};
+
 TEST_F(RunnerWindowTest, StartsWithTheTitlePictureOverTheQuestionPanel) {
   RunnerWindow& w = *window_;
   EXPECT_EQ(w.form().windowTitle(), QStringLiteral("Тест"));
@@ -490,15 +506,11 @@ TEST_F(RunnerWindowTest, TheQuestionPanelKeepsItsFirstSize) {
   }
 }
 
-TEST_F(RunnerWindowTest, KeyboardStartsTheHiddenStartButton) {
-  WriteTest("geo", Geography());
+TEST_F(ActiveRunnerWindowTest, KeyboardStartsTheHiddenStartButton) {
   RunnerWindow& w = *window_;
-  w.form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form()));
   EXPECT_EQ(QApplication::focusWidget(), w.button("Button3"));
   // With the empty name nothing happens.
-  EXPECT_TRUE(CloseBoxesDuring([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); })
-                  .isEmpty());
+  EXPECT_TRUE(PressSpace().isEmpty());
   EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
 
   w.ChooseOpen();
@@ -527,13 +539,11 @@ struct TabCase {
 
 void PrintTo(const TabCase& c, std::ostream* out) { *out << c.what; }
 
-class TabOrderTest : public RunnerWindowTest, public ::testing::WithParamInterface<TabCase> {};
+class TabOrderTest : public ActiveRunnerWindowTest,
+                     public ::testing::WithParamInterface<TabCase> {};
 
 TEST_P(TabOrderTest, WalksTheTabStopsInOrder) {
-  WriteTest("geo", Geography());
   RunnerWindow& w = *window_;
-  w.form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form()));
   GetParam().reach(w);
   w.get<QWidget>(GetParam().first)->setFocus();
   QStringList walked;
@@ -597,14 +607,12 @@ struct KeyboardCase {
 };
 void PrintTo(const KeyboardCase& c, std::ostream* out) { *out << c.what; }
 
-class KeyboardTest : public RunnerWindowTest, public ::testing::WithParamInterface<KeyboardCase> {};
+class KeyboardTest : public ActiveRunnerWindowTest,
+                     public ::testing::WithParamInterface<KeyboardCase> {};
 
 TEST_P(KeyboardTest, AnswersAQuestionWithoutTheMouse) {
   const KeyboardCase& c = GetParam();
-  WriteTest("geo", Geography());
   RunnerWindow& w = *window_;
-  w.form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form()));
   w.StartTest(QStringLiteral("geo"));
   // Nothing has the focus once "Начать" is disabled; Tab starts from the top.
   ASSERT_EQ(PressTab(w, 4), QStringList({"Edit1", "Button2", "Button1", "RadioButton1"}));
@@ -613,10 +621,8 @@ TEST_P(KeyboardTest, AnswersAQuestionWithoutTheMouse) {
   EXPECT_EQ(w.choice(), QString::fromUtf8(c.choice));
 
   ASSERT_EQ(PressTab(w, 3), QStringList({"Edit1", "Button2", "Button1"}));
-  EXPECT_TRUE(CloseBoxesDuring([] {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-              }).isEmpty());
-  EXPECT_EQ(w.question(), Shown(Geography()[1].text)) << "Space pressed \"Далее\"";
+  EXPECT_TRUE(PressSpace().isEmpty());
+  EXPECT_EQ(w.question(), Shown(Geography()[1].text)) << "Space presses \"Далее\"";
   EXPECT_EQ(w.choice(), QString());
   EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(c.score)}));
 }
@@ -635,11 +641,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down}, "Марсель", "001", 0}),
     CaseName<KeyboardCase>);
 
-TEST_F(RunnerWindowTest, OkLeavesNoControlFocused) {
-  WriteTest("geo", Geography());
+TEST_F(ActiveRunnerWindowTest, OkLeavesNoControlFocused) {
   RunnerWindow& w = *window_;
-  w.form().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form()));
   w.ChooseOpen();
   w.TypeName(QStringLiteral("geo"));
   QTest::keyClick(w.get<QLineEdit>("Edit2"), Qt::Key_Tab);
