@@ -73,10 +73,7 @@ void EditorDriver::FillQuestion(const QString& question, const QString& answer1,
 }
 
 void EditorDriver::Retype(QLineEdit* field, const QString& text) {
-  QTest::mouseClick(field, Qt::LeftButton);
-  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(field, Qt::Key_Delete);
-  support::TypeText(field, text);
+  support::ReplaceText(field, text);
 }
 
 void EditorDriver::ChooseOption(int number) {

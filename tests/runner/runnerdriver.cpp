@@ -85,11 +85,7 @@ void RunnerWindow::ClickBarItem(const QString& title) {
 }
 
 void RunnerWindow::TypeName(const QString& name) {
-  auto* field = get<QLineEdit>("Edit2");
-  QTest::mouseClick(field, Qt::LeftButton);
-  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(field, Qt::Key_Delete);
-  support::TypeText(field, name);
+  support::ReplaceText(get<QLineEdit>("Edit2"), name);
 }
 
 QStringList RunnerWindow::Press(const char* name) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -33,6 +34,13 @@ void TypeText(QWidget* widget, const QString& text) {
     const QString one(character);
     QTest::sendKeyEvent(QTest::Click, widget, KeyOf(character), one, Qt::NoModifier);
   }
+}
+
+void ReplaceText(QLineEdit* field, const QString& text) {
+  QTest::mouseClick(field, Qt::LeftButton);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Delete);
+  TypeText(field, text);
 }
 
 void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace support {
@@ -11,6 +12,10 @@ namespace support {
 // character's text; characters outside the BMP come as an input method's commit, the
 // way a user enters them. (QTest::keyClicks can't send Cyrillic letters.)
 void TypeText(QWidget* widget, const QString& text);
+
+// Replaces what `field` holds as a user does: a click into it, Ctrl+A, Delete, then
+// `text` typed as above.
+void ReplaceText(QLineEdit* field, const QString& text);
 
 // Presses and releases `key` with `modifiers` on `widget`.
 void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
