@@ -1,8 +1,6 @@
 #include "editordriver.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -122,16 +120,6 @@ QByteArray Record(const QByteArray& file, int index, int recordSize) {
   const qsizetype start = qsizetype{index} * recordSize;
   if (start + recordSize > file.size()) return {};
   return file.mid(start, recordSize);
-}
-
-int OpenDescriptorsTo(const QString& name) {
-  const QString target = QFileInfo(name).absoluteFilePath();
-  int count = 0;
-  const QDir descriptors(QStringLiteral("/proc/self/fd"));
-  for (const QFileInfo& entry : descriptors.entryInfoList(QDir::System | QDir::Files)) {
-    if (entry.symLinkTarget() == target) ++count;
-  }
-  return count;
 }
 
 }  // namespace editor_test

@@ -73,7 +73,4 @@ QByteArray Slot(const QByteArray& text, const QByteArray& before = QByteArray())
 // The record `index` (from 0) of a file of `recordSize`-byte records; empty when absent.
 QByteArray Record(const QByteArray& file, int index, int recordSize);
 
-// How many of this process's open file descriptors lead to `name`.
-int OpenDescriptorsTo(const QString& name);
-
 }  // namespace editor_test

@@ -30,6 +30,7 @@
 #include "tform1.h"
 #include "typetext.h"
 #include "unprivileged.h"
+#include "workfolder.h"
 
 namespace {
 
@@ -699,8 +700,8 @@ TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   driver_.ClickNext();
   ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
   driver_.ChooseAbout();
-  ASSERT_EQ(editor_test::OpenDescriptorsTo("closed"), 1);
-  ASSERT_EQ(editor_test::OpenDescriptorsTo("closed_1"), 1);
+  ASSERT_EQ(testsupport::OpenDescriptorsTo("closed"), 1);
+  ASSERT_EQ(testsupport::OpenDescriptorsTo("closed_1"), 1);
   QSignalSpy closes(&form_, &editor::TForm1::formClosed);
   const bool exitBefore = support::TestApplication().exitRequested();
 
@@ -709,8 +710,8 @@ TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(closes.count(), 1);
   EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
-  EXPECT_EQ(editor_test::OpenDescriptorsTo("closed"), 0);
-  EXPECT_EQ(editor_test::OpenDescriptorsTo("closed_1"), 0);
+  EXPECT_EQ(testsupport::OpenDescriptorsTo("closed"), 0);
+  EXPECT_EQ(testsupport::OpenDescriptorsTo("closed_1"), 0);
   EXPECT_EQ(ReadBytes("closed").size(), kQuestionSize);
 }
 
@@ -744,8 +745,8 @@ TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
   EXPECT_EQ(closes.count(), 0);
   EXPECT_TRUE(form_.isVisible());
   // Nothing was closed, and what was appended is on disk already.
-  EXPECT_EQ(editor_test::OpenDescriptorsTo("left"), 1);
-  EXPECT_EQ(editor_test::OpenDescriptorsTo("left_1"), 1);
+  EXPECT_EQ(testsupport::OpenDescriptorsTo("left"), 1);
+  EXPECT_EQ(testsupport::OpenDescriptorsTo("left_1"), 1);
   EXPECT_EQ(ReadBytes("left").size(), kQuestionSize);
   EXPECT_EQ(ReadBytes("left_1"), Slot("b"));
 }

@@ -1,7 +1,5 @@
 #include "runnerdriver.h"
 
-#include <filesystem>
-
 #include "cp1251.h"
 #include "menuclick.h"
 #include "modalcloser.h"
@@ -27,18 +25,6 @@ void WriteTest(const std::string& name, const std::vector<Question>& questions) 
 }
 
 std::string Cp(const char* utf8) { return quiz::Cp1251FromUtf8(utf8); }
-
-int OpenHandles(const std::string& name) {
-  namespace fs = std::filesystem;
-  const fs::path target = fs::absolute(name);
-  int count = 0;
-  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-    std::error_code error;
-    const fs::path link = fs::read_symlink(entry.path(), error);
-    if (!error && link == target) ++count;
-  }
-  return count;
-}
 
 QStringList CloseBoxesDuring(const std::function<void()>& action) {
   // More answers than any handler here opens boxes; the ones left over are never used.

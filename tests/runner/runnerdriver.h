@@ -31,9 +31,6 @@ void WriteTest(const std::string& name, const std::vector<Question>& questions);
 // Windows-1251 bytes of a UTF-8 literal.
 std::string Cp(const char* utf8);
 
-// Every open descriptor of this process on the file `name` of the current directory.
-int OpenHandles(const std::string& name);
-
 // Runs `action`; each modal box that opens meanwhile is read and closed with its OK button.
 // Returns the texts of the boxes in the order they opened.
 QStringList CloseBoxesDuring(const std::function<void()>& action);

@@ -20,6 +20,7 @@
 #include "runnerdriver.h"
 #include "tempcurrentdir.h"
 #include "testfilepair.h"
+#include "workfolder.h"
 
 namespace runnertest {
 namespace {
@@ -450,19 +451,19 @@ TEST_F(RunnerWindowTest, FinishAfterAFailedOkReportsTheScoreThenTheFailedClose) 
 TEST_F(RunnerWindowTest, FinishClosesTheTestFiles) {
   WriteTest("geo", Geography());
   window_->StartTest(QStringLiteral("geo"));
-  EXPECT_EQ(OpenHandles("geo_1"), 1);
+  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo_1"), 1);
   window_->Press("Button2");
-  EXPECT_EQ(OpenHandles("geo"), 0);
-  EXPECT_EQ(OpenHandles("geo_1"), 0);
+  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 0);
+  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo_1"), 0);
 }
 
 TEST_F(RunnerWindowTest, ClosingTheWindowClosesTheTestSilently) {
   WriteTest("geo", Geography());
   window_->OpenTest(QStringLiteral("geo"));
-  ASSERT_EQ(OpenHandles("geo"), 1);
+  ASSERT_EQ(testsupport::OpenDescriptorsTo("geo"), 1);
   EXPECT_TRUE(CloseBoxesDuring([this] { window_->form().close(); }).isEmpty());
-  EXPECT_EQ(OpenHandles("geo"), 0);
-  EXPECT_EQ(OpenHandles("geo_1"), 0);
+  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 0);
+  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo_1"), 0);
 }
 
 TEST_F(RunnerWindowTest, ClosingTheWindowWithNoTestSaysNothing) {
@@ -477,7 +478,7 @@ TEST_F(RunnerWindowTest, ExitEndsTheProgramWithoutClosingTheTest) {
   EXPECT_TRUE(CloseBoxesDuring([this] { window_->ClickBarItem(QStringLiteral("Выход")); })
                   .isEmpty());
   EXPECT_TRUE(application.exitRequested());
-  EXPECT_EQ(OpenHandles("geo"), 1) << "the close handler must not run";
+  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 1) << "the close handler must not run";
 }
 
 TEST_F(RunnerWindowTest, AboutShowsTheRunnersTextFile) {

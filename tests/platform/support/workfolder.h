@@ -60,4 +60,17 @@ inline std::size_t OpenDescriptorCount() {
   return n;
 }
 
+// How many of this process's descriptors are open on the file `name`.
+inline int OpenDescriptorsTo(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path target = fs::weakly_canonical(fs::absolute(name));
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const fs::path link = fs::read_symlink(entry.path(), error);
+    if (!error && link == target) ++count;
+  }
+  return count;
+}
+
 }  // namespace testsupport
