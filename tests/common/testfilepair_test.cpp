@@ -43,6 +43,19 @@ class TestFilePairTest : public testsupport::InWorkFolder {
   }
 
   static std::uintmax_t Length(const std::string& name) { return std::filesystem::file_size(name); }
+
+  // Reads `pair` to its end: the `n` records tagged 0..n-1 as WriteTest tags them, then
+  // "Read beyond end of file". `q` and `k` keep what the reads left in them.
+  static void ExpectTaggedRecordsThenTheEnd(TestFilePair& pair, int n, QuestionRecord& q,
+                                            AnswerKeyRecord& k) {
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE("record " + std::to_string(i));
+      pair.ReadNext(q, k);
+      EXPECT_TRUE(SameBytes(q, Question(std::to_string(i))));
+      EXPECT_TRUE(SameBytes(k, Key(std::to_string(i))));
+    }
+    EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  }
 };
 
 TEST(KeyFileNameTest, IsTheTestNameFollowedByUnderscoreOne) {
@@ -262,12 +275,7 @@ TEST_F(TestFilePairTest, ReadNextDeliversRecordsInOrderThenTheEndLeavingBothBuff
   pair.Open("math");
   QuestionRecord q{};
   AnswerKeyRecord k{};
-  for (int i = 0; i < 2; ++i) {
-    pair.ReadNext(q, k);
-    EXPECT_TRUE(SameBytes(q, Question(std::to_string(i))));
-    EXPECT_TRUE(SameBytes(k, Key(std::to_string(i))));
-  }
-  EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  ExpectTaggedRecordsThenTheEnd(pair, 2, q, k);
   EXPECT_TRUE(SameBytes(q, Question("1")));
   EXPECT_TRUE(SameBytes(k, Key("1")));
 }
@@ -404,12 +412,8 @@ TEST_P(AppendFaultTest, AFailedAppendLeavesBothFilesAsTheyWereAndARetrySucceeds)
   reader.Open("math");
   QuestionRecord q{};
   AnswerKeyRecord k{};
-  for (int i = 0; i < 3; ++i) {
-    reader.ReadNext(q, k);
-    EXPECT_TRUE(SameBytes(q, Question(std::to_string(i)))) << c.what << " record " << i;
-    EXPECT_TRUE(SameBytes(k, Key(std::to_string(i)))) << c.what << " record " << i;
-  }
-  EXPECT_EQ(Raised([&] { reader.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  SCOPED_TRACE(c.what);
+  ExpectTaggedRecordsThenTheEnd(reader, 3, q, k);
 }
 
 INSTANTIATE_TEST_SUITE_P(
