@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 
 #include "aboutwindow.h"
 #include "applicationtitle.h"
+#include "commonlook.h"
 #include "cp1251.h"
 #include "cp1251validator.h"
 #include "exitprogram.h"
@@ -50,11 +50,7 @@ bool ReplaceConfirmed(QWidget* parent) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::EditorForm>()) {
   ui_->setupUi(this);
-  // Exactly 11 pixels, whatever the screen density says 8 points are.
-  QFont windowFont = font();
-  windowFont.setPixelSize(11);
-  setFont(windowFont);
-  FitLabelsToTheirTexts();
+  shell::ApplyCommonLook(*this, {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4});
   // Only the title panel shows at start.
   ui_->Panel1->hide();
   ui_->Panel3->hide();
@@ -70,12 +66,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::FitLabelsToTheirTexts() {
-  // The stored sizes are those of the texts in the designed font; the font found here may
-  // be wider, and a label is always as large as its text.
-  for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4}) label->adjustSize();
-}
 
 void TForm1::LimitEntryFields() {
   auto* validator = new Cp1251Validator(this);
@@ -137,17 +127,7 @@ void TForm1::Button1Click() {
   ui_->Edit2->clear();
   ui_->Edit3->clear();
   ui_->Edit4->clear();
-  TurnOptionsOff();
-}
-
-void TForm1::TurnOptionsOff() {
-  // An exclusive option refuses to turn off on its own; the group rule is lifted meanwhile.
-  for (QRadioButton* option : {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3}) {
-    if (!option->isChecked()) continue;
-    option->setAutoExclusive(false);
-    option->setChecked(false);
-    option->setAutoExclusive(true);
-  }
+  shell::TurnOptionsOff({ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3});
 }
 
 // The capture keeps CurrentKey in step with the choice; what is stored is settled at "Далее".

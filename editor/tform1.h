@@ -45,9 +45,7 @@ class TForm1 : public QMainWindow {
   void FormClose();
 
   void ConnectHandlers();
-  void FitLabelsToTheirTexts();
   void LimitEntryFields();
-  void TurnOptionsOff();
 
   std::unique_ptr<Ui::EditorForm> ui_;
   QSize builtSize_;

@@ -2,13 +2,12 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFont>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSignalBlocker>
 #include <exception>
 
 #include "aboutwindow.h"
+#include "commonlook.h"
 #include "cp1251.h"
 #include "exitprogram.h"
 #include "handler.h"
@@ -52,12 +51,7 @@ void Disable(QWidget* widget) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::Form1>()) {
   ui_->setupUi(this);
-  // The layout is pixel-exact for this font; Designer stores fonts in points only.
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  setFont(font);
-  // Labels size themselves to their text in whatever face stands in for that font.
-  for (QLabel* label : {ui_->Label1, ui_->Label2, ui_->Label3}) label->adjustSize();
+  shell::ApplyCommonLook(*this, {ui_->Label1, ui_->Label2, ui_->Label3});
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   move(192, 114);
   ui_->ClientArea->installEventFilter(this);
@@ -85,10 +79,6 @@ void TForm1::ConnectHandlers() {
           Guarded([this](bool selected) { if (selected) RadioButton2Click(); }));
   connect(ui_->RadioButton3, &QRadioButton::toggled, this,
           Guarded([this](bool selected) { if (selected) RadioButton3Click(); }));
-}
-
-std::array<QRadioButton*, 3> TForm1::Options() const {
-  return {ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3};
 }
 
 void TForm1::FormCreate() { Score = 0; }
@@ -205,13 +195,7 @@ void TForm1::ShowCurrentQuestion() {
 }
 
 void TForm1::ClearChoice() {
-  // Auto-exclusive options refuse to turn the selected one off; no handler runs here.
-  for (QRadioButton* option : Options()) {
-    const QSignalBlocker quiet(option);
-    option->setAutoExclusive(false);
-    option->setChecked(false);
-    option->setAutoExclusive(true);
-  }
+  shell::TurnOptionsOff({ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3});
   ui_->Edit1->clear();
   choice_.clear();
 }

@@ -11,8 +11,6 @@
 #include "records.h"
 #include "testfilepair.h"
 
-class QRadioButton;
-
 namespace Ui {
 class Form1;
 }
@@ -45,7 +43,6 @@ class TForm1 : public QMainWindow {
   void FormClose();
 
   void ConnectHandlers();
-  std::array<QRadioButton*, 3> Options() const;
   // Lays the panels into the client area: the question panel once, the picture always.
   void LayOutClientArea();
   // Puts the question and options just read on screen, no option selected, no choice.
