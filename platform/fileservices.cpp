@@ -1,6 +1,7 @@
 #include "fileservices.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -31,6 +32,7 @@ bool IsFolder(const std::string& path) {
 int OpenFlags(Access access, Disposition disposition) {
   int flags = O_CLOEXEC | (access == Access::ReadOnly ? O_RDONLY : O_RDWR);
   if (disposition == Disposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
+  if (disposition == Disposition::CreateNew) flags |= O_CREAT | O_EXCL;
   return flags;
 }
 
@@ -38,7 +40,7 @@ int OpenFlags(Access access, Disposition disposition) {
 // file was to be created, and otherwise whichever of file or folder is missing.
 WinError OpenError(int err, const std::string& name, Disposition disposition) {
   if (err != ENOENT) return WinErrorFromErrno(err);
-  if (disposition == Disposition::CreateAlways) return WinErrorFromErrno(err, false);
+  if (disposition != Disposition::OpenExisting) return WinErrorFromErrno(err, false);
   return WinErrorFromErrno(err, IsFolder(ParentFolder(name)));
 }
 
@@ -92,6 +94,33 @@ WinError CloseFile(FileHandle handle) {
 bool FileExists(const std::string& name) {
   struct stat info {};
   return Syscalls().stat(name.c_str(), &info) == 0;
+}
+
+bool NameTaken(const std::string& name) {
+  struct stat info {};
+  return Syscalls().lstat(name.c_str(), &info) == 0;
+}
+
+WinError FlushFile(FileHandle handle) {
+  for (;;) {
+    if (Syscalls().fdatasync(handle) == 0) return kNoError;
+    if (errno != EINTR) return WinErrorFromErrno(errno);
+  }
+}
+
+WinError RenameNoReplace(const std::string& from, const std::string& to) {
+  if (Syscalls().rename(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) return kNoError;
+  return WinErrorFromErrno(errno);
+}
+
+WinError ExchangeNames(const std::string& first, const std::string& second) {
+  if (Syscalls().rename(first.c_str(), second.c_str(), RENAME_EXCHANGE) == 0) return kNoError;
+  return WinErrorFromErrno(errno);
+}
+
+WinError RemoveName(const std::string& name) {
+  if (Syscalls().unlink(name.c_str()) == 0) return kNoError;
+  return WinErrorFromErrno(errno);
 }
 
 }  // namespace platform

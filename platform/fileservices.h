@@ -19,6 +19,7 @@ enum class Access { ReadOnly, ReadWrite };
 enum class Disposition {
   OpenExisting,  // the file must exist
   CreateAlways,  // create it, or cut an existing one to length 0
+  CreateNew,     // create it; refused when anything, even a link, has the name
 };
 
 struct OpenResult {
@@ -49,5 +50,20 @@ WinError CloseFile(FileHandle handle);
 
 // Whether something exists under `name`.
 bool FileExists(const std::string& name);
+
+// Whether anything has the name, a symbolic link (even a dangling one) included.
+bool NameTaken(const std::string& name);
+
+// Puts the file's written data on the disk.
+WinError FlushFile(FileHandle handle);
+
+// Renames `from` to `to`, refused when `to` is taken.
+WinError RenameNoReplace(const std::string& from, const std::string& to);
+
+// Swaps the two names in one step: each then names what the other named.
+WinError ExchangeNames(const std::string& first, const std::string& second);
+
+// Removes the name; a link is removed, never what it points to.
+WinError RemoveName(const std::string& name);
 
 }  // namespace platform

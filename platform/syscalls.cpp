@@ -1,6 +1,7 @@
 #include "syscalls.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +13,17 @@ int OpenWithMode(const char* path, int flags, mode_t mode) { return ::open(path,
 
 int StatPath(const char* path, struct stat* info) { return ::stat(path, info); }
 
+int LstatPath(const char* path, struct stat* info) { return ::lstat(path, info); }
+
+// Names relative to the current folder, like every other call of the table.
+int RenamePath(const char* from, const char* to, unsigned int flags) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+}
+
 const SystemCalls kReal{
-    OpenWithMode, ::read, ::write, ::ftruncate, ::lseek, ::close, StatPath,
+    OpenWithMode, ::read,   ::write,    ::ftruncate, ::lseek,
+    ::close,      StatPath, LstatPath, ::fdatasync, RenamePath,
+    ::unlink,
 };
 
 }  // namespace

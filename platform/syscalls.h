@@ -15,6 +15,10 @@ struct SystemCalls {
   off_t (*lseek)(int fd, off_t offset, int whence);
   int (*close)(int fd);
   int (*stat)(const char* path, struct stat* info);
+  int (*lstat)(const char* path, struct stat* info);
+  int (*fdatasync)(int fd);
+  int (*rename)(const char* from, const char* to, unsigned int flags);
+  int (*unlink)(const char* path);
 };
 
 // The table in use; starts as the real calls.

@@ -1,0 +1,135 @@
+#include "stagedtestpair.h"
+
+#include <random>
+
+#include "ioerror.h"
+#include "testfilepair.h"
+
+namespace quiz {
+namespace {
+
+constexpr platform::WinError kNameTaken = 80;
+constexpr int kNameAttempts = 16;
+
+std::string RandomSuffix() {
+  static std::mt19937 generator{std::random_device{}()};
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string suffix = ".~";
+  for (int i = 0; i < 6; ++i) suffix.push_back(kLetters[pick(generator)]);
+  return suffix;
+}
+
+}  // namespace
+
+bool StagedTestPair::NameTaken(const std::string& testName) {
+  return platform::NameTaken(testName) || platform::NameTaken(KeyFileName(testName));
+}
+
+StagedTestPair::~StagedTestPair() { Discard(); }
+
+// Both temporary names share one suffix, each taken only if free, so no other file,
+// and no link planted under the name, is ever opened.
+void StagedTestPair::Begin(const std::string& testName) {
+  Discard();
+  committed_ = false;
+  questions_.target = testName;
+  keys_.target = KeyFileName(testName);
+  for (int attempt = 1;; ++attempt) {
+    const std::string suffix = RandomSuffix();
+    try {
+      Create(questions_, suffix);
+      Create(keys_, suffix);
+      return;
+    } catch (const IoError& error) {
+      Discard();
+      if (error.Code() != kNameTaken || attempt == kNameAttempts) throw;
+    }
+  }
+}
+
+void StagedTestPair::Append(const QuestionRecord& question, const AnswerKeyRecord& key) {
+  Write(questions_, &question, sizeof question);
+  Write(keys_, &key, sizeof key);
+}
+
+// The key file goes first: should the questions file then fail, the key file is moved
+// back, so neither the old test nor the new one is ever left half in place.
+void StagedTestPair::Commit(bool replace) {
+  FlushAndClose(questions_);
+  FlushAndClose(keys_);
+  bool keysExchanged = false;
+  MoveIntoPlace(keys_, replace, keysExchanged);
+  bool questionsExchanged = false;
+  try {
+    MoveIntoPlace(questions_, replace, questionsExchanged);
+  } catch (const IoError&) {
+    MoveBack(keys_, keysExchanged);
+    throw;
+  }
+  // After an exchange the temporary names hold the replaced files.
+  if (keysExchanged) platform::RemoveName(keys_.temporary);
+  if (questionsExchanged) platform::RemoveName(questions_.temporary);
+  committed_ = true;
+}
+
+void StagedTestPair::Discard() noexcept {
+  for (Staged* file : {&questions_, &keys_}) {
+    if (file->handle != platform::kInvalidHandle) platform::CloseFile(file->handle);
+    file->handle = platform::kInvalidHandle;
+    if (!committed_ && !file->temporary.empty()) platform::RemoveName(file->temporary);
+    file->temporary.clear();
+  }
+}
+
+void StagedTestPair::Create(Staged& file, const std::string& suffix) {
+  file.temporary = file.target + suffix;
+  const platform::OpenResult result = platform::OpenFile(
+      file.temporary, platform::Access::ReadWrite, platform::Disposition::CreateNew);
+  if (result.error != platform::kNoError) {
+    file.temporary.clear();
+    throw IoError(result.error);
+  }
+  file.handle = result.handle;
+}
+
+void StagedTestPair::Write(Staged& file, const void* bytes, std::uint32_t size) {
+  if (file.handle == platform::kInvalidHandle) throw IoError(kAccessDenied);
+  const platform::TransferResult result = platform::WriteFile(file.handle, bytes, size);
+  if (result.error != platform::kNoError) throw IoError(result.error);
+  if (result.bytes < size) throw IoError(kDiskFull);
+}
+
+void StagedTestPair::FlushAndClose(Staged& file) {
+  if (file.handle == platform::kInvalidHandle) throw IoError(kFileNotOpen);
+  const platform::WinError flushed = platform::FlushFile(file.handle);
+  const platform::FileHandle handle = file.handle;
+  file.handle = platform::kInvalidHandle;
+  const platform::WinError closed = platform::CloseFile(handle);
+  if (flushed != platform::kNoError) throw IoError(flushed);
+  if (closed != platform::kNoError) throw IoError(closed);
+}
+
+// An exchange replaces in one step and keeps the old file under the temporary name
+// until the whole pair is in place.
+void StagedTestPair::MoveIntoPlace(const Staged& file, bool replace, bool& exchanged) {
+  exchanged = false;
+  if (replace && platform::NameTaken(file.target)) {
+    const platform::WinError error = platform::ExchangeNames(file.temporary, file.target);
+    if (error != platform::kNoError) throw IoError(error);
+    exchanged = true;
+    return;
+  }
+  const platform::WinError error = platform::RenameNoReplace(file.temporary, file.target);
+  if (error != platform::kNoError) throw IoError(error);
+}
+
+void StagedTestPair::MoveBack(const Staged& file, bool exchanged) noexcept {
+  if (exchanged) {
+    platform::ExchangeNames(file.temporary, file.target);
+    return;
+  }
+  platform::RenameNoReplace(file.target, file.temporary);
+}
+
+}  // namespace quiz
