@@ -1,0 +1,21 @@
+// Aiken: the question on one line, options "A) " or "A. " on the following lines,
+// "ANSWER: X", blank lines between questions.
+#pragma once
+
+#include "quizfile/format.h"
+
+namespace quizfile {
+
+class AikenReader : public FormatReader {
+ public:
+  void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) override;
+};
+
+class AikenWriter : public FormatWriter {
+ public:
+  bool NeedsOneRightOption() const override { return true; }
+  std::optional<std::string> CannotCarry(const TextQuestion& question) const override;
+  void Write(std::ostream& out, const TextQuestion& question, std::size_t number) override;
+};
+
+}  // namespace quizfile

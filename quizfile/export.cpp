@@ -1,0 +1,97 @@
+#include <cerrno>
+#include <fstream>
+#include <iostream>
+
+#include "quizfile/commands.h"
+#include "quizfile/keymatch.h"
+#include "quizfile/messages.h"
+#include "quizfile/pairreader.h"
+#include "quizfile/trouble.h"
+
+namespace quizfile {
+namespace {
+
+// Why a question is left out of the export, or nothing.
+std::optional<std::string> Unfit(const TextQuestion& text, const quiz::QuestionRecord& question,
+                                 const quiz::AnswerKeyRecord& key, const FormatWriter& writer) {
+  if (writer.NeedsOneRightOption() && text.answer == 0) {
+    const std::vector<int> matching = MatchingOptions(question, key);
+    if (matching.empty()) return Tr("the key matches no option");
+    return Format(Tr("the key matches options {}"), {NumberList(matching)});
+  }
+  return writer.CannotCarry(text);
+}
+
+struct FirstPass {
+  std::vector<std::uint64_t> skipped;  // questions the format cannot say, by number
+  std::size_t problems = 0;
+};
+
+// The pair is read once to find what cannot be written, so that nothing at all is
+// written when something does not fit, without holding the test in memory.
+FirstPass LookThrough(const ExportRequest& request, const FormatWriter& writer, Report& report) {
+  PairReader pair(request.testName);
+  FirstPass pass;
+  quiz::QuestionRecord question{};
+  quiz::AnswerKeyRecord key{};
+  for (std::uint64_t number = 1; pair.Next(question, key); ++number) {
+    const TextQuestion text = ToText(question, key);
+    const std::optional<std::string> why = Unfit(text, question, key, writer);
+    if (!why) continue;
+    const bool skippable = writer.NeedsOneRightOption() && text.answer == 0;
+    if (skippable && request.skipBad) {
+      pass.skipped.push_back(number);
+      report.Note(0, Format(Tr("question {} skipped: {}"), {std::to_string(number), *why}));
+    } else {
+      ++pass.problems;
+      report.Problem(0, Format(Tr("question {}: {}"), {std::to_string(number), *why}));
+    }
+  }
+  const PairTail tail = pair.Finish();
+  if (tail.extraQuestions + tail.extraKeys + tail.questionsPartial + tail.keysPartial > 0) {
+    ++pass.problems;
+    report.Problem(0, Tr("the two files do not end together; quizfile check tells more"));
+  }
+  return pass;
+}
+
+void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter& writer,
+              std::ostream& out) {
+  PairReader pair(request.testName);
+  quiz::QuestionRecord question{};
+  quiz::AnswerKeyRecord key{};
+  auto skipped = pass.skipped.begin();
+  writer.Begin(out);
+  for (std::uint64_t number = 1; pair.Next(question, key); ++number) {
+    if (skipped != pass.skipped.end() && *skipped == number) {
+      ++skipped;
+      continue;
+    }
+    writer.Write(out, ToText(question, key), number);
+  }
+  writer.End(out);
+}
+
+}  // namespace
+
+int Export(const ExportRequest& request, std::ostream& standardOutput) {
+  std::unique_ptr<FormatWriter> writer = MakeWriter(request.format);
+  Report report(request.testName);
+  const FirstPass pass = LookThrough(request, *writer, report);
+  if (pass.problems > 0) return kFindings;
+  if (request.output.empty()) {
+    WriteAll(request, pass, *writer, standardOutput);
+    standardOutput.flush();
+    if (!standardOutput) throw Trouble(Tr("standard output"), quiz::IoErrorMessage(quiz::kDiskFull));
+    return kAllWell;
+  }
+  errno = 0;
+  std::ofstream file(request.output, std::ios::binary | std::ios::trunc);
+  if (!file) throw Trouble(request.output, ReasonFromErrno(errno));
+  WriteAll(request, pass, *writer, file);
+  file.close();
+  if (!file) throw Trouble(request.output, quiz::IoErrorMessage(quiz::kDiskFull));
+  return kAllWell;
+}
+
+}  // namespace quizfile

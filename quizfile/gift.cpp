@@ -1,0 +1,210 @@
+#include "quizfile/gift.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "quizfile/messages.h"
+#include "quizfile/textlines.h"
+
+namespace quizfile {
+namespace {
+
+constexpr std::string_view kEscapable = "~=#{}:\\";
+constexpr std::string_view kSpaces = " \t\n\r";
+constexpr std::array<std::string_view, 4> kTextFormats = {"[plain]", "[html]", "[moodle]",
+                                                          "[markdown]"};
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kSpaces);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kSpaces) - first + 1);
+}
+
+// The position of the first of `wanted` at or after `from` that no backslash escapes.
+std::size_t FindUnescaped(std::string_view text, std::string_view wanted, std::size_t from = 0) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (wanted.find(text[i]) != std::string_view::npos) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The text a GIFT fragment stands for: escapes resolved, a line break of the layout
+// read as a space, spaces at either end trimmed.
+std::string Unescaped(std::string_view raw) {
+  std::string out;
+  raw = Trimmed(raw);
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '\\' && i + 1 < raw.size()) {
+      const char next = raw[++i];
+      if (next == 'n') {
+        out.push_back('\n');
+      } else if (kEscapable.find(next) != std::string_view::npos) {
+        out.push_back(next);
+      } else {
+        out.push_back('\\');
+        out.push_back(next);
+      }
+      continue;
+    }
+    out.push_back(c == '\n' ? ' ' : c);
+  }
+  return out;
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    if (kEscapable.find(c) != std::string_view::npos) out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool IsTrueFalse(std::string_view body) {
+  return body == "T" || body == "F" || body == "TRUE" || body == "FALSE";
+}
+
+std::string NotSingleAnswer(const char* kind) {
+  return Format(Tr("{}: not a single-answer question with three options"), {Tr(kind)});
+}
+
+// The answers between the braces: each starts with '=' (right) or '~' (wrong).
+void ReadAnswers(std::string_view body, TextQuestion& question, std::vector<std::string>& notes) {
+  const std::string_view trimmed = Trimmed(body);
+  if (trimmed.empty()) return question.problems.push_back(NotSingleAnswer("an essay"));
+  if (trimmed.front() == '#') return question.problems.push_back(NotSingleAnswer("a numeric question"));
+  if (IsTrueFalse(trimmed)) return question.problems.push_back(NotSingleAnswer("a true/false question"));
+  if (trimmed.front() != '=' && trimmed.front() != '~') {
+    return question.problems.push_back(Tr("an answer must start with = or ~"));
+  }
+  int rights = 0;
+  int wrongs = 0;
+  bool weighted = false;
+  bool matching = false;
+  for (std::size_t at = 0; at < trimmed.size();) {
+    const std::size_t next = FindUnescaped(trimmed, "=~", at + 1);
+    std::string_view answer = trimmed.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1);
+    (trimmed[at] == '=' ? rights : wrongs) += 1;
+    if (trimmed[at] == '=' && rights == 1) question.answer = static_cast<int>(question.options.size()) + 1;
+    const std::size_t feedback = FindUnescaped(answer, "#");
+    if (feedback != std::string_view::npos) {
+      notes.push_back(Tr("feedback after # dropped"));
+      answer = answer.substr(0, feedback);
+    }
+    if (!Trimmed(answer).empty() && Trimmed(answer).front() == '%') weighted = true;
+    if (answer.find("->") != std::string_view::npos) matching = true;
+    question.options.push_back(Unescaped(answer));
+    at = next == std::string_view::npos ? trimmed.size() : next;
+  }
+  if (matching) return question.problems.push_back(NotSingleAnswer("a matching question"));
+  if (weighted) return question.problems.push_back(NotSingleAnswer("a question with weights"));
+  if (wrongs == 0) return question.problems.push_back(NotSingleAnswer("a short-answer question"));
+  if (rights > 1) return question.problems.push_back(NotSingleAnswer("a question with several right answers"));
+  if (rights == 0) question.problems.push_back(Tr("no right answer (=)"));
+}
+
+// One question's lines, comments gone, joined by line breaks.
+TextQuestion ParseQuestion(std::string_view block, std::vector<std::string>& notes) {
+  TextQuestion question;
+  std::string_view rest = Trimmed(block);
+  if (rest.substr(0, 2) == "::") {
+    const std::size_t end = rest.find("::", 2);
+    if (end != std::string_view::npos) {
+      notes.push_back(Tr("title dropped"));
+      rest = Trimmed(rest.substr(end + 2));
+    }
+  }
+  for (std::string_view textFormat : kTextFormats) {
+    if (rest.substr(0, textFormat.size()) == textFormat) rest.remove_prefix(textFormat.size());
+  }
+  const std::size_t open = FindUnescaped(rest, "{");
+  const std::size_t close = open == std::string_view::npos ? open : FindUnescaped(rest, "}", open + 1);
+  if (close == std::string_view::npos) {
+    question.problems.push_back(Tr("no answers in braces { }"));
+    return question;
+  }
+  question.question = Unescaped(rest.substr(0, open));
+  if (!Trimmed(rest.substr(close + 1)).empty()) {
+    question.problems.push_back(NotSingleAnswer("a missing-word question (text after the answers)"));
+    return question;
+  }
+  ReadAnswers(rest.substr(open + 1, close - open - 1), question, notes);
+  return question;
+}
+
+bool IsComment(std::string_view line) { return Trimmed(line).substr(0, 2) == "//"; }
+
+}  // namespace
+
+void GiftReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& take) {
+  TextLines lines(in);
+  std::string block;
+  std::size_t start = 0;
+  auto finish = [&] {
+    if (Trimmed(block).empty()) return;
+    std::vector<std::string> notes;
+    TextQuestion question = ParseQuestion(block, notes);
+    question.line = start;
+    for (const std::string& note : notes) report.Note(start, note);
+    take(std::move(question));
+    block.clear();
+  };
+  std::string line;
+  while (lines.Next(line)) {
+    if (IsComment(line)) continue;
+    if (Trimmed(line).substr(0, 10) == "$CATEGORY:") {
+      report.Note(lines.Number(), Tr("category dropped"));
+      continue;
+    }
+    if (Trimmed(line).empty()) {
+      finish();
+      continue;
+    }
+    if (block.empty()) start = lines.Number();
+    block += line;
+    block += '\n';
+  }
+  finish();
+}
+
+// GIFT trims every text, and a text that starts like a comment or a format tag would
+// be read as one.
+std::optional<std::string> GiftWriter::CannotCarry(const TextQuestion& question) const {
+  auto carries = [](std::string_view text) {
+    return Trimmed(text) == text && text.find('\r') == std::string_view::npos;
+  };
+  if (!carries(question.question) || !std::all_of(question.options.begin(), question.options.end(),
+                                                  [&](const std::string& o) { return carries(o); })) {
+    return Tr("GIFT cannot carry spaces or line breaks at either end of a text");
+  }
+  for (const std::string& option : question.options) {
+    if (option.find("->") != std::string::npos || option.rfind('%', 0) == 0) {
+      return Tr("GIFT cannot carry an option with -> or one that starts with %");
+    }
+  }
+  if (question.question.rfind("//", 0) == 0 || question.question.rfind("[", 0) == 0 ||
+      question.question.rfind("$CATEGORY:", 0) == 0) {
+    return Tr("GIFT cannot carry a question that starts with //, [ or $CATEGORY:");
+  }
+  return std::nullopt;
+}
+
+void GiftWriter::Write(std::ostream& out, const TextQuestion& question, std::size_t) {
+  out << Escaped(question.question) << " {\n";
+  for (std::size_t i = 0; i < question.options.size(); ++i) {
+    out << (static_cast<int>(i) + 1 == question.answer ? "  =" : "  ~") << Escaped(question.options[i]) << '\n';
+  }
+  out << "}\n\n";
+}
+
+}  // namespace quizfile

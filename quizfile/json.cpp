@@ -1,0 +1,191 @@
+#include "quizfile/json.h"
+
+#include <cstdint>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "quizfile/messages.h"
+
+namespace quizfile {
+namespace {
+
+using Json = nlohmann::json;
+
+// Walks the input for the parser and counts the lines it passes, so that each question
+// is reported by the line its object starts on.
+class LineCountingIterator {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  LineCountingIterator() = default;
+  LineCountingIterator(std::istream& in, std::size_t* line) : it_(in), line_(line) {}
+
+  char operator*() const { return *it_; }
+  LineCountingIterator& operator++() {
+    if (*it_ == '\n') ++*line_;
+    ++it_;
+    return *this;
+  }
+  LineCountingIterator operator++(int) {
+    LineCountingIterator before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const LineCountingIterator& other) const { return it_ == other.it_; }
+  bool operator!=(const LineCountingIterator& other) const { return it_ != other.it_; }
+
+ private:
+  std::istreambuf_iterator<char> it_;
+  std::size_t* line_ = nullptr;
+};
+
+// Builds one question per object of the top array from the parser's events, without
+// holding the document.
+class QuestionEvents : public nlohmann::json_sax<Json> {
+ public:
+  QuestionEvents(const std::size_t& line, Report& report, const QuestionTaker& take)
+      : line_(line), report_(report), take_(take) {}
+
+  bool null() override { return Other(); }
+  bool boolean(bool) override { return Other(); }
+  bool number_integer(std::int64_t value) override { return Number(value); }
+  bool number_unsigned(std::uint64_t value) override {
+    return Number(value > 3 ? 4 : static_cast<std::int64_t>(value));
+  }
+  bool number_float(double, const std::string&) override { return Other(); }
+  bool binary(binary_t&) override { return Other(); }
+
+  bool string(std::string& value) override {
+    if (depth_ == 3 && field_ == "options") {
+      current_.options.push_back(std::move(value));
+    } else if (depth_ == 2 && field_ == "question") {
+      current_.question = std::move(value);
+      hasQuestion_ = true;
+    } else if (depth_ == 2 && field_ == "key") {
+      current_.key = std::move(value);
+      hasKey_ = true;
+    } else {
+      return Other();
+    }
+    return true;
+  }
+
+  bool start_object(std::size_t) override {
+    ++depth_;
+    if (depth_ != 2) return Other();
+    current_ = TextQuestion{};
+    current_.line = line_;
+    hasQuestion_ = hasKey_ = hasAnswer_ = hasOptions_ = false;
+    return true;
+  }
+  bool key(std::string& name) override {
+    field_ = name;
+    if (depth_ == 2 && name != "question" && name != "options" && name != "answer" && name != "key") {
+      Problem(Format(Tr("unknown field \"{}\""), {name}));
+    }
+    return true;
+  }
+  bool end_object() override {
+    if (depth_-- == 2) Finish();
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    ++depth_;
+    if (depth_ == 1) return true;
+    if (depth_ == 3 && field_ == "options") {
+      hasOptions_ = true;
+      return true;
+    }
+    return Other();
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+    report_.Problem(line_, Format(Tr("not valid JSON: {}"), {error.what()}));
+    return false;
+  }
+
+
+ private:
+  bool Number(std::int64_t value) {
+    if (depth_ != 2 || field_ != "answer") return Other();
+    hasAnswer_ = true;
+    if (value < 1 || value > 3) {
+      Problem(Tr("the answer must be 1, 2 or 3"));
+    } else {
+      current_.answer = static_cast<int>(value);
+    }
+    return true;
+  }
+
+  // A value where none belongs: the top must be an array of objects.
+  bool Other() {
+    if (depth_ == 0) {
+      report_.Problem(line_, Tr("the text is not an array of questions"));
+      return false;
+    }
+    if (depth_ == 1) Problem(Tr("an array element that is not a question object"));
+    if (depth_ >= 2) Problem(Format(Tr("the field \"{}\" has the wrong type"), {field_}));
+    return true;
+  }
+
+  void Problem(const std::string& message) {
+    if (depth_ <= 1) {
+      report_.Problem(line_, message);
+      return;
+    }
+    current_.problems.push_back(message);
+  }
+
+  void Finish() {
+    if (!hasQuestion_) current_.problems.push_back(Tr("no \"question\""));
+    if (!hasOptions_) current_.problems.push_back(Tr("no \"options\""));
+    if (hasAnswer_ == hasKey_) current_.problems.push_back(Tr("one of \"answer\" and \"key\" is needed"));
+    take_(std::move(current_));
+  }
+
+  const std::size_t& line_;
+  Report& report_;
+  const QuestionTaker& take_;
+  int depth_ = 0;
+  std::string field_;
+  TextQuestion current_;
+  bool hasQuestion_ = false, hasKey_ = false, hasAnswer_ = false, hasOptions_ = false;
+};
+
+std::string Quoted(const std::string& text) { return Json(text).dump(); }
+
+}  // namespace
+
+void JsonReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& take) {
+  std::size_t line = 1;
+  QuestionEvents events(line, report, take);
+  Json::sax_parse(LineCountingIterator(in, &line), LineCountingIterator(), &events);
+}
+
+void JsonWriter::Begin(std::ostream& out) { out << '['; }
+
+void JsonWriter::Write(std::ostream& out, const TextQuestion& question, std::size_t) {
+  out << (first_ ? "\n  " : ",\n  ");
+  first_ = false;
+  out << "{\"question\": " << Quoted(question.question) << ", \"options\": [";
+  for (std::size_t i = 0; i < question.options.size(); ++i) {
+    out << (i > 0 ? ", " : "") << Quoted(question.options[i]);
+  }
+  out << "], ";
+  if (question.answer > 0) {
+    out << "\"answer\": " << question.answer << '}';
+  } else {
+    out << "\"key\": " << Quoted(question.key) << '}';
+  }
+}
+
+void JsonWriter::End(std::ostream& out) { out << "\n]\n"; }
+
+}  // namespace quizfile

@@ -1,0 +1,23 @@
+// Which options a key names, compared byte for byte as the runner compares.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/records.h"
+#include "quizfile/textquestion.h"
+
+namespace quizfile {
+
+// The 1-based numbers of the options equal to the key.
+std::vector<int> MatchingOptions(const quiz::QuestionRecord& question,
+                                 const quiz::AnswerKeyRecord& key);
+
+// The question's texts in UTF-8, the right option by number where the key matches
+// exactly one, the key's text otherwise.
+TextQuestion ToText(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key);
+
+// "1", "1 and 2", "1, 2 and 3".
+std::string NumberList(const std::vector<int>& numbers);
+
+}  // namespace quizfile
