@@ -61,22 +61,19 @@ class RecordSplitter {
       } else if (ch == separator_) {
         fields.emplace_back();
         quotedFields.push_back(false);
+      } else if (ch == '\r' && in_.peek() == '\n') {
+        continue;
       } else if (ch == '\n') {
         ++line_;
-        DropCarriageReturn(fields.back());
         return true;
       } else {
         fields.back().push_back(ch);
       }
     }
-    DropCarriageReturn(fields.back());
     return any;
   }
 
  private:
-  static void DropCarriageReturn(std::string& field) {
-    if (!field.empty() && field.back() == '\r') field.pop_back();
-  }
 
   std::istream& in_;
   char separator_;

@@ -75,18 +75,20 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
   }
 
   bool start_object(std::size_t) override {
+    if (depth_ == 0) return Other();
     ++depth_;
     if (depth_ != 2) return Other();
     current_ = TextQuestion{};
+    unknownField_ = false;
     current_.line = line_;
     hasQuestion_ = hasKey_ = hasAnswer_ = hasOptions_ = false;
     return true;
   }
   bool key(std::string& name) override {
+    if (depth_ != 2) return true;
     field_ = name;
-    if (depth_ == 2 && name != "question" && name != "options" && name != "answer" && name != "key") {
-      Problem(Format(Tr("unknown field \"{}\""), {name}));
-    }
+    unknownField_ = name != "question" && name != "options" && name != "answer" && name != "key";
+    if (unknownField_) Problem(Format(Tr("unknown field \"{}\""), {name}));
     return true;
   }
   bool end_object() override {
@@ -131,7 +133,9 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
       return false;
     }
     if (depth_ == 1) Problem(Tr("an array element that is not a question object"));
-    if (depth_ >= 2) Problem(Format(Tr("the field \"{}\" has the wrong type"), {field_}));
+    if (depth_ >= 2 && !unknownField_) {
+      Problem(Format(Tr("the field \"{}\" has the wrong type"), {field_}));
+    }
     return true;
   }
 
@@ -155,6 +159,7 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
   const QuestionTaker& take_;
   int depth_ = 0;
   std::string field_;
+  bool unknownField_ = false;  // its value, whatever it is, was reported once already
   TextQuestion current_;
   bool hasQuestion_ = false, hasKey_ = false, hasAnswer_ = false, hasOptions_ = false;
 };
