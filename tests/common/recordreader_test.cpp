@@ -1,0 +1,81 @@
+#include "recordreader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "files.h"
+#include "pairtesting.h"
+#include "syscallfaults.h"
+#include "workfolder.h"
+
+namespace {
+
+using pairtesting::Expected;
+using pairtesting::Raised;
+using quiz::RecordReader;
+using testsupport::PatternBytes;
+using testsupport::WriteWholeFile;
+
+class RecordReaderTest : public testsupport::InWorkFolder {
+ protected:
+  // Every whole record of `name`, and the reader's partial count at the end.
+  static std::vector<std::string> ReadAll(const std::string& name, std::uint32_t size,
+                                          std::uint32_t& partial) {
+    RecordReader reader;
+    reader.Open(name, size);
+    std::vector<std::string> records;
+    std::string record(size, '\0');
+    while (reader.Next(std::as_writable_bytes(std::span(record.data(), record.size())))) {
+      records.push_back(record);
+    }
+    partial = reader.PartialBytes();
+    return records;
+  }
+};
+
+TEST_F(RecordReaderTest, DeliversEveryWholeRecordAcrossBlocksAndTellsThePartialOne) {
+  struct Case {
+    std::size_t records;
+    std::uint32_t partial;
+  };
+  // Around the block of 256 records, and files with nothing but a partial record.
+  for (const Case c : {Case{0, 0}, Case{0, 476}, Case{1, 0}, Case{255, 0}, Case{256, 0},
+                       Case{257, 1023}, Case{600, 5}}) {
+    SCOPED_TRACE(std::to_string(c.records) + " records and " + std::to_string(c.partial));
+    const std::string bytes = PatternBytes(c.records * 1024 + c.partial, static_cast<unsigned>(c.records));
+    WriteWholeFile("f", bytes);
+    std::uint32_t partial = 0;
+    const std::vector<std::string> records = ReadAll("f", 1024, partial);
+    ASSERT_EQ(records.size(), c.records);
+    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], bytes.substr(i * 1024, 1024));
+    EXPECT_EQ(partial, c.partial);
+  }
+}
+
+TEST_F(RecordReaderTest, ShortReadsBeforeTheEndLoseNothing) {
+  const std::string bytes = PatternBytes(3 * 256);
+  WriteWholeFile("f", bytes);
+  testsupport::ScopedFaults faults;
+  testsupport::readPlan = {.failOnCall = 1, .err = 0, .shortBy = 700, .failTimes = 1};
+  std::uint32_t partial = 0;
+  const std::vector<std::string> records = ReadAll("f", 256, partial);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[2], bytes.substr(512));
+  EXPECT_EQ(partial, 0u);
+}
+
+TEST_F(RecordReaderTest, RefusalsAreIoErrorsInTheProgramsWords) {
+  RecordReader missing;
+  EXPECT_EQ(Raised([&] { missing.Open("missing", 256); }), Expected(2, "File not found"));
+  WriteWholeFile("f", PatternBytes(256));
+  RecordReader reader;
+  reader.Open("f", 256);
+  testsupport::ScopedFaults faults;
+  testsupport::readPlan = {.failOnCall = 1, .err = EIO};
+  std::string record(256, '\0');
+  EXPECT_EQ(Raised([&] { reader.Next(std::as_writable_bytes(std::span(record.data(), 256))); }),
+            Expected(1117, "I/O error 1117"));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "stagedtestpair.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+#include "files.h"
+#include "pairtesting.h"
+#include "syscalls.h"
+#include "workfolder.h"
+
+namespace {
+
+using pairtesting::BytesOf;
+using pairtesting::Expected;
+using pairtesting::Key;
+using pairtesting::Question;
+using pairtesting::Raised;
+using quiz::StagedTestPair;
+using testsupport::ReadWholeFile;
+using testsupport::WriteWholeFile;
+
+// Fails the rename whose number (from 1) is `failingRename`, for one scope.
+int failingRename = 0;
+int renames = 0;
+int CountedRename(const char* from, const char* to, unsigned int flags) {
+  if (++renames == failingRename) {
+    errno = EIO;
+    return -1;
+  }
+  return platform::RealSyscalls().rename(from, to, flags);
+}
+
+class StagedTestPairTest : public testsupport::InWorkFolder {
+ protected:
+  void TearDown() override {
+    platform::Syscalls() = platform::RealSyscalls();
+    InWorkFolder::TearDown();
+  }
+
+  static void StageTwo(StagedTestPair& staged, const std::string& name) {
+    staged.Begin(name);
+    staged.Append(Question("0"), Key("0"));
+    staged.Append(Question("1"), Key("1"));
+  }
+
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static const inline std::string kNewQuestions = BytesOf(Question("0")) + BytesOf(Question("1"));
+  static const inline std::string kNewKeys = BytesOf(Key("0")) + BytesOf(Key("1"));
+};
+
+TEST_F(StagedTestPairTest, NothingIsInPlaceBeforeCommitAndNothingLeftAfterDiscard) {
+  {
+    StagedTestPair staged;
+    StageTwo(staged, "t");
+    EXPECT_FALSE(std::filesystem::exists("t"));
+    EXPECT_EQ(Names().size(), 2u);  // the two temporary files
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+TEST_F(StagedTestPairTest, CommitPutsBothFilesInPlace) {
+  StagedTestPair staged;
+  StageTwo(staged, "t");
+  staged.Commit(false);
+  EXPECT_EQ(ReadWholeFile("t"), kNewQuestions);
+  EXPECT_EQ(ReadWholeFile("t_1"), kNewKeys);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"t", "t_1"}));
+}
+
+TEST_F(StagedTestPairTest, ATakenNameIsReplacedOnlyWhenAskedAndThenTheLinkNotItsTarget) {
+  WriteWholeFile("target", "precious");
+  std::filesystem::create_symlink("target", "t_1");
+  EXPECT_TRUE(StagedTestPair::NameTaken("t"));
+  {
+    StagedTestPair staged;
+    StageTwo(staged, "t");
+    EXPECT_EQ(Raised([&] { staged.Commit(false); }), Expected(80, "I/O error 80"));
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"t_1", "target"}));
+  StagedTestPair staged;
+  StageTwo(staged, "t");
+  staged.Commit(true);
+  EXPECT_EQ(ReadWholeFile("target"), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink("t_1"));
+  EXPECT_EQ(ReadWholeFile("t_1"), kNewKeys);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"t", "t_1", "target"}));
+}
+
+TEST_F(StagedTestPairTest, AFailedRenameLeavesTheOldTestAsItWasAndNothingBehind) {
+  // The first rename moves the key file, the second the questions file.
+  for (const bool oldTest : {false, true}) {
+    for (const int failing : {1, 2}) {
+      SCOPED_TRACE(std::string(oldTest ? "over an old test" : "new") + ", rename " + std::to_string(failing));
+      if (oldTest) {
+        WriteWholeFile("t", "old questions");
+        WriteWholeFile("t_1", "old keys");
+      }
+      StagedTestPair staged;
+      StageTwo(staged, "t");
+      renames = 0;
+      failingRename = failing;
+      platform::Syscalls().rename = CountedRename;
+      EXPECT_EQ(Raised([&] { staged.Commit(true); }), Expected(1117, "I/O error 1117"));
+      platform::Syscalls() = platform::RealSyscalls();
+      staged.Discard();
+      if (oldTest) {
+        EXPECT_EQ(ReadWholeFile("t"), "old questions");
+        EXPECT_EQ(ReadWholeFile("t_1"), "old keys");
+        EXPECT_EQ(Names(), (std::vector<std::string>{"t", "t_1"}));
+        std::filesystem::remove("t");
+        std::filesystem::remove("t_1");
+      } else {
+        EXPECT_EQ(Names(), std::vector<std::string>{});
+      }
+    }
+  }
+}
+
+TEST_F(StagedTestPairTest, AFullDiskLeavesNothingBehind) {
+  {
+    StagedTestPair staged;
+    staged.Begin("t");
+    platform::Syscalls().write = [](int, const void*, size_t) -> ssize_t {
+      errno = ENOSPC;
+      return -1;
+    };
+    EXPECT_EQ(Raised([&] { staged.Append(Question("0"), Key("0")); }), Expected(112, "I/O error 112"));
+    platform::Syscalls() = platform::RealSyscalls();
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+}  // namespace
