@@ -52,7 +52,7 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
   std::string line;
   while (lines.Next(line)) {
     if (IsBlank(line)) {
-      finish("no ANSWER line");
+      finish(Marked("no ANSWER line"));
       continue;
     }
     if (!pending.open) {
@@ -79,7 +79,7 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
           Format(Tr("\"{}\" is neither an option nor the ANSWER line"), {line}));
     }
   }
-  finish("no ANSWER line");
+  finish(Marked("no ANSWER line"));
 }
 
 std::optional<std::string> AikenWriter::CannotCarry(const TextQuestion& question) const {

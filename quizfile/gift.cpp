@@ -81,9 +81,9 @@ std::string NotSingleAnswer(const char* kind) {
 // The answers between the braces: each starts with '=' (right) or '~' (wrong).
 void ReadAnswers(std::string_view body, TextQuestion& question, std::vector<std::string>& notes) {
   const std::string_view trimmed = Trimmed(body);
-  if (trimmed.empty()) return question.problems.push_back(NotSingleAnswer("an essay"));
-  if (trimmed.front() == '#') return question.problems.push_back(NotSingleAnswer("a numeric question"));
-  if (IsTrueFalse(trimmed)) return question.problems.push_back(NotSingleAnswer("a true/false question"));
+  if (trimmed.empty()) return question.problems.push_back(NotSingleAnswer(Marked("an essay")));
+  if (trimmed.front() == '#') return question.problems.push_back(NotSingleAnswer(Marked("a numeric question")));
+  if (IsTrueFalse(trimmed)) return question.problems.push_back(NotSingleAnswer(Marked("a true/false question")));
   if (trimmed.front() != '=' && trimmed.front() != '~') {
     return question.problems.push_back(Tr("an answer must start with = or ~"));
   }
@@ -106,10 +106,10 @@ void ReadAnswers(std::string_view body, TextQuestion& question, std::vector<std:
     question.options.push_back(Unescaped(answer));
     at = next == std::string_view::npos ? trimmed.size() : next;
   }
-  if (matching) return question.problems.push_back(NotSingleAnswer("a matching question"));
-  if (weighted) return question.problems.push_back(NotSingleAnswer("a question with weights"));
-  if (wrongs == 0) return question.problems.push_back(NotSingleAnswer("a short-answer question"));
-  if (rights > 1) return question.problems.push_back(NotSingleAnswer("a question with several right answers"));
+  if (matching) return question.problems.push_back(NotSingleAnswer(Marked("a matching question")));
+  if (weighted) return question.problems.push_back(NotSingleAnswer(Marked("a question with weights")));
+  if (wrongs == 0) return question.problems.push_back(NotSingleAnswer(Marked("a short-answer question")));
+  if (rights > 1) return question.problems.push_back(NotSingleAnswer(Marked("a question with several right answers")));
   if (rights == 0) question.problems.push_back(Tr("no right answer (=)"));
 }
 
@@ -135,7 +135,7 @@ TextQuestion ParseQuestion(std::string_view block, std::vector<std::string>& not
   }
   question.question = Unescaped(rest.substr(0, open));
   if (!Trimmed(rest.substr(close + 1)).empty()) {
-    question.problems.push_back(NotSingleAnswer("a missing-word question (text after the answers)"));
+    question.problems.push_back(NotSingleAnswer(Marked("a missing-word question (text after the answers)")));
     return question;
   }
   ReadAnswers(rest.substr(open + 1, close - open - 1), question, notes);

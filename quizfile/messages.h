@@ -10,6 +10,9 @@ namespace quizfile {
 
 inline const char* Tr(const char* english) { return ::gettext(english); }
 
+// Marks a message for the catalogue where it is chosen; Tr translates it where it is used.
+constexpr const char* Marked(const char* english) { return english; }
+
 // Binds the catalogue and takes the user's locale.
 void InitMessages();
 

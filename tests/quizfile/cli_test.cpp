@@ -252,3 +252,21 @@ TEST_F(QuizfileCommand, AFolderThatCannotBeWrittenLeavesNothingAndTheOldTestUnto
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuizfileMessages, AreRussianUnderARussianLanguage) {
+  testsupport::TempFolder folder;
+  quizfiletesting::WriteTest(folder.Path("t"), {{"Q", {"a", "b", "c"}, "x"}});
+  const std::vector<std::string> russian = {"LC_ALL=C.UTF-8", "LANGUAGE=ru"};
+  const auto check = RunQuizfile({"check", "t"}, folder.Path().string(), "", russian);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "t: вопрос 1: ключ не совпадает ни с одним вариантом: верно ответить невозможно\n");
+  // The file layer's own words stay those of the programs.
+  EXPECT_EQ(RunQuizfile({"show", "missing"}, folder.Path().string(), "", russian).err,
+            "quizfile: missing: File not found\n");
+  EXPECT_EQ(RunQuizfile({"check", "t"}, folder.Path().string(), "", {"LC_ALL=C.UTF-8"}).out,
+            "t: question 1: the key matches no option: it can never be answered right\n");
+}
+
+}  // namespace

@@ -115,10 +115,17 @@ RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::stri
   std::vector<char*> argv;
   for (std::string& a : argumentStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environmentStrings;
-  for (char** e = environ; *e != nullptr; ++e) environmentStrings.emplace_back(*e);
-  environmentStrings.push_back("QUIZFILE_LOCALEDIR=" QUIZFILE_LOCALE_BUILD_DIR);
-  environmentStrings.insert(environmentStrings.end(), environment.begin(), environment.end());
+  // The caller's locale is never inherited: English unless the test asks otherwise.
+  std::vector<std::string> environmentStrings = {"LC_ALL=C.UTF-8",
+                                                 "QUIZFILE_LOCALEDIR=" QUIZFILE_LOCALE_BUILD_DIR};
+  for (const std::string& entry : environment) {
+    if (entry.rfind("LC_ALL=", 0) == 0) environmentStrings.front() = entry;
+    else environmentStrings.push_back(entry);
+  }
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("LANG", 0) != 0 && entry.rfind("LC_", 0) != 0) environmentStrings.push_back(entry);
+  }
   std::vector<char*> envp;
   for (std::string& e : environmentStrings) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -38,7 +38,7 @@ struct RunResult {
 };
 
 // Runs build/bin/quizfile with `arguments` in `folder`, `input` on standard input, the
-// locale given by `environment` ("NAME=value" entries added).
+// locale C.UTF-8 unless `environment` ("NAME=value" entries) says otherwise.
 RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::string& folder,
                       const std::string& input = "", const std::vector<std::string>& environment = {});
 
