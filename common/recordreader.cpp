@@ -1,14 +1,15 @@
 #include "recordreader.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "ioerror.h"
 
 namespace quiz {
 namespace {
 
-constexpr std::size_t kRecordsPerBlock = 256;
+// Large enough that system calls cost little, small enough to stay in the processor's cache
+// (measured: 64 KiB reads a test at the speed of cat, 128 KiB at a third of it).
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 }  // namespace
 
@@ -22,21 +23,24 @@ void RecordReader::Open(const std::string& name, std::uint32_t recordSize) {
       platform::OpenFile(name, platform::Access::ReadOnly, platform::Disposition::OpenExisting);
   if (result.error != platform::kNoError) throw IoError(result.error);
   handle_ = result.handle;
+  const platform::LengthResult length = platform::FileLength(handle_);
+  if (length.error != platform::kNoError) throw IoError(length.error);
+  lengthAtOpen_ = length.length;
   recordSize_ = recordSize;
-  block_.assign(kRecordsPerBlock * recordSize, std::byte{});
+  block_.assign(std::max<std::size_t>(1, kBlockBytes / recordSize) * recordSize, std::byte{});
 }
 
-bool RecordReader::Next(std::span<std::byte> record) {
+// Handed out in place: a copy of every record would cost as much as reading it.
+std::span<const std::byte> RecordReader::Next() {
   if (handle_ == platform::kInvalidHandle) throw IoError(kFileNotOpen);
-  if (record.size() != recordSize_) throw std::invalid_argument("record buffer of wrong size");
   if (end_ - begin_ < recordSize_) Refill();
   if (end_ - begin_ < recordSize_) {
     partial_ = static_cast<std::uint32_t>(end_ - begin_);
-    return false;
+    return {};
   }
-  std::copy_n(block_.begin() + static_cast<std::ptrdiff_t>(begin_), recordSize_, record.begin());
+  const std::span<const std::byte> record(block_.data() + begin_, recordSize_);
   begin_ += recordSize_;
-  return true;
+  return record;
 }
 
 // Moves what is left of a record to the front and reads until a whole record is there

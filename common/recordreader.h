@@ -22,11 +22,13 @@ class RecordReader {
   // Opens the existing file `name` for reading records of `recordSize` bytes. Throws
   // IoError.
   void Open(const std::string& name, std::uint32_t recordSize);
-  // Copies the next whole record into `record` (record-size bytes); false at the end,
-  // whole or partial. Throws IoError.
-  bool Next(std::span<std::byte> record);
-  // The bytes of a partial record after the last whole one; known once Next said false.
+  // The next whole record, in place until the next call; empty at the end, whole or
+  // partial. Throws IoError.
+  std::span<const std::byte> Next();
+  // The bytes of a partial record after the last whole one; known once Next was empty.
   std::uint32_t PartialBytes() const noexcept { return partial_; }
+  // The file's length when it was opened.
+  std::uint64_t LengthAtOpen() const noexcept { return lengthAtOpen_; }
 
  private:
   void Refill();
@@ -38,6 +40,7 @@ class RecordReader {
   std::size_t end_ = 0;
   bool atEnd_ = false;
   std::uint32_t partial_ = 0;
+  std::uint64_t lengthAtOpen_ = 0;
 };
 
 }  // namespace quiz

@@ -96,6 +96,12 @@ bool FileExists(const std::string& name) {
   return Syscalls().stat(name.c_str(), &info) == 0;
 }
 
+LengthResult FileLength(FileHandle handle) {
+  struct stat info {};
+  if (Syscalls().fstat(handle, &info) != 0) return {0, WinErrorFromErrno(errno)};
+  return {static_cast<std::uint64_t>(info.st_size), kNoError};
+}
+
 bool NameTaken(const std::string& name) {
   struct stat info {};
   return Syscalls().lstat(name.c_str(), &info) == 0;

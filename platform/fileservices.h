@@ -42,6 +42,14 @@ TransferResult ReadFile(FileHandle handle, void* buffer, std::uint32_t size);
 // One system write of `size` bytes at the current position.
 TransferResult WriteFile(FileHandle handle, const void* buffer, std::uint32_t size);
 
+struct LengthResult {
+  std::uint64_t length = 0;
+  WinError error = kNoError;
+};
+
+// The file's length in bytes, now.
+LengthResult FileLength(FileHandle handle);
+
 // Cuts the file to `length` bytes and puts the position there.
 WinError TruncateFile(FileHandle handle, std::uint64_t length);
 

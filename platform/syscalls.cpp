@@ -22,7 +22,7 @@ int RenamePath(const char* from, const char* to, unsigned int flags) {
 
 const SystemCalls kReal{
     OpenWithMode, ::read,   ::write,    ::ftruncate, ::lseek,
-    ::close,      StatPath, LstatPath, ::fdatasync, RenamePath,
+    ::close,      StatPath, LstatPath, ::fstat, ::fdatasync, RenamePath,
     ::unlink,
 };
 

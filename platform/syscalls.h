@@ -16,6 +16,7 @@ struct SystemCalls {
   int (*close)(int fd);
   int (*stat)(const char* path, struct stat* info);
   int (*lstat)(const char* path, struct stat* info);
+  int (*fstat)(int fd, struct stat* info);
   int (*fdatasync)(int fd);
   int (*rename)(const char* from, const char* to, unsigned int flags);
   int (*unlink)(const char* path);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "quizfile/codepage.h"
 #include "quizfile/messages.h"
 #include "quizfile/textlines.h"
 
@@ -82,21 +83,21 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
   finish(Marked("no ANSWER line"));
 }
 
-std::optional<std::string> AikenWriter::CannotCarry(const TextQuestion& question) const {
+std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& question) const {
   if (IsBlank(question.question)) return Tr("Aiken cannot carry an empty question");
   if (HasLineBreak(question.question)) return Tr("Aiken cannot carry a line break");
-  for (const std::string& option : question.options) {
+  for (std::string_view option : question.options) {
     if (HasLineBreak(option)) return Tr("Aiken cannot carry a line break");
   }
   return std::nullopt;
 }
 
-void AikenWriter::Write(std::ostream& out, const TextQuestion& question, std::size_t) {
-  out << question.question << '\n';
+void AikenWriter::Write(std::ostream& out, const StoredQuestion& question) {
+  out << ToUtf8(question.question) << '\n';
   char letter = 'A';
-  for (const std::string& option : question.options) {
+  for (std::string_view option : question.options) {
     out << letter++ << ')';
-    if (!option.empty()) out << ' ' << option;
+    if (!option.empty()) out << ' ' << ToUtf8(option);
     out << '\n';
   }
   out << "ANSWER: " << static_cast<char>('A' + question.answer - 1) << "\n\n";

@@ -26,21 +26,22 @@ class QuestionFindings {
     const quiz::TextSlot* slots[] = {&question.Question, &question.Answer1, &question.Answer2,
                                      &question.Answer3};
     for (int part = 0; part < 4; ++part) {
-      const std::string text = slots[part]->Text();
+      const std::string_view text = TextOf(*slots[part]);
       if (text.empty()) Say(Format(Tr("{} is empty"), {PartName(part)}));
-      if (text.find(kUndefinedByte) != std::string::npos) {
+      if (text.find(kUndefinedByte) != std::string_view::npos) {
         Say(Format(Tr("{} holds the byte 0x98, which Windows-1251 leaves undefined"), {PartName(part)}));
       }
     }
   }
 
   void Key(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key) {
+    if (TheMatchingOption(question, key) != 0 && !HasUndefinedByte(key)) return;
     const std::vector<int> matching = MatchingOptions(question, key);
     if (matching.empty()) Say(Tr("the key matches no option: it can never be answered right"));
     if (matching.size() > 1) {
       Say(Format(Tr("the key matches options {}: ambiguous"), {NumberList(matching)}));
     }
-    if (key.CorrectAnswer.Text().find(kUndefinedByte) != std::string::npos) {
+    if (HasUndefinedByte(key)) {
       Say(Tr("the key holds the byte 0x98, which Windows-1251 leaves undefined"));
     }
   }
@@ -54,6 +55,10 @@ class QuestionFindings {
   std::size_t Count() const noexcept { return count_; }
 
  private:
+  static bool HasUndefinedByte(const quiz::AnswerKeyRecord& key) {
+    return TextOf(key.CorrectAnswer).find(kUndefinedByte) != std::string_view::npos;
+  }
+
   static std::string PartName(int part) {
     if (part == 0) return Tr("the question");
     return Format(Tr("option {}"), {std::to_string(part)});
@@ -94,13 +99,13 @@ std::size_t CheckTail(const PairReader& pair, const PairTail& tail, std::uint64_
 std::size_t CheckOne(const std::string& testName, std::ostream& out) {
   PairReader pair(testName, true);
   QuestionFindings findings(testName, out);
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+  const quiz::QuestionRecord* question = nullptr;
+  const quiz::AnswerKeyRecord* key = nullptr;
   std::uint64_t both = 0;
   while (pair.Next(question, key)) {
     ++both;
-    findings.Question(both, question);
-    findings.Key(question, key);
+    findings.Question(both, *question);
+    findings.Key(*question, *key);
   }
   const PairTail tail = pair.Finish();
   return findings.Count() + CheckTail(pair, tail, both, out);

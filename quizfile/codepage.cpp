@@ -1,6 +1,8 @@
 #include "quizfile/codepage.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 
@@ -9,8 +11,14 @@
 namespace quizfile {
 namespace {
 
+struct Utf8Character {
+  std::array<char, 3> bytes{};
+  std::uint8_t length = 0;
+};
+
 struct Tables {
   std::array<std::string, 256> utf8;
+  std::array<Utf8Character, 256> utf8Characters;
   std::unordered_map<char32_t, char> cp1251;
 };
 
@@ -60,6 +68,9 @@ const Tables& TheTables() {
       built.utf8[static_cast<std::size_t>(b)] = quiz::Utf8FromCp1251(std::string_view(&byte, 1));
       char32_t codePoint = 0;
       const std::string& character = built.utf8[static_cast<std::size_t>(b)];
+      Utf8Character& fixed = built.utf8Characters[static_cast<std::size_t>(b)];
+      fixed.length = static_cast<std::uint8_t>(character.size());
+      std::copy(character.begin(), character.end(), fixed.bytes.begin());
       if (b != 0x98 && DecodeOne(character, codePoint) == character.size()) {
         built.cp1251.emplace(codePoint, byte);
       }
@@ -73,9 +84,16 @@ const Tables& TheTables() {
 
 std::string ToUtf8(std::string_view cp1251) {
   const Tables& tables = TheTables();
-  std::string out;
-  out.reserve(cp1251.size() * 2);
-  for (char c : cp1251) out += tables.utf8[static_cast<unsigned char>(c)];
+  std::string out(cp1251.size() * 3, '\0');
+  char* end = out.data();
+  for (char c : cp1251) {
+    const Utf8Character& character = tables.utf8Characters[static_cast<unsigned char>(c)];
+    end[0] = character.bytes[0];
+    end[1] = character.bytes[1];
+    end[2] = character.bytes[2];
+    end += character.length;
+  }
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 

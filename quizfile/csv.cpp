@@ -14,7 +14,7 @@ constexpr std::array<const char*, 5> kHeader = {"question", "option1", "option2"
                                                 "answer"};
 constexpr char kCandidateSeparators[] = {',', ';', '\t'};
 
-bool IsAnswerNumber(const std::string& text) { return text == "1" || text == "2" || text == "3"; }
+bool IsAnswerNumber(std::string_view text) { return text == "1" || text == "2" || text == "3"; }
 
 // The separator is the first candidate the header line holds.
 char DetectSeparator(std::istream& in) {
@@ -157,7 +157,7 @@ void CsvReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& t
 }
 
 // A key text that reads as a number would select an option on the way back.
-std::optional<std::string> CsvWriter::CannotCarry(const TextQuestion& question) const {
+std::optional<std::string> CsvWriter::CannotCarry(const StoredQuestion& question) const {
   if (question.answer == 0 && IsAnswerNumber(question.key)) {
     return Tr("CSV cannot carry a key \"1\", \"2\" or \"3\" that matches no option");
   }
@@ -174,18 +174,18 @@ void CsvWriter::Begin(std::ostream& out) {
   out << "\r\n";
 }
 
-void CsvWriter::Write(std::ostream& out, const TextQuestion& question, std::size_t) {
+void CsvWriter::Write(std::ostream& out, const StoredQuestion& question) {
   const char separator = excel_ ? ';' : ',';
-  Field(out, question.question);
-  for (const std::string& option : question.options) {
+  Field(out, ToUtf8(question.question));
+  for (std::string_view option : question.options) {
     out << separator;
-    Field(out, option);
+    Field(out, ToUtf8(option));
   }
   out << separator;
   if (question.answer > 0) {
     out << question.answer;
   } else {
-    Field(out, question.key);
+    Field(out, ToUtf8(question.key));
   }
   out << "\r\n";
 }

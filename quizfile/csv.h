@@ -16,9 +16,9 @@ class CsvReader : public FormatReader {
 class CsvWriter : public FormatWriter {
  public:
   explicit CsvWriter(bool excel) : excel_(excel) {}
-  std::optional<std::string> CannotCarry(const TextQuestion& question) const override;
+  std::optional<std::string> CannotCarry(const StoredQuestion& question) const override;
   void Begin(std::ostream& out) override;
-  void Write(std::ostream& out, const TextQuestion& question, std::size_t number) override;
+  void Write(std::ostream& out, const StoredQuestion& question) override;
 
  private:
   void Field(std::ostream& out, const std::string& text) const;

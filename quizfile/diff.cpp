@@ -41,15 +41,15 @@ std::string KeyOf(const TextQuestion& text) {
 int Diff(const std::string& before, const std::string& after, std::ostream& out) {
   PairReader first(before);
   PairReader second(after);
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+  const quiz::QuestionRecord* question = nullptr;
+  const quiz::AnswerKeyRecord* key = nullptr;
   bool differ = false;
   std::uint64_t number = 0;
   for (;;) {
     const bool inFirst = first.Next(question, key);
-    const TextQuestion a = inFirst ? ToText(question, key) : TextQuestion{};
+    const TextQuestion a = inFirst ? ToText(*question, *key) : TextQuestion{};
     const bool inSecond = second.Next(question, key);
-    const TextQuestion b = inSecond ? ToText(question, key) : TextQuestion{};
+    const TextQuestion b = inSecond ? ToText(*question, *key) : TextQuestion{};
     if (!inFirst && !inSecond) break;
     ++number;
     if (inFirst && inSecond) {

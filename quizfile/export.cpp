@@ -12,14 +12,14 @@ namespace quizfile {
 namespace {
 
 // Why a question is left out of the export, or nothing.
-std::optional<std::string> Unfit(const TextQuestion& text, const quiz::QuestionRecord& question,
+std::optional<std::string> Unfit(const StoredQuestion& stored, const quiz::QuestionRecord& question,
                                  const quiz::AnswerKeyRecord& key, const FormatWriter& writer) {
-  if (writer.NeedsOneRightOption() && text.answer == 0) {
+  if (writer.NeedsOneRightOption() && stored.answer == 0) {
     const std::vector<int> matching = MatchingOptions(question, key);
     if (matching.empty()) return Tr("the key matches no option");
     return Format(Tr("the key matches options {}"), {NumberList(matching)});
   }
-  return writer.CannotCarry(text);
+  return writer.CannotCarry(stored);
 }
 
 struct FirstPass {
@@ -27,18 +27,24 @@ struct FirstPass {
   std::size_t problems = 0;
 };
 
+void ReportTail(const PairTail& tail, FirstPass& pass, Report& report) {
+  if (tail.Empty()) return;
+  ++pass.problems;
+  report.Problem(0, Tr("the two files do not end together; quizfile check tells more"));
+}
+
 // The pair is read once to find what cannot be written, so that nothing at all is
 // written when something does not fit, without holding the test in memory.
 FirstPass LookThrough(const ExportRequest& request, const FormatWriter& writer, Report& report) {
   PairReader pair(request.testName);
   FirstPass pass;
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+  const quiz::QuestionRecord* question = nullptr;
+  const quiz::AnswerKeyRecord* key = nullptr;
   for (std::uint64_t number = 1; pair.Next(question, key); ++number) {
-    const TextQuestion text = ToText(question, key);
-    const std::optional<std::string> why = Unfit(text, question, key, writer);
+    const StoredQuestion stored = Stored(*question, *key);
+    const std::optional<std::string> why = Unfit(stored, *question, *key, writer);
     if (!why) continue;
-    const bool skippable = writer.NeedsOneRightOption() && text.answer == 0;
+    const bool skippable = writer.NeedsOneRightOption() && stored.answer == 0;
     if (skippable && request.skipBad) {
       pass.skipped.push_back(number);
       report.Note(0, Format(Tr("question {} skipped: {}"), {std::to_string(number), *why}));
@@ -47,19 +53,23 @@ FirstPass LookThrough(const ExportRequest& request, const FormatWriter& writer, 
       report.Problem(0, Format(Tr("question {}: {}"), {std::to_string(number), *why}));
     }
   }
-  const PairTail tail = pair.Finish();
-  if (tail.extraQuestions + tail.extraKeys + tail.questionsPartial + tail.keysPartial > 0) {
-    ++pass.problems;
-    report.Problem(0, Tr("the two files do not end together; quizfile check tells more"));
-  }
+  ReportTail(pair.Finish(), pass, report);
+  return pass;
+}
+
+// A format that can carry every question needs no first reading: the files' lengths
+// tell whether they end together.
+FirstPass LengthsOnly(const ExportRequest& request, Report& report) {
+  FirstPass pass;
+  ReportTail(PairReader(request.testName).TailByLength(), pass, report);
   return pass;
 }
 
 void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter& writer,
               std::ostream& out) {
   PairReader pair(request.testName);
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+  const quiz::QuestionRecord* question = nullptr;
+  const quiz::AnswerKeyRecord* key = nullptr;
   auto skipped = pass.skipped.begin();
   writer.Begin(out);
   for (std::uint64_t number = 1; pair.Next(question, key); ++number) {
@@ -67,7 +77,7 @@ void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter&
       ++skipped;
       continue;
     }
-    writer.Write(out, ToText(question, key), number);
+    writer.Write(out, Stored(*question, *key));
   }
   writer.End(out);
 }
@@ -77,7 +87,8 @@ void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter&
 int Export(const ExportRequest& request, std::ostream& standardOutput) {
   std::unique_ptr<FormatWriter> writer = MakeWriter(request.format);
   Report report(request.testName);
-  const FirstPass pass = LookThrough(request, *writer, report);
+  const FirstPass pass = writer->CarriesEverything() ? LengthsOnly(request, report)
+                                                      : LookThrough(request, *writer, report);
   if (pass.problems > 0) return kFindings;
   if (request.output.empty()) {
     WriteAll(request, pass, *writer, standardOutput);

@@ -50,6 +50,6 @@ std::unique_ptr<FormatWriter> MakeWriter(const FormatChoice& choice) {
   return nullptr;
 }
 
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace quizfile

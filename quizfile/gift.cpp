@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "quizfile/codepage.h"
 #include "quizfile/messages.h"
 #include "quizfile/textlines.h"
 
@@ -179,30 +180,31 @@ void GiftReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& 
 
 // GIFT trims every text, and a text that starts like a comment or a format tag would
 // be read as one.
-std::optional<std::string> GiftWriter::CannotCarry(const TextQuestion& question) const {
+std::optional<std::string> GiftWriter::CannotCarry(const StoredQuestion& question) const {
   auto carries = [](std::string_view text) {
     return Trimmed(text) == text && text.find('\r') == std::string_view::npos;
   };
   if (!carries(question.question) || !std::all_of(question.options.begin(), question.options.end(),
-                                                  [&](const std::string& o) { return carries(o); })) {
+                                                  [&](std::string_view o) { return carries(o); })) {
     return Tr("GIFT cannot carry spaces or line breaks at either end of a text");
   }
-  for (const std::string& option : question.options) {
-    if (option.find("->") != std::string::npos || option.rfind('%', 0) == 0) {
+  for (std::string_view option : question.options) {
+    if (option.find("->") != std::string_view::npos || option.substr(0, 1) == "%") {
       return Tr("GIFT cannot carry an option with -> or one that starts with %");
     }
   }
-  if (question.question.rfind("//", 0) == 0 || question.question.rfind("[", 0) == 0 ||
-      question.question.rfind("$CATEGORY:", 0) == 0) {
+  const std::string_view text = question.question;
+  if (text.substr(0, 2) == "//" || text.substr(0, 1) == "[" || text.substr(0, 10) == "$CATEGORY:") {
     return Tr("GIFT cannot carry a question that starts with //, [ or $CATEGORY:");
   }
   return std::nullopt;
 }
 
-void GiftWriter::Write(std::ostream& out, const TextQuestion& question, std::size_t) {
-  out << Escaped(question.question) << " {\n";
+void GiftWriter::Write(std::ostream& out, const StoredQuestion& question) {
+  out << Escaped(ToUtf8(question.question)) << " {\n";
   for (std::size_t i = 0; i < question.options.size(); ++i) {
-    out << (static_cast<int>(i) + 1 == question.answer ? "  =" : "  ~") << Escaped(question.options[i]) << '\n';
+    out << (static_cast<int>(i) + 1 == question.answer ? "  =" : "  ~")
+        << Escaped(ToUtf8(question.options[i])) << '\n';
   }
   out << "}\n\n";
 }

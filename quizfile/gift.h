@@ -14,8 +14,8 @@ class GiftReader : public FormatReader {
 class GiftWriter : public FormatWriter {
  public:
   bool NeedsOneRightOption() const override { return true; }
-  std::optional<std::string> CannotCarry(const TextQuestion& question) const override;
-  void Write(std::ostream& out, const TextQuestion& question, std::size_t number) override;
+  std::optional<std::string> CannotCarry(const StoredQuestion& question) const override;
+  void Write(std::ostream& out, const StoredQuestion& question) override;
 };
 
 }  // namespace quizfile

@@ -1,9 +1,13 @@
 #include "quizfile/json.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "quizfile/codepage.h"
 #include "quizfile/messages.h"
 
 namespace quizfile {
@@ -164,7 +168,49 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
   bool hasQuestion_ = false, hasKey_ = false, hasAnswer_ = false, hasOptions_ = false;
 };
 
-std::string Quoted(const std::string& text) { return Json(text).dump(); }
+// What one Windows-1251 byte becomes inside a JSON string: its UTF-8, or the escape
+// JSON requires (quote, backslash, control characters).
+struct JsonPiece {
+  std::array<char, 6> bytes{};
+  std::uint8_t length = 0;
+};
+
+const std::array<JsonPiece, 256>& JsonPieces() {
+  static const std::array<JsonPiece, 256> pieces = [] {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::array<JsonPiece, 256> built;
+    for (std::size_t b = 0; b < built.size(); ++b) {
+      const char byte = static_cast<char>(b);
+      std::string text = ToUtf8(std::string_view(&byte, 1));
+      if (byte == '"' || byte == '\\') text = std::string("\\") + byte;
+      if (byte == '\n') text = "\\n";
+      if (byte == '\r') text = "\\r";
+      if (byte == '\t') text = "\\t";
+      if (b < 0x20 && text.size() == 1) text = std::string("\\u00") + kHex[b >> 4] + kHex[b & 0xFU];
+      std::copy(text.begin(), text.end(), built[b].bytes.begin());
+      built[b].length = static_cast<std::uint8_t>(text.size());
+    }
+    return built;
+  }();
+  return pieces;
+}
+
+// Converts and escapes in one step, a table entry per byte: a million questions would
+// otherwise cost a conversion and a library value per text.
+void AppendQuoted(std::string& out, std::string_view cp1251) {
+  const std::array<JsonPiece, 256>& pieces = JsonPieces();
+  const std::size_t start = out.size();
+  out.resize(start + 2 + cp1251.size() * sizeof(JsonPiece::bytes));
+  char* end = out.data() + start;
+  *end++ = '"';
+  for (char c : cp1251) {
+    const JsonPiece& piece = pieces[static_cast<unsigned char>(c)];
+    std::memcpy(end, piece.bytes.data(), sizeof piece.bytes);
+    end += piece.length;
+  }
+  *end++ = '"';
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
 
 }  // namespace
 
@@ -176,19 +222,26 @@ void JsonReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& 
 
 void JsonWriter::Begin(std::ostream& out) { out << '['; }
 
-void JsonWriter::Write(std::ostream& out, const TextQuestion& question, std::size_t) {
-  out << (first_ ? "\n  " : ",\n  ");
+void JsonWriter::Write(std::ostream& out, const StoredQuestion& question) {
+  line_.assign(first_ ? "\n  " : ",\n  ");
   first_ = false;
-  out << "{\"question\": " << Quoted(question.question) << ", \"options\": [";
+  line_ += "{\"question\": ";
+  AppendQuoted(line_, question.question);
+  line_ += ", \"options\": [";
   for (std::size_t i = 0; i < question.options.size(); ++i) {
-    out << (i > 0 ? ", " : "") << Quoted(question.options[i]);
+    if (i > 0) line_ += ", ";
+    AppendQuoted(line_, question.options[i]);
   }
-  out << "], ";
+  line_ += "], ";
   if (question.answer > 0) {
-    out << "\"answer\": " << question.answer << '}';
+    line_ += "\"answer\": ";
+    line_.push_back(static_cast<char>('0' + question.answer));
   } else {
-    out << "\"key\": " << Quoted(question.key) << '}';
+    line_ += "\"key\": ";
+    AppendQuoted(line_, question.key);
   }
+  line_.push_back('}');
+  out.write(line_.data(), static_cast<std::streamsize>(line_.size()));
 }
 
 void JsonWriter::End(std::ostream& out) { out << "\n]\n"; }

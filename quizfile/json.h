@@ -13,13 +13,15 @@ class JsonReader : public FormatReader {
 
 class JsonWriter : public FormatWriter {
  public:
-  std::optional<std::string> CannotCarry(const TextQuestion&) const override { return std::nullopt; }
+  std::optional<std::string> CannotCarry(const StoredQuestion&) const override { return std::nullopt; }
+  bool CarriesEverything() const override { return true; }
   void Begin(std::ostream& out) override;
-  void Write(std::ostream& out, const TextQuestion& question, std::size_t number) override;
+  void Write(std::ostream& out, const StoredQuestion& question) override;
   void End(std::ostream& out) override;
 
  private:
   bool first_ = true;
+  std::string line_;  // one question's text, kept to spare an allocation per question
 };
 
 }  // namespace quizfile

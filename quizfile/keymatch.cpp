@@ -1,33 +1,58 @@
 #include "quizfile/keymatch.h"
 
-#include "common/cp1251.h"
+#include "quizfile/codepage.h"
 #include "quizfile/messages.h"
 
 namespace quizfile {
+namespace {
+
+std::array<const quiz::TextSlot*, 3> Options(const quiz::QuestionRecord& question) {
+  return {&question.Answer1, &question.Answer2, &question.Answer3};
+}
+
+}  // namespace
+
+std::string_view TextOf(const quiz::TextSlot& slot) {
+  return {reinterpret_cast<const char*>(slot.bytes.data() + 1), slot.bytes[0]};
+}
 
 std::vector<int> MatchingOptions(const quiz::QuestionRecord& question,
                                  const quiz::AnswerKeyRecord& key) {
-  const std::string keyText = key.CorrectAnswer.Text();
+  const std::string_view keyText = TextOf(key.CorrectAnswer);
   std::vector<int> numbers;
-  const quiz::TextSlot* options[] = {&question.Answer1, &question.Answer2, &question.Answer3};
+  const auto options = Options(question);
   for (int i = 0; i < 3; ++i) {
-    if (options[i]->Text() == keyText) numbers.push_back(i + 1);
+    if (TextOf(*options[static_cast<std::size_t>(i)]) == keyText) numbers.push_back(i + 1);
   }
   return numbers;
 }
 
+int TheMatchingOption(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key) {
+  const std::string_view keyText = TextOf(key.CorrectAnswer);
+  int found = 0;
+  const auto options = Options(question);
+  for (int i = 0; i < 3; ++i) {
+    if (TextOf(*options[static_cast<std::size_t>(i)]) != keyText) continue;
+    if (found != 0) return 0;
+    found = i + 1;
+  }
+  return found;
+}
+
+StoredQuestion Stored(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key) {
+  return {TextOf(question.Question),
+          {TextOf(question.Answer1), TextOf(question.Answer2), TextOf(question.Answer3)},
+          TextOf(key.CorrectAnswer),
+          TheMatchingOption(question, key)};
+}
+
 TextQuestion ToText(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key) {
   TextQuestion text;
-  text.question = quiz::Utf8FromCp1251(question.Question.Text());
-  for (const quiz::TextSlot* option : {&question.Answer1, &question.Answer2, &question.Answer3}) {
-    text.options.push_back(quiz::Utf8FromCp1251(option->Text()));
-  }
-  const std::vector<int> matching = MatchingOptions(question, key);
-  if (matching.size() == 1) {
-    text.answer = matching.front();
-  } else {
-    text.key = quiz::Utf8FromCp1251(key.CorrectAnswer.Text());
-  }
+  text.question = ToUtf8(TextOf(question.Question));
+  text.options.reserve(3);
+  for (const quiz::TextSlot* option : Options(question)) text.options.push_back(ToUtf8(TextOf(*option)));
+  text.answer = TheMatchingOption(question, key);
+  if (text.answer == 0) text.key = ToUtf8(TextOf(key.CorrectAnswer));
   return text;
 }
 

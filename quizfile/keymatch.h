@@ -2,16 +2,27 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/records.h"
+#include "quizfile/format.h"
 #include "quizfile/textquestion.h"
 
 namespace quizfile {
 
+// The slot's text in place, without a copy.
+std::string_view TextOf(const quiz::TextSlot& slot);
+
 // The 1-based numbers of the options equal to the key.
 std::vector<int> MatchingOptions(const quiz::QuestionRecord& question,
                                  const quiz::AnswerKeyRecord& key);
+
+// The number of the one option equal to the key; 0 when none or several are.
+int TheMatchingOption(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key);
+
+// The stored texts in place, and the one option equal to the key.
+StoredQuestion Stored(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key);
 
 // The question's texts in UTF-8, the right option by number where the key matches
 // exactly one, the key's text otherwise.

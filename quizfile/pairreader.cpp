@@ -1,6 +1,6 @@
 #include "quizfile/pairreader.h"
 
-#include <span>
+#include <algorithm>
 
 #include "common/testfilepair.h"
 #include "quizfile/trouble.h"
@@ -8,18 +8,23 @@
 namespace quizfile {
 namespace {
 
+constexpr std::uint32_t kQuestionSize = sizeof(quiz::QuestionRecord);
+constexpr std::uint32_t kKeySize = sizeof(quiz::AnswerKeyRecord);
+
+// The records are arrays of bytes, aligned to one byte: their bytes in the reader's
+// block are the records.
 template <typename Record>
-std::span<std::byte> BytesOf(Record& record) {
-  return std::as_writable_bytes(std::span<Record, 1>(&record, 1));
+const Record* AsRecord(std::span<const std::byte> bytes) {
+  return bytes.empty() ? nullptr : reinterpret_cast<const Record*>(bytes.data());
 }
 
 }  // namespace
 
 PairReader::PairReader(const std::string& testName, bool keysOptional)
     : questionsName_(testName), keysName_(quiz::KeyFileName(testName)) {
-  AboutFile(questionsName_, [&] { questions_.Open(questionsName_, sizeof(quiz::QuestionRecord)); });
+  AboutFile(questionsName_, [&] { questions_.Open(questionsName_, kQuestionSize); });
   try {
-    keys_.Open(keysName_, sizeof(quiz::AnswerKeyRecord));
+    keys_.Open(keysName_, kKeySize);
   } catch (const quiz::IoError& error) {
     if (!keysOptional || error.Code() != quiz::kFileNotFound) throw Trouble(keysName_, error.Message());
     keysMissing_ = true;
@@ -27,34 +32,47 @@ PairReader::PairReader(const std::string& testName, bool keysOptional)
   }
 }
 
-bool PairReader::Next(quiz::QuestionRecord& question, quiz::AnswerKeyRecord& key) {
-  if (!NextQuestion(question)) return false;
-  return NextKey(key);
+bool PairReader::Next(const quiz::QuestionRecord*& question, const quiz::AnswerKeyRecord*& key) {
+  question = NextQuestion();
+  if (question == nullptr) return false;
+  key = NextKey();
+  return key != nullptr;
 }
 
 // A question read by Next whose key was missing counts among the extra questions.
 PairTail PairReader::Finish() {
   PairTail tail;
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
   if (keysEnded_ && !questionsEnded_) ++tail.extraQuestions;
-  while (NextQuestion(question)) ++tail.extraQuestions;
-  while (NextKey(key)) ++tail.extraKeys;
+  while (NextQuestion() != nullptr) ++tail.extraQuestions;
+  while (NextKey() != nullptr) ++tail.extraKeys;
   tail.questionsPartial = questions_.PartialBytes();
   tail.keysPartial = keys_.PartialBytes();
   return tail;
 }
 
-bool PairReader::NextQuestion(quiz::QuestionRecord& question) {
-  if (questionsEnded_) return false;
-  questionsEnded_ = !AboutFile(questionsName_, [&] { return questions_.Next(BytesOf(question)); });
-  return !questionsEnded_;
+PairTail PairReader::TailByLength() const {
+  const std::uint64_t questions = questions_.LengthAtOpen() / kQuestionSize;
+  const std::uint64_t keys = keys_.LengthAtOpen() / kKeySize;
+  PairTail tail;
+  tail.extraQuestions = questions - std::min(questions, keys);
+  tail.extraKeys = keys - std::min(questions, keys);
+  tail.questionsPartial = static_cast<std::uint32_t>(questions_.LengthAtOpen() % kQuestionSize);
+  tail.keysPartial = static_cast<std::uint32_t>(keys_.LengthAtOpen() % kKeySize);
+  return tail;
 }
 
-bool PairReader::NextKey(quiz::AnswerKeyRecord& key) {
-  if (keysEnded_) return false;
-  keysEnded_ = !AboutFile(keysName_, [&] { return keys_.Next(BytesOf(key)); });
-  return !keysEnded_;
+const quiz::QuestionRecord* PairReader::NextQuestion() {
+  if (questionsEnded_) return nullptr;
+  const auto* question = AboutFile(questionsName_, [&] { return AsRecord<quiz::QuestionRecord>(questions_.Next()); });
+  questionsEnded_ = question == nullptr;
+  return question;
+}
+
+const quiz::AnswerKeyRecord* PairReader::NextKey() {
+  if (keysEnded_) return nullptr;
+  const auto* key = AboutFile(keysName_, [&] { return AsRecord<quiz::AnswerKeyRecord>(keys_.Next()); });
+  keysEnded_ = key == nullptr;
+  return key;
 }
 
 }  // namespace quizfile

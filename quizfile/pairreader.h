@@ -1,4 +1,5 @@
-// A test's two files walked in step from the first record, in large blocks.
+// A test's two files walked in step from the first record, in large blocks, each record
+// read in place.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,10 @@ struct PairTail {
   std::uint64_t extraKeys = 0;       // whole keys without a question
   std::uint32_t questionsPartial = 0;
   std::uint32_t keysPartial = 0;
+
+  bool Empty() const noexcept {
+    return extraQuestions == 0 && extraKeys == 0 && questionsPartial == 0 && keysPartial == 0;
+  }
 };
 
 class PairReader {
@@ -25,17 +30,20 @@ class PairReader {
 
   bool KeysMissing() const noexcept { return keysMissing_; }
 
-  // The next question and its key; false once either file has no whole record left.
-  bool Next(quiz::QuestionRecord& question, quiz::AnswerKeyRecord& key);
+  // The next question and its key, in place until the next call; false once either file
+  // has no whole record left.
+  bool Next(const quiz::QuestionRecord*& question, const quiz::AnswerKeyRecord*& key);
   // Reads both files to their ends and says what was left over. After Next said false.
   PairTail Finish();
+  // What will be left over, judged by the files' lengths when they were opened.
+  PairTail TailByLength() const;
 
   const std::string& QuestionsName() const noexcept { return questionsName_; }
   const std::string& KeysName() const noexcept { return keysName_; }
 
  private:
-  bool NextQuestion(quiz::QuestionRecord& question);
-  bool NextKey(quiz::AnswerKeyRecord& key);
+  const quiz::QuestionRecord* NextQuestion();
+  const quiz::AnswerKeyRecord* NextKey();
 
   std::string questionsName_;
   std::string keysName_;

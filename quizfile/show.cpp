@@ -11,15 +11,15 @@ namespace quizfile {
 // Texts are printed as they stand, so that what is shown is what the runner shows.
 int Show(const std::string& testName, std::ostream& out) {
   PairReader pair(testName);
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+  const quiz::QuestionRecord* question = nullptr;
+  const quiz::AnswerKeyRecord* key = nullptr;
   for (std::size_t number = 1; pair.Next(question, key); ++number) {
-    const TextQuestion text = ToText(question, key);
+    const TextQuestion text = ToText(*question, *key);
     out << number << ". " << text.question << '\n';
     for (std::size_t i = 0; i < text.options.size(); ++i) {
       out << "   " << i + 1 << ") " << text.options[i] << '\n';
     }
-    const std::vector<int> matching = MatchingOptions(question, key);
+    const std::vector<int> matching = MatchingOptions(*question, *key);
     if (matching.size() == 1) {
       out << "   " << Format(Tr("key: {}"), {std::to_string(matching.front())}) << "\n\n";
     } else if (matching.empty()) {
@@ -30,9 +30,7 @@ int Show(const std::string& testName, std::ostream& out) {
     }
   }
   const PairTail tail = pair.Finish();
-  if (tail.extraQuestions + tail.extraKeys + tail.questionsPartial + tail.keysPartial == 0) {
-    return kAllWell;
-  }
+  if (tail.Empty()) return kAllWell;
   std::cerr << Format(Tr("{}: the two files do not end together; quizfile check tells more"),
                       {testName})
             << '\n';

@@ -25,9 +25,9 @@ class RecordReaderTest : public testsupport::InWorkFolder {
     RecordReader reader;
     reader.Open(name, size);
     std::vector<std::string> records;
-    std::string record(size, '\0');
-    while (reader.Next(std::as_writable_bytes(std::span(record.data(), record.size())))) {
-      records.push_back(record);
+    for (auto record = reader.Next(); !record.empty(); record = reader.Next()) {
+      EXPECT_EQ(record.size(), size);
+      records.emplace_back(reinterpret_cast<const char*>(record.data()), record.size());
     }
     partial = reader.PartialBytes();
     return records;
@@ -73,9 +73,7 @@ TEST_F(RecordReaderTest, RefusalsAreIoErrorsInTheProgramsWords) {
   reader.Open("f", 256);
   testsupport::ScopedFaults faults;
   testsupport::readPlan = {.failOnCall = 1, .err = EIO};
-  std::string record(256, '\0');
-  EXPECT_EQ(Raised([&] { reader.Next(std::as_writable_bytes(std::span(record.data(), 256))); }),
-            Expected(1117, "I/O error 1117"));
+  EXPECT_EQ(Raised([&] { reader.Next(); }), Expected(1117, "I/O error 1117"));
 }
 
 }  // namespace
