@@ -93,14 +93,23 @@ std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& questi
 }
 
 void AikenWriter::Write(std::ostream& out, const StoredQuestion& question) {
-  out << ToUtf8(question.question) << '\n';
+  text_.clear();
+  AppendUtf8(text_, question.question);
+  text_ += '\n';
   char letter = 'A';
   for (std::string_view option : question.options) {
-    out << letter++ << ')';
-    if (!option.empty()) out << ' ' << ToUtf8(option);
-    out << '\n';
+    text_ += letter++;
+    text_ += ')';
+    if (!option.empty()) {
+      text_ += ' ';
+      AppendUtf8(text_, option);
+    }
+    text_ += '\n';
   }
-  out << "ANSWER: " << static_cast<char>('A' + question.answer - 1) << "\n\n";
+  text_ += "ANSWER: ";
+  text_ += static_cast<char>('A' + question.answer - 1);
+  text_ += "\n\n";
+  out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
 }
 
 }  // namespace quizfile

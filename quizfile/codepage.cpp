@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "common/cp1251.h"
@@ -11,8 +12,9 @@
 namespace quizfile {
 namespace {
 
+// One character's UTF-8, padded to four bytes so that it is copied in one move.
 struct Utf8Character {
-  std::array<char, 3> bytes{};
+  std::array<char, 4> bytes{};
   std::uint8_t length = 0;
 };
 
@@ -83,18 +85,22 @@ const Tables& TheTables() {
 }  // namespace
 
 std::string ToUtf8(std::string_view cp1251) {
+  std::string out;
+  AppendUtf8(out, cp1251);
+  return out;
+}
+
+void AppendUtf8(std::string& out, std::string_view cp1251) {
   const Tables& tables = TheTables();
-  std::string out(cp1251.size() * 3, '\0');
-  char* end = out.data();
+  const std::size_t start = out.size();
+  out.resize(start + cp1251.size() * 3 + 1);
+  char* end = out.data() + start;
   for (char c : cp1251) {
     const Utf8Character& character = tables.utf8Characters[static_cast<unsigned char>(c)];
-    end[0] = character.bytes[0];
-    end[1] = character.bytes[1];
-    end[2] = character.bytes[2];
+    std::memcpy(end, character.bytes.data(), sizeof character.bytes);
     end += character.length;
   }
   out.resize(static_cast<std::size_t>(end - out.data()));
-  return out;
 }
 
 Encoded ToCp1251(std::string_view utf8) {

@@ -12,6 +12,9 @@ namespace quizfile {
 // UTF-8 of Windows-1251 bytes; the undefined byte 0x98 becomes U+FFFD.
 std::string ToUtf8(std::string_view cp1251);
 
+// The same, appended to `out`.
+void AppendUtf8(std::string& out, std::string_view cp1251);
+
 struct Unmappable {
   std::string character;  // its UTF-8 bytes
   std::size_t column = 0; // 1-based, in characters

@@ -1,5 +1,6 @@
 #include "quizfile/csv.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -176,33 +177,41 @@ void CsvWriter::Begin(std::ostream& out) {
 
 void CsvWriter::Write(std::ostream& out, const StoredQuestion& question) {
   const char separator = excel_ ? ';' : ',';
-  Field(out, ToUtf8(question.question));
+  text_.clear();
+  Field(question.question);
   for (std::string_view option : question.options) {
-    out << separator;
-    Field(out, ToUtf8(option));
+    text_ += separator;
+    Field(option);
   }
-  out << separator;
+  text_ += separator;
   if (question.answer > 0) {
-    out << question.answer;
+    text_ += static_cast<char>('0' + question.answer);
   } else {
-    Field(out, ToUtf8(question.key));
+    Field(question.key);
   }
-  out << "\r\n";
+  text_ += "\r\n";
+  out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
 }
 
 // Quoted whenever a reader could take the text otherwise: separators, quotes, line
 // breaks, or an empty key that would read as no answer.
-void CsvWriter::Field(std::ostream& out, const std::string& text) const {
-  if (text.find_first_of(",;\t\"\r\n") == std::string::npos && !text.empty()) {
-    out << text;
+// The characters looked for are ASCII, the same bytes in Windows-1251 as in UTF-8.
+void CsvWriter::Field(std::string_view cp1251) {
+  const bool plain = std::none_of(cp1251.begin(), cp1251.end(), [](char c) {
+    return c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n';
+  });
+  if (plain && !cp1251.empty()) {
+    AppendUtf8(text_, cp1251);
     return;
   }
-  out << '"';
-  for (char c : text) {
-    if (c == '"') out << '"';
-    out << c;
+  text_ += '"';
+  for (std::size_t quote = cp1251.find('"'); quote != std::string_view::npos; quote = cp1251.find('"')) {
+    AppendUtf8(text_, cp1251.substr(0, quote));
+    text_ += "\"\"";
+    cp1251.remove_prefix(quote + 1);
   }
-  out << '"';
+  AppendUtf8(text_, cp1251);
+  text_ += '"';
 }
 
 }  // namespace quizfile

@@ -21,8 +21,10 @@ class CsvWriter : public FormatWriter {
   void Write(std::ostream& out, const StoredQuestion& question) override;
 
  private:
-  void Field(std::ostream& out, const std::string& text) const;
+  void Field(std::string_view cp1251);
+
   bool excel_;
+  std::string text_;  // one question's line, kept to spare allocations
 };
 
 }  // namespace quizfile

@@ -50,6 +50,10 @@ std::unique_ptr<FormatWriter> MakeWriter(const FormatChoice& choice) {
   return nullptr;
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+// Two searches for one character each: find_first_of would search the set once for
+// every character of the text.
+bool HasLineBreak(std::string_view text) {
+  return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
+}
 
 }  // namespace quizfile

@@ -200,13 +200,18 @@ std::optional<std::string> GiftWriter::CannotCarry(const StoredQuestion& questio
   return std::nullopt;
 }
 
+// The escaped characters are ASCII, so the stored bytes are escaped before conversion.
 void GiftWriter::Write(std::ostream& out, const StoredQuestion& question) {
-  out << Escaped(ToUtf8(question.question)) << " {\n";
+  text_.clear();
+  AppendUtf8(text_, Escaped(question.question));
+  text_ += " {\n";
   for (std::size_t i = 0; i < question.options.size(); ++i) {
-    out << (static_cast<int>(i) + 1 == question.answer ? "  =" : "  ~")
-        << Escaped(ToUtf8(question.options[i])) << '\n';
+    text_ += static_cast<int>(i) + 1 == question.answer ? "  =" : "  ~";
+    AppendUtf8(text_, Escaped(question.options[i]));
+    text_ += '\n';
   }
-  out << "}\n\n";
+  text_ += "}\n\n";
+  out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
 }
 
 }  // namespace quizfile

@@ -16,6 +16,9 @@ class GiftWriter : public FormatWriter {
   bool NeedsOneRightOption() const override { return true; }
   std::optional<std::string> CannotCarry(const StoredQuestion& question) const override;
   void Write(std::ostream& out, const StoredQuestion& question) override;
+
+ private:
+  std::string text_;  // one question's text, kept to spare allocations
 };
 
 }  // namespace quizfile
