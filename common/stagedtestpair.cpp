@@ -112,8 +112,10 @@ void StagedTestPair::FlushAndClose(Staged& file) {
 
 // An exchange replaces in one step and keeps the old file under the temporary name
 // until the whole pair is in place.
+// A folder under the name is no test to replace: the exchange would swap it in whole.
 void StagedTestPair::MoveIntoPlace(const Staged& file, bool replace, bool& exchanged) {
   exchanged = false;
+  if (platform::IsFolder(file.target)) throw IoError(kAccessDenied);
   if (replace && platform::NameTaken(file.target)) {
     const platform::WinError error = platform::ExchangeNames(file.temporary, file.target);
     if (error != platform::kNoError) throw IoError(error);

@@ -24,11 +24,6 @@ std::string ParentFolder(const std::string& name) {
   return name.substr(0, parentEnd + 1);
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return Syscalls().stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 int OpenFlags(Access access, Disposition disposition) {
   int flags = O_CLOEXEC | (access == Access::ReadOnly ? O_RDONLY : O_RDWR);
   if (disposition == Disposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
@@ -45,6 +40,11 @@ WinError OpenError(int err, const std::string& name, Disposition disposition) {
 }
 
 }  // namespace
+
+bool IsFolder(const std::string& name) {
+  struct stat info {};
+  return Syscalls().stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition) {
   constexpr mode_t kNormalAttributes = 0666;  // the umask takes off what the user denies

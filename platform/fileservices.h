@@ -59,6 +59,9 @@ WinError CloseFile(FileHandle handle);
 // Whether something exists under `name`.
 bool FileExists(const std::string& name);
 
+// Whether `name` is a folder, or a link to one.
+bool IsFolder(const std::string& name);
+
 // Whether anything has the name, a symbolic link (even a dangling one) included.
 bool NameTaken(const std::string& name);
 

@@ -1,7 +1,9 @@
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "common/testfilepair.h"
 #include "quizfile/commands.h"
 #include "quizfile/keymatch.h"
 #include "quizfile/messages.h"
@@ -82,6 +84,16 @@ void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter&
   writer.End(out);
 }
 
+// Opening the output empties it, which would destroy the test being read.
+void RefuseOutputOverTheTest(const ExportRequest& request) {
+  std::error_code ignored;
+  for (const std::string& file : {request.testName, quiz::KeyFileName(request.testName)}) {
+    if (std::filesystem::equivalent(request.output, file, ignored)) {
+      throw Trouble(request.output, Tr("is a file of the test being exported"));
+    }
+  }
+}
+
 }  // namespace
 
 int Export(const ExportRequest& request, std::ostream& standardOutput) {
@@ -96,6 +108,7 @@ int Export(const ExportRequest& request, std::ostream& standardOutput) {
     if (!standardOutput) throw Trouble(Tr("standard output"), quiz::IoErrorMessage(quiz::kDiskFull));
     return kAllWell;
   }
+  RefuseOutputOverTheTest(request);
   errno = 0;
   std::ofstream file(request.output, std::ios::binary | std::ios::trunc);
   if (!file) throw Trouble(request.output, ReasonFromErrno(errno));

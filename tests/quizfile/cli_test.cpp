@@ -146,6 +146,17 @@ TEST_F(QuizfileCommand, ExportRefusesATextTheFormatCannotCarry) {
   EXPECT_EQ(Run({"export", "t", "--format", "gift", "--skip-bad"}).out, "two\\nlines {\n  =a\n  ~b\n  ~c\n}\n\n");
 }
 
+TEST_F(QuizfileCommand, ExportNeverWritesOverTheTestItReads) {
+  WriteTest(At("t"), {Simple("1")});
+  for (const char* output : {"t", "t_1", "./t"}) {
+    SCOPED_TRACE(output);
+    const auto result = Run({"export", "t", "--output", output});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, std::string("quizfile: ") + output + ": is a file of the test being exported\n");
+    EXPECT_EQ(ReadTest(At("t")), std::vector<RawQuestion>{Simple("1")});
+  }
+}
+
 TEST_F(QuizfileCommand, ExcelCsvHasAByteOrderMarkAndSemicolons) {
   WriteTest(At("t"), {{quiz::Cp1251FromUtf8("Да; нет?"), {"a", "b", "c"}, "c"}});
   EXPECT_EQ(Run({"export", "t", "--format", "csv", "--excel"}).out,
@@ -229,6 +240,17 @@ TEST_F(QuizfileCommand, ASymbolicLinkIsNeverWrittenThrough) {
   EXPECT_FALSE(std::filesystem::is_symlink(At("t_1")));
   EXPECT_EQ(ReadTest(At("t")).size(), 2u);
   EXPECT_FALSE(std::filesystem::exists(At("nowhere")));
+}
+
+TEST_F(QuizfileCommand, AFolderUnderTheNameIsNeverReplaced) {
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  std::filesystem::create_directory(At("t_1"));
+  WriteWholeFile(At("t_1/inside"), "kept");
+  const auto result = Run({"import", "in.txt", "--name", "t", "--force"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "quizfile: t: File access denied\n");
+  EXPECT_EQ(ReadWholeFile(At("t_1/inside")), "kept");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt", "t_1"}));
 }
 
 TEST_F(QuizfileCommand, AFolderThatCannotBeWrittenLeavesNothingAndTheOldTestUntouched) {
