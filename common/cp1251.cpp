@@ -1,11 +1,11 @@
-#include "cp1251.h"
+#include "common/cp1251.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <stdexcept>
 
-namespace quiz {
+namespace common {
 namespace {
 
 constexpr char kUtf8Name[] = "UTF-8";
@@ -102,4 +102,4 @@ std::string Utf8FromCp1251(std::string_view bytes) {
   return out;
 }
 
-}  // namespace quiz
+}  // namespace common

@@ -1,8 +1,8 @@
-#include "ioerror.h"
+#include "common/ioerror.h"
 
 #include <iterator>
 
-namespace quiz {
+namespace common {
 namespace {
 
 struct CodeMessage {
@@ -27,4 +27,4 @@ std::string IoErrorMessage(std::int32_t code) {
 
 IoError::IoError(std::int32_t code) : std::runtime_error(IoErrorMessage(code)), code_(code) {}
 
-}  // namespace quiz
+}  // namespace common

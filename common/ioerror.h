@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace quiz {
+namespace common {
 
 // Codes of the file layer's own, besides the system's Windows error numbers.
 inline constexpr std::int32_t kFileNotFound = 2;
@@ -29,4 +29,4 @@ class IoError : public std::runtime_error {
   std::int32_t code_;
 };
 
-}  // namespace quiz
+}  // namespace common

@@ -1,11 +1,11 @@
-#include "cp1251validator.h"
+#include "editor/cp1251validator.h"
 
-#include "cp1251.h"
+#include "common/cp1251.h"
 
 namespace editor {
 
 QString AsStored(const QString& text) {
-  return QString::fromStdString(quiz::Utf8FromCp1251(quiz::Cp1251FromUtf8(text.toStdString())));
+  return QString::fromStdString(common::Utf8FromCp1251(common::Cp1251FromUtf8(text.toStdString())));
 }
 
 QValidator::State Cp1251Validator::validate(QString& input, int& position) const {

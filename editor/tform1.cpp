@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "editor/tform1.h"
 
 #include <stdexcept>
 
@@ -10,14 +10,14 @@
 #include <QResizeEvent>
 #include <QTimer>
 
-#include "aboutwindow.h"
-#include "applicationtitle.h"
-#include "commonlook.h"
-#include "cp1251.h"
-#include "cp1251validator.h"
-#include "exitprogram.h"
-#include "focusreturn.h"
-#include "handler.h"
+#include "common/shell/aboutwindow.h"
+#include "common/shell/applicationtitle.h"
+#include "common/shell/commonlook.h"
+#include "common/cp1251.h"
+#include "editor/cp1251validator.h"
+#include "common/shell/exitprogram.h"
+#include "common/shell/focusreturn.h"
+#include "common/shell/handler.h"
 #include "ui_editor.h"
 
 namespace editor {
@@ -27,8 +27,8 @@ constexpr QSize kClientSize(485, 266);
 // Where the window's outer top-left corner stands at start.
 constexpr QPoint kFramePosition(192, 114);
 
-void StoreField(quiz::TextSlot& slot, const QString& text) {
-  slot.Store(quiz::Cp1251FromUtf8(text.toStdString()));
+void StoreField(common::TextSlot& slot, const QString& text) {
+  slot.Store(common::Cp1251FromUtf8(text.toStdString()));
 }
 
 // Replacing a test empties both of its files, so the teacher says so first.
@@ -70,7 +70,7 @@ TForm1::~TForm1() = default;
 void TForm1::LimitEntryFields() {
   auto* validator = new Cp1251Validator(this);
   for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) {
-    field->setMaxLength(static_cast<int>(quiz::TextSlot::kCapacity));
+    field->setMaxLength(static_cast<int>(common::TextSlot::kCapacity));
     field->setValidator(validator);
   }
 }
@@ -98,7 +98,7 @@ void TForm1::ConnectHandlers() {
 void TForm1::Button3Click() {
   const std::string testName = ui_->Edit5->text().toStdString();
   // Asked before anything changes, so "Нет" leaves the window and the files as they were.
-  if (quiz::TestFilesExist(testName) && !ReplaceConfirmed(this)) return;
+  if (common::TestFilesExist(testName) && !ReplaceConfirmed(this)) return;
   ui_->Panel3->hide();
   pair_.Create(testName);
   ui_->Panel1->show();

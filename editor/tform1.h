@@ -6,8 +6,8 @@
 #include <QMainWindow>
 #include <QSize>
 
-#include "records.h"
-#include "testfilepair.h"
+#include "common/records.h"
+#include "common/testfilepair.h"
 
 namespace Ui {
 class EditorForm;
@@ -49,9 +49,9 @@ class TForm1 : public QMainWindow {
 
   std::unique_ptr<Ui::EditorForm> ui_;
   QSize builtSize_;
-  quiz::TestFilePair pair_;
-  quiz::QuestionRecord CurrentQuestion{};
-  quiz::AnswerKeyRecord CurrentKey{};
+  common::TestFilePair pair_;
+  common::QuestionRecord CurrentQuestion{};
+  common::AnswerKeyRecord CurrentKey{};
 };
 
 }  // namespace editor

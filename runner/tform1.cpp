@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "runner/tform1.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -6,12 +6,12 @@
 #include <QMenuBar>
 #include <exception>
 
-#include "aboutwindow.h"
-#include "commonlook.h"
-#include "cp1251.h"
-#include "exitprogram.h"
-#include "handler.h"
-#include "messagebox.h"
+#include "common/shell/aboutwindow.h"
+#include "common/shell/commonlook.h"
+#include "common/cp1251.h"
+#include "common/shell/exitprogram.h"
+#include "common/shell/handler.h"
+#include "common/shell/messagebox.h"
 #include "ui_runner.h"
 
 namespace runner {
@@ -21,7 +21,7 @@ constexpr int kClientWidth = 451;
 constexpr int kClientHeight = 249;
 
 QString WindowText(const std::string& bytes) {
-  return QString::fromStdString(quiz::Utf8FromCp1251(bytes));
+  return QString::fromStdString(common::Utf8FromCp1251(bytes));
 }
 
 // Test names are file names, and file names on this system are UTF-8, as the editor

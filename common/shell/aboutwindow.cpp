@@ -1,4 +1,4 @@
-#include "aboutwindow.h"
+#include "common/shell/aboutwindow.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "cp1251.h"
+#include "common/cp1251.h"
 
 namespace shell {
 namespace {
@@ -56,7 +56,7 @@ QString ReadAboutText(const QString& fileName) {
   }
   const QByteArray bytes = file.readAll();
   const std::string utf8 =
-      quiz::Utf8FromCp1251(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+      common::Utf8FromCp1251(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   return UniformLineBreaks(QString::fromStdString(utf8));
 }
 

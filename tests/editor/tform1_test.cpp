@@ -20,17 +20,17 @@
 #include <QTest>
 #include <QTimer>
 
-#include "application.h"
-#include "applicationtitle.h"
-#include "editordriver.h"
-#include "guitestmain.h"
-#include "modalcloser.h"
-#include "qtprinters.h"
-#include "tempcurrentdir.h"
-#include "tform1.h"
-#include "typetext.h"
-#include "unprivileged.h"
-#include "workfolder.h"
+#include "common/shell/application.h"
+#include "common/shell/applicationtitle.h"
+#include "tests/editor/editordriver.h"
+#include "tests/support/guitestmain.h"
+#include "tests/support/modalcloser.h"
+#include "tests/support/qtprinters.h"
+#include "tests/support/tempcurrentdir.h"
+#include "editor/tform1.h"
+#include "tests/support/typetext.h"
+#include "tests/support/unprivileged.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace {
 

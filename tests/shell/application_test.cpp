@@ -13,15 +13,15 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "application.h"
-#include "applicationtitle.h"
-#include "exitprogram.h"
-#include "guitestmain.h"
-#include "handler.h"
-#include "ioerror.h"
-#include "modalcloser.h"
-#include "qtprinters.h"
-#include "runprogram.h"
+#include "common/shell/application.h"
+#include "common/shell/applicationtitle.h"
+#include "common/shell/exitprogram.h"
+#include "tests/support/guitestmain.h"
+#include "common/shell/handler.h"
+#include "common/ioerror.h"
+#include "tests/support/modalcloser.h"
+#include "tests/support/qtprinters.h"
+#include "common/shell/runprogram.h"
 
 namespace {
 
@@ -81,9 +81,9 @@ TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EscapedFailures,
     testing::Values(
-        EscapedFailure{"IoError", [] { throw quiz::IoError(quiz::kInvalidFilename); },
+        EscapedFailure{"IoError", [] { throw common::IoError(common::kInvalidFilename); },
                        "Invalid filename."},
-        EscapedFailure{"IoError103", [] { throw quiz::IoError(quiz::kFileNotOpen); },
+        EscapedFailure{"IoError103", [] { throw common::IoError(common::kFileNotOpen); },
                        "I/O error 103."},
         EscapedFailure{"runtime_error",
                        [] { throw std::runtime_error("Не выбран правильный ответ"); },
@@ -110,7 +110,7 @@ TEST(PrepareApplication, GivesTheProgramItsVersionIconAndDesktopEntry) {
 class FailingReceiver : public QObject {
  protected:
   bool event(QEvent* event) override {
-    if (event->type() == QEvent::User) throw quiz::IoError(quiz::kFileNotFound);
+    if (event->type() == QEvent::User) throw common::IoError(common::kFileNotFound);
     return QObject::event(event);
   }
 };
