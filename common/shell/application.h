@@ -17,7 +17,7 @@ class Application : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
   // True once ExitProgram() has ended the event loop.
-  bool exitRequested() const noexcept { return exitRequested_; }
+  bool ExitRequested() const noexcept { return exitRequested_; }
 
   // Takes a failure caught at a handler's edge (see handler.h); the dispatch that ran
   // the handler reports it once it returns, as if the failure had escaped to it.

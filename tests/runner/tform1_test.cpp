@@ -477,7 +477,7 @@ TEST_F(RunnerWindowTest, ExitEndsTheProgramWithoutClosingTheTest) {
   shell::Application& application = support::TestApplication();
   EXPECT_TRUE(CloseBoxesDuring([this] { window_->ClickBarItem(QStringLiteral("Выход")); })
                   .isEmpty());
-  EXPECT_TRUE(application.exitRequested());
+  EXPECT_TRUE(application.ExitRequested());
   EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 1) << "the close handler must not run";
 }
 

@@ -54,7 +54,7 @@ struct EscapedFailure {
 class EscapedFailures : public testing::TestWithParam<EscapedFailure> {};
 
 TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
-  const bool exitBefore = support::TestApplication().exitRequested();
+  const bool exitBefore = support::TestApplication().ExitRequested();
   int runs = 0;
   bool afterFailure = false;
   HandlerWindow window([&] {
@@ -75,7 +75,7 @@ TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
     EXPECT_EQ(box.icon, QMessageBox::Critical);
   }
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+  EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,7 +149,7 @@ TEST(ExitProgram, EndsTheLoopAtOnceWithoutClosingTheWindow) {
   const int code = RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
 
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
   EXPECT_FALSE(afterExit);
   EXPECT_EQ(window.closeEvents, 0);
   EXPECT_TRUE(window.isVisible());
@@ -166,7 +166,7 @@ TEST(ExitProgram, PassesAGuardThatCatchesEveryStandardFailure) {
   });
   RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
   EXPECT_FALSE(guardCaught);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
 }
 
 TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
@@ -181,17 +181,17 @@ TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
   const int code = RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(boxReturned);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
   EXPECT_EQ(window.closeEvents, 0);
 }
 
 TEST(Application, ClosingTheLastWindowEndsTheLoopAfterOneCloseEvent) {
-  const bool exitBefore = support::TestApplication().exitRequested();
+  const bool exitBefore = support::TestApplication().ExitRequested();
   HandlerWindow window([] {});
   const int code = RunLoop([&] { window.windowHandle()->close(); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(window.closeEvents, 1);
-  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+  EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);
 }
 
 }  // namespace
