@@ -1,10 +1,11 @@
-#include "recordreader.h"
+#include "common/recordreader.h"
 
 #include <algorithm>
 
-#include "ioerror.h"
+#include "common/ioerror.h"
+#include "platform/fileservices.h"
 
-namespace quiz {
+namespace common {
 namespace {
 
 // Large enough that system calls cost little, small enough to stay in the processor's cache
@@ -14,7 +15,7 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 }  // namespace
 
 RecordReader::~RecordReader() {
-  if (handle_ != platform::kInvalidHandle) platform::CloseFile(handle_);
+  if (handle_ != kNoHandle) platform::CloseFile(handle_);
 }
 
 void RecordReader::Open(const std::string& name, std::uint32_t recordSize) {
@@ -32,7 +33,7 @@ void RecordReader::Open(const std::string& name, std::uint32_t recordSize) {
 
 // Handed out in place: a copy of every record would cost as much as reading it.
 std::span<const std::byte> RecordReader::Next() {
-  if (handle_ == platform::kInvalidHandle) throw IoError(kFileNotOpen);
+  if (handle_ == kNoHandle) throw IoError(kFileNotOpen);
   if (end_ - begin_ < recordSize_) Refill();
   if (end_ - begin_ < recordSize_) {
     partial_ = static_cast<std::uint32_t>(end_ - begin_);
@@ -59,4 +60,4 @@ void RecordReader::Refill() {
   }
 }
 
-}  // namespace quiz
+}  // namespace common

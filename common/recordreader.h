@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fileservices.h"
 
-namespace quiz {
+namespace common {
 
 class RecordReader {
  public:
@@ -33,7 +32,10 @@ class RecordReader {
  private:
   void Refill();
 
-  platform::FileHandle handle_ = platform::kInvalidHandle;
+  // The platform's handle; its type stays out of this header so that only the file
+  // layer sees the platform layer.
+  static constexpr int kNoHandle = -1;
+  int handle_ = kNoHandle;
   std::uint32_t recordSize_ = 0;
   std::vector<std::byte> block_;
   std::size_t begin_ = 0;
@@ -43,4 +45,4 @@ class RecordReader {
   std::uint64_t lengthAtOpen_ = 0;
 };
 
-}  // namespace quiz
+}  // namespace common

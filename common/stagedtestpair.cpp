@@ -1,11 +1,12 @@
-#include "stagedtestpair.h"
+#include "common/stagedtestpair.h"
 
 #include <random>
 
-#include "ioerror.h"
-#include "testfilepair.h"
+#include "common/ioerror.h"
+#include "common/testfilepair.h"
+#include "platform/fileservices.h"
 
-namespace quiz {
+namespace common {
 namespace {
 
 constexpr platform::WinError kNameTaken = 80;
@@ -75,8 +76,8 @@ void StagedTestPair::Commit(bool replace) {
 
 void StagedTestPair::Discard() noexcept {
   for (Staged* file : {&questions_, &keys_}) {
-    if (file->handle != platform::kInvalidHandle) platform::CloseFile(file->handle);
-    file->handle = platform::kInvalidHandle;
+    if (file->handle != kNoHandle) platform::CloseFile(file->handle);
+    file->handle = kNoHandle;
     if (!committed_ && !file->temporary.empty()) platform::RemoveName(file->temporary);
     file->temporary.clear();
   }
@@ -94,17 +95,17 @@ void StagedTestPair::Create(Staged& file, const std::string& suffix) {
 }
 
 void StagedTestPair::Write(Staged& file, const void* bytes, std::uint32_t size) {
-  if (file.handle == platform::kInvalidHandle) throw IoError(kAccessDenied);
+  if (file.handle == kNoHandle) throw IoError(kAccessDenied);
   const platform::TransferResult result = platform::WriteFile(file.handle, bytes, size);
   if (result.error != platform::kNoError) throw IoError(result.error);
   if (result.bytes < size) throw IoError(kDiskFull);
 }
 
 void StagedTestPair::FlushAndClose(Staged& file) {
-  if (file.handle == platform::kInvalidHandle) throw IoError(kFileNotOpen);
+  if (file.handle == kNoHandle) throw IoError(kFileNotOpen);
   const platform::WinError flushed = platform::FlushFile(file.handle);
-  const platform::FileHandle handle = file.handle;
-  file.handle = platform::kInvalidHandle;
+  const int handle = file.handle;
+  file.handle = kNoHandle;
   const platform::WinError closed = platform::CloseFile(handle);
   if (flushed != platform::kNoError) throw IoError(flushed);
   if (closed != platform::kNoError) throw IoError(closed);
@@ -134,4 +135,4 @@ void StagedTestPair::MoveBack(const Staged& file, bool exchanged) noexcept {
   platform::RenameNoReplace(file.target, file.temporary);
 }
 
-}  // namespace quiz
+}  // namespace common

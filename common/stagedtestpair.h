@@ -5,10 +5,9 @@
 
 #include <string>
 
-#include "fileservices.h"
-#include "records.h"
+#include "common/records.h"
 
-namespace quiz {
+namespace common {
 
 class StagedTestPair {
  public:
@@ -33,10 +32,12 @@ class StagedTestPair {
   void Discard() noexcept;
 
  private:
+  static constexpr int kNoHandle = -1;
+
   struct Staged {
     std::string target;
     std::string temporary;
-    platform::FileHandle handle = platform::kInvalidHandle;
+    int handle = kNoHandle;  // the platform's, its type kept out of this header
   };
 
   static void Create(Staged& file, const std::string& suffix);
@@ -50,4 +51,4 @@ class StagedTestPair {
   bool committed_ = false;
 };
 
-}  // namespace quiz
+}  // namespace common

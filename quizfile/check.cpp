@@ -21,9 +21,9 @@ class QuestionFindings {
  public:
   QuestionFindings(const std::string& testName, std::ostream& out) : testName_(testName), out_(out) {}
 
-  void Question(std::uint64_t number, const quiz::QuestionRecord& question) {
+  void Question(std::uint64_t number, const common::QuestionRecord& question) {
     number_ = number;
-    const quiz::TextSlot* slots[] = {&question.Question, &question.Answer1, &question.Answer2,
+    const common::TextSlot* slots[] = {&question.Question, &question.Answer1, &question.Answer2,
                                      &question.Answer3};
     for (int part = 0; part < 4; ++part) {
       const std::string_view text = TextOf(*slots[part]);
@@ -34,7 +34,7 @@ class QuestionFindings {
     }
   }
 
-  void Key(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key) {
+  void Key(const common::QuestionRecord& question, const common::AnswerKeyRecord& key) {
     if (TheMatchingOption(question, key) != 0 && !HasUndefinedByte(key)) return;
     const std::vector<int> matching = MatchingOptions(question, key);
     if (matching.empty()) Say(Tr("the key matches no option: it can never be answered right"));
@@ -55,7 +55,7 @@ class QuestionFindings {
   std::size_t Count() const noexcept { return count_; }
 
  private:
-  static bool HasUndefinedByte(const quiz::AnswerKeyRecord& key) {
+  static bool HasUndefinedByte(const common::AnswerKeyRecord& key) {
     return TextOf(key.CorrectAnswer).find(kUndefinedByte) != std::string_view::npos;
   }
 
@@ -99,8 +99,8 @@ std::size_t CheckTail(const PairReader& pair, const PairTail& tail, std::uint64_
 std::size_t CheckOne(const std::string& testName, std::ostream& out) {
   PairReader pair(testName, true);
   QuestionFindings findings(testName, out);
-  const quiz::QuestionRecord* question = nullptr;
-  const quiz::AnswerKeyRecord* key = nullptr;
+  const common::QuestionRecord* question = nullptr;
+  const common::AnswerKeyRecord* key = nullptr;
   std::uint64_t both = 0;
   while (pair.Next(question, key)) {
     ++both;

@@ -67,7 +67,7 @@ const Tables& TheTables() {
     Tables built;
     for (int b = 0; b < 256; ++b) {
       const char byte = static_cast<char>(b);
-      built.utf8[static_cast<std::size_t>(b)] = quiz::Utf8FromCp1251(std::string_view(&byte, 1));
+      built.utf8[static_cast<std::size_t>(b)] = common::Utf8FromCp1251(std::string_view(&byte, 1));
       char32_t codePoint = 0;
       const std::string& character = built.utf8[static_cast<std::size_t>(b)];
       Utf8Character& fixed = built.utf8Characters[static_cast<std::size_t>(b)];

@@ -41,8 +41,8 @@ std::string KeyOf(const TextQuestion& text) {
 int Diff(const std::string& before, const std::string& after, std::ostream& out) {
   PairReader first(before);
   PairReader second(after);
-  const quiz::QuestionRecord* question = nullptr;
-  const quiz::AnswerKeyRecord* key = nullptr;
+  const common::QuestionRecord* question = nullptr;
+  const common::AnswerKeyRecord* key = nullptr;
   bool differ = false;
   std::uint64_t number = 0;
   for (;;) {

@@ -14,8 +14,8 @@ namespace quizfile {
 namespace {
 
 // Why a question is left out of the export, or nothing.
-std::optional<std::string> Unfit(const StoredQuestion& stored, const quiz::QuestionRecord& question,
-                                 const quiz::AnswerKeyRecord& key, const FormatWriter& writer) {
+std::optional<std::string> Unfit(const StoredQuestion& stored, const common::QuestionRecord& question,
+                                 const common::AnswerKeyRecord& key, const FormatWriter& writer) {
   if (writer.NeedsOneRightOption() && stored.answer == 0) {
     const std::vector<int> matching = MatchingOptions(question, key);
     if (matching.empty()) return Tr("the key matches no option");
@@ -40,8 +40,8 @@ void ReportTail(const PairTail& tail, FirstPass& pass, Report& report) {
 FirstPass LookThrough(const ExportRequest& request, const FormatWriter& writer, Report& report) {
   PairReader pair(request.testName);
   FirstPass pass;
-  const quiz::QuestionRecord* question = nullptr;
-  const quiz::AnswerKeyRecord* key = nullptr;
+  const common::QuestionRecord* question = nullptr;
+  const common::AnswerKeyRecord* key = nullptr;
   for (std::uint64_t number = 1; pair.Next(question, key); ++number) {
     const StoredQuestion stored = Stored(*question, *key);
     const std::optional<std::string> why = Unfit(stored, *question, *key, writer);
@@ -70,8 +70,8 @@ FirstPass LengthsOnly(const ExportRequest& request, Report& report) {
 void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter& writer,
               std::ostream& out) {
   PairReader pair(request.testName);
-  const quiz::QuestionRecord* question = nullptr;
-  const quiz::AnswerKeyRecord* key = nullptr;
+  const common::QuestionRecord* question = nullptr;
+  const common::AnswerKeyRecord* key = nullptr;
   auto skipped = pass.skipped.begin();
   writer.Begin(out);
   for (std::uint64_t number = 1; pair.Next(question, key); ++number) {
@@ -87,7 +87,7 @@ void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter&
 // Opening the output empties it, which would destroy the test being read.
 void RefuseOutputOverTheTest(const ExportRequest& request) {
   std::error_code ignored;
-  for (const std::string& file : {request.testName, quiz::KeyFileName(request.testName)}) {
+  for (const std::string& file : {request.testName, common::KeyFileName(request.testName)}) {
     if (std::filesystem::equivalent(request.output, file, ignored)) {
       throw Trouble(request.output, Tr("is a file of the test being exported"));
     }
@@ -105,7 +105,7 @@ int Export(const ExportRequest& request, std::ostream& standardOutput) {
   if (request.output.empty()) {
     WriteAll(request, pass, *writer, standardOutput);
     standardOutput.flush();
-    if (!standardOutput) throw Trouble(Tr("standard output"), quiz::IoErrorMessage(quiz::kDiskFull));
+    if (!standardOutput) throw Trouble(Tr("standard output"), common::IoErrorMessage(common::kDiskFull));
     return kAllWell;
   }
   RefuseOutputOverTheTest(request);
@@ -114,7 +114,7 @@ int Export(const ExportRequest& request, std::ostream& standardOutput) {
   if (!file) throw Trouble(request.output, ReasonFromErrno(errno));
   WriteAll(request, pass, *writer, file);
   file.close();
-  if (!file) throw Trouble(request.output, quiz::IoErrorMessage(quiz::kDiskFull));
+  if (!file) throw Trouble(request.output, common::IoErrorMessage(common::kDiskFull));
   return kAllWell;
 }
 

@@ -30,7 +30,7 @@ std::optional<std::string> Encode(const std::string& text, const std::string& pa
                                std::to_string(first.column)}));
     return std::nullopt;
   }
-  if (encoded.bytes.size() > quiz::TextSlot::kCapacity) {
+  if (encoded.bytes.size() > common::TextSlot::kCapacity) {
     problems.push_back(Format(Tr("{} is {} bytes long in Windows-1251; at most 255 fit"),
                               {part, std::to_string(encoded.bytes.size())}));
     return std::nullopt;

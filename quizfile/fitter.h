@@ -16,8 +16,8 @@ struct FitOptions {
 };
 
 struct FittedQuestion {
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+  common::QuestionRecord question{};
+  common::AnswerKeyRecord key{};
 };
 
 // The records, or nothing when the question does not fit; every problem goes to

@@ -44,7 +44,7 @@ std::string LineList(const std::vector<std::size_t>& lines) {
 // Questions are written to the temporary pair as they come while all fit so far; the
 // pair is put in place only at the end, so a problem anywhere still leaves nothing.
 Tally ReadAndStage(const ImportRequest& request, FormatName format, std::istream& in,
-                   quiz::StagedTestPair& staged, Report& report) {
+                   common::StagedTestPair& staged, Report& report) {
   Tally tally;
   const std::string& target = request.testName;
   MakeReader(format)->ReadAll(in, report, [&](TextQuestion&& question) {
@@ -81,17 +81,17 @@ std::istream& OpenInput(const ImportRequest& request, FormatName format, std::is
 
 int Import(const ImportRequest& request, std::istream& standardInput) {
   const FormatName format = ChosenFormat(request);
-  if (!request.force && quiz::StagedTestPair::NameTaken(request.testName)) {
+  if (!request.force && common::StagedTestPair::NameTaken(request.testName)) {
     throw Trouble(request.testName, Tr("the test exists; --force replaces it"));
   }
   std::ifstream file;
   std::stringstream held;
   std::istream& in = OpenInput(request, format, standardInput, file, held);
-  quiz::StagedTestPair staged;
+  common::StagedTestPair staged;
   AboutFile(request.testName, [&] { staged.Begin(request.testName); });
   Report report(request.input == kStandardInput ? Tr("standard input") : request.input);
   const Tally tally = ReadAndStage(request, format, in, staged, report);
-  if (in.bad()) throw Trouble(report.Source(), quiz::IoErrorMessage(quiz::kReadBeyondEnd));
+  if (in.bad()) throw Trouble(report.Source(), common::IoErrorMessage(common::kReadBeyondEnd));
   if (tally.questions == 0 && report.Problems() == 0) {
     report.Problem(0, Tr("no question found; a test needs at least one"));
   }

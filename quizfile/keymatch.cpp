@@ -6,18 +6,18 @@
 namespace quizfile {
 namespace {
 
-std::array<const quiz::TextSlot*, 3> Options(const quiz::QuestionRecord& question) {
+std::array<const common::TextSlot*, 3> Options(const common::QuestionRecord& question) {
   return {&question.Answer1, &question.Answer2, &question.Answer3};
 }
 
 }  // namespace
 
-std::string_view TextOf(const quiz::TextSlot& slot) {
+std::string_view TextOf(const common::TextSlot& slot) {
   return {reinterpret_cast<const char*>(slot.bytes.data() + 1), slot.bytes[0]};
 }
 
-std::vector<int> MatchingOptions(const quiz::QuestionRecord& question,
-                                 const quiz::AnswerKeyRecord& key) {
+std::vector<int> MatchingOptions(const common::QuestionRecord& question,
+                                 const common::AnswerKeyRecord& key) {
   const std::string_view keyText = TextOf(key.CorrectAnswer);
   std::vector<int> numbers;
   const auto options = Options(question);
@@ -27,7 +27,7 @@ std::vector<int> MatchingOptions(const quiz::QuestionRecord& question,
   return numbers;
 }
 
-int TheMatchingOption(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key) {
+int TheMatchingOption(const common::QuestionRecord& question, const common::AnswerKeyRecord& key) {
   const std::string_view keyText = TextOf(key.CorrectAnswer);
   int found = 0;
   const auto options = Options(question);
@@ -39,18 +39,18 @@ int TheMatchingOption(const quiz::QuestionRecord& question, const quiz::AnswerKe
   return found;
 }
 
-StoredQuestion Stored(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key) {
+StoredQuestion Stored(const common::QuestionRecord& question, const common::AnswerKeyRecord& key) {
   return {TextOf(question.Question),
           {TextOf(question.Answer1), TextOf(question.Answer2), TextOf(question.Answer3)},
           TextOf(key.CorrectAnswer),
           TheMatchingOption(question, key)};
 }
 
-TextQuestion ToText(const quiz::QuestionRecord& question, const quiz::AnswerKeyRecord& key) {
+TextQuestion ToText(const common::QuestionRecord& question, const common::AnswerKeyRecord& key) {
   TextQuestion text;
   text.question = ToUtf8(TextOf(question.Question));
   text.options.reserve(3);
-  for (const quiz::TextSlot* option : Options(question)) text.options.push_back(ToUtf8(TextOf(*option)));
+  for (const common::TextSlot* option : Options(question)) text.options.push_back(ToUtf8(TextOf(*option)));
   text.answer = TheMatchingOption(question, key);
   if (text.answer == 0) text.key = ToUtf8(TextOf(key.CorrectAnswer));
   return text;

@@ -8,8 +8,8 @@
 namespace quizfile {
 namespace {
 
-constexpr std::uint32_t kQuestionSize = sizeof(quiz::QuestionRecord);
-constexpr std::uint32_t kKeySize = sizeof(quiz::AnswerKeyRecord);
+constexpr std::uint32_t kQuestionSize = sizeof(common::QuestionRecord);
+constexpr std::uint32_t kKeySize = sizeof(common::AnswerKeyRecord);
 
 // The records are arrays of bytes, aligned to one byte: their bytes in the reader's
 // block are the records.
@@ -21,18 +21,18 @@ const Record* AsRecord(std::span<const std::byte> bytes) {
 }  // namespace
 
 PairReader::PairReader(const std::string& testName, bool keysOptional)
-    : questionsName_(testName), keysName_(quiz::KeyFileName(testName)) {
+    : questionsName_(testName), keysName_(common::KeyFileName(testName)) {
   AboutFile(questionsName_, [&] { questions_.Open(questionsName_, kQuestionSize); });
   try {
     keys_.Open(keysName_, kKeySize);
-  } catch (const quiz::IoError& error) {
-    if (!keysOptional || error.Code() != quiz::kFileNotFound) throw Trouble(keysName_, error.Message());
+  } catch (const common::IoError& error) {
+    if (!keysOptional || error.Code() != common::kFileNotFound) throw Trouble(keysName_, error.Message());
     keysMissing_ = true;
     keysEnded_ = true;
   }
 }
 
-bool PairReader::Next(const quiz::QuestionRecord*& question, const quiz::AnswerKeyRecord*& key) {
+bool PairReader::Next(const common::QuestionRecord*& question, const common::AnswerKeyRecord*& key) {
   question = NextQuestion();
   if (question == nullptr) return false;
   key = NextKey();
@@ -61,16 +61,16 @@ PairTail PairReader::TailByLength() const {
   return tail;
 }
 
-const quiz::QuestionRecord* PairReader::NextQuestion() {
+const common::QuestionRecord* PairReader::NextQuestion() {
   if (questionsEnded_) return nullptr;
-  const auto* question = AboutFile(questionsName_, [&] { return AsRecord<quiz::QuestionRecord>(questions_.Next()); });
+  const auto* question = AboutFile(questionsName_, [&] { return AsRecord<common::QuestionRecord>(questions_.Next()); });
   questionsEnded_ = question == nullptr;
   return question;
 }
 
-const quiz::AnswerKeyRecord* PairReader::NextKey() {
+const common::AnswerKeyRecord* PairReader::NextKey() {
   if (keysEnded_) return nullptr;
-  const auto* key = AboutFile(keysName_, [&] { return AsRecord<quiz::AnswerKeyRecord>(keys_.Next()); });
+  const auto* key = AboutFile(keysName_, [&] { return AsRecord<common::AnswerKeyRecord>(keys_.Next()); });
   keysEnded_ = key == nullptr;
   return key;
 }

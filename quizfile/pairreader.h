@@ -32,7 +32,7 @@ class PairReader {
 
   // The next question and its key, in place until the next call; false once either file
   // has no whole record left.
-  bool Next(const quiz::QuestionRecord*& question, const quiz::AnswerKeyRecord*& key);
+  bool Next(const common::QuestionRecord*& question, const common::AnswerKeyRecord*& key);
   // Reads both files to their ends and says what was left over. After Next said false.
   PairTail Finish();
   // What will be left over, judged by the files' lengths when they were opened.
@@ -42,13 +42,13 @@ class PairReader {
   const std::string& KeysName() const noexcept { return keysName_; }
 
  private:
-  const quiz::QuestionRecord* NextQuestion();
-  const quiz::AnswerKeyRecord* NextKey();
+  const common::QuestionRecord* NextQuestion();
+  const common::AnswerKeyRecord* NextKey();
 
   std::string questionsName_;
   std::string keysName_;
-  quiz::RecordReader questions_;
-  quiz::RecordReader keys_;
+  common::RecordReader questions_;
+  common::RecordReader keys_;
   bool questionsEnded_ = false;
   bool keysEnded_ = false;
   bool keysMissing_ = false;

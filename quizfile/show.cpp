@@ -11,8 +11,8 @@ namespace quizfile {
 // Texts are printed as they stand, so that what is shown is what the runner shows.
 int Show(const std::string& testName, std::ostream& out) {
   PairReader pair(testName);
-  const quiz::QuestionRecord* question = nullptr;
-  const quiz::AnswerKeyRecord* key = nullptr;
+  const common::QuestionRecord* question = nullptr;
+  const common::AnswerKeyRecord* key = nullptr;
   for (std::size_t number = 1; pair.Next(question, key); ++number) {
     const TextQuestion text = ToText(*question, *key);
     out << number << ". " << text.question << '\n';

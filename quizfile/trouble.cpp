@@ -9,13 +9,13 @@ namespace quizfile {
 // refusals a user meets get the programs' words, the rest the system's.
 std::string ReasonFromErrno(int err) {
   switch (err) {
-    case ENOENT: return quiz::IoErrorMessage(quiz::kFileNotFound);
-    case ENOTDIR: return quiz::IoErrorMessage(quiz::kInvalidFilename);
+    case ENOENT: return common::IoErrorMessage(common::kFileNotFound);
+    case ENOTDIR: return common::IoErrorMessage(common::kInvalidFilename);
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return quiz::IoErrorMessage(quiz::kAccessDenied);
-    case ENOSPC: return quiz::IoErrorMessage(quiz::kDiskFull);
+    case EROFS: return common::IoErrorMessage(common::kAccessDenied);
+    case ENOSPC: return common::IoErrorMessage(common::kDiskFull);
     default: return std::strerror(err);
   }
 }

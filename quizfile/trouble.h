@@ -27,7 +27,7 @@ template <typename Step>
 auto AboutFile(const std::string& file, Step&& step) -> decltype(step()) {
   try {
     return step();
-  } catch (const quiz::IoError& error) {
+  } catch (const common::IoError& error) {
     throw Trouble(file, error.Message());
   }
 }

@@ -1,19 +1,19 @@
-#include "recordreader.h"
+#include "common/recordreader.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "files.h"
-#include "pairtesting.h"
-#include "syscallfaults.h"
-#include "workfolder.h"
+#include "tests/platform/support/files.h"
+#include "tests/common/pairtesting.h"
+#include "tests/platform/support/syscallfaults.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace {
 
 using pairtesting::Expected;
 using pairtesting::Raised;
-using quiz::RecordReader;
+using common::RecordReader;
 using testsupport::PatternBytes;
 using testsupport::WriteWholeFile;
 

@@ -1,4 +1,4 @@
-#include "stagedtestpair.h"
+#include "common/stagedtestpair.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "files.h"
-#include "pairtesting.h"
-#include "syscalls.h"
-#include "workfolder.h"
+#include "tests/platform/support/files.h"
+#include "tests/common/pairtesting.h"
+#include "platform/syscalls.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using pairtesting::Expected;
 using pairtesting::Key;
 using pairtesting::Question;
 using pairtesting::Raised;
-using quiz::StagedTestPair;
+using common::StagedTestPair;
 using testsupport::ReadWholeFile;
 using testsupport::WriteWholeFile;
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "common/cp1251.h"
-#include "files.h"
-#include "quizfiletesting.h"
-#include "tempfolder.h"
+#include "tests/platform/support/files.h"
+#include "tests/quizfile/quizfiletesting.h"
+#include "tests/platform/support/tempfolder.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class QuizfileCommand : public ::testing::Test {
 };
 
 TEST_F(QuizfileCommand, ShowPrintsEachQuestionItsOptionsAndItsKeyInUtf8) {
-  WriteTest(At("t"), {{quiz::Cp1251FromUtf8("Столица?"), {"a", "b", "c"}, "b"},
+  WriteTest(At("t"), {{common::Cp1251FromUtf8("Столица?"), {"a", "b", "c"}, "b"},
                       {"Q", {"a", "a", "c"}, "a"},
                       {"R", {"a", "b", "c"}, "stale"}});
   const auto result = Run({"show", "t"});
@@ -158,7 +158,7 @@ TEST_F(QuizfileCommand, ExportNeverWritesOverTheTestItReads) {
 }
 
 TEST_F(QuizfileCommand, ExcelCsvHasAByteOrderMarkAndSemicolons) {
-  WriteTest(At("t"), {{quiz::Cp1251FromUtf8("Да; нет?"), {"a", "b", "c"}, "c"}});
+  WriteTest(At("t"), {{common::Cp1251FromUtf8("Да; нет?"), {"a", "b", "c"}, "c"}});
   EXPECT_EQ(Run({"export", "t", "--format", "csv", "--excel"}).out,
             "\xEF\xBB\xBFquestion;option1;option2;option3;answer\r\n\"Да; нет?\";a;b;c;3\r\n");
 }

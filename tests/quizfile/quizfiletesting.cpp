@@ -1,4 +1,4 @@
-#include "quizfiletesting.h"
+#include "tests/quizfile/quizfiletesting.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,7 +29,7 @@ std::string ReadAll(int fd) {
   }
 }
 
-bool TailIsZero(const quiz::TextSlot& slot) {
+bool TailIsZero(const common::TextSlot& slot) {
   for (std::size_t i = 1u + slot.bytes[0]; i < slot.bytes.size(); ++i) {
     if (slot.bytes[i] != 0) return false;
   }
@@ -39,11 +39,11 @@ bool TailIsZero(const quiz::TextSlot& slot) {
 }  // namespace
 
 void WriteTest(const std::string& testName, const std::vector<RawQuestion>& questions) {
-  quiz::TestFilePair pair;
+  common::TestFilePair pair;
   pair.Create(testName);
   for (const RawQuestion& raw : questions) {
-    quiz::QuestionRecord question{};
-    quiz::AnswerKeyRecord key{};
+    common::QuestionRecord question{};
+    common::AnswerKeyRecord key{};
     question.Question.Store(raw.question);
     question.Answer1.Store(raw.options[0]);
     question.Answer2.Store(raw.options[1]);
@@ -55,11 +55,11 @@ void WriteTest(const std::string& testName, const std::vector<RawQuestion>& ques
 }
 
 std::vector<RawQuestion> ReadTest(const std::string& testName) {
-  quiz::TestFilePair pair;
+  common::TestFilePair pair;
   pair.Open(testName);
   std::vector<RawQuestion> questions;
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+  common::QuestionRecord question{};
+  common::AnswerKeyRecord key{};
   try {
     for (;;) {
       pair.ReadNext(question, key);
@@ -67,25 +67,25 @@ std::vector<RawQuestion> ReadTest(const std::string& testName) {
                            {question.Answer1.Text(), question.Answer2.Text(), question.Answer3.Text()},
                            key.CorrectAnswer.Text()});
     }
-  } catch (const quiz::IoError&) {
+  } catch (const common::IoError&) {
   }
   return questions;
 }
 
 bool UnusedBytesAreZero(const std::string& testName) {
-  quiz::TestFilePair pair;
+  common::TestFilePair pair;
   pair.Open(testName);
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+  common::QuestionRecord question{};
+  common::AnswerKeyRecord key{};
   try {
     for (;;) {
       pair.ReadNext(question, key);
-      for (const quiz::TextSlot* slot : {&question.Question, &question.Answer1, &question.Answer2,
+      for (const common::TextSlot* slot : {&question.Question, &question.Answer1, &question.Answer2,
                                          &question.Answer3, &key.CorrectAnswer}) {
         if (!TailIsZero(*slot)) return false;
       }
     }
-  } catch (const quiz::IoError&) {
+  } catch (const common::IoError&) {
   }
   return true;
 }

@@ -6,10 +6,10 @@
 #include <random>
 #include <sstream>
 
-#include "casename.h"
+#include "tests/platform/support/casename.h"
 #include "quizfile/commands.h"
-#include "quizfiletesting.h"
-#include "workfolder.h"
+#include "tests/quizfile/quizfiletesting.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace {
 
