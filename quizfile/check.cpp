@@ -79,11 +79,14 @@ std::size_t CheckTail(const PairReader& pair, const PairTail& tail, std::uint64_
   };
   if (pair.KeysMissing()) say(pair.KeysName(), Tr("the key file is missing"));
   if (tail.extraQuestions > 0 && !pair.KeysMissing()) {
-    say(pair.QuestionsName(), Format(Tr("questions {} have no key"),
-                                     {Range(both + 1, both + tail.extraQuestions)}));
+    say(pair.QuestionsName(),
+        Format(tail.extraQuestions == 1 ? Tr("question {} has no key") : Tr("questions {} have no key"),
+               {Range(both + 1, both + tail.extraQuestions)}));
   }
   if (tail.extraKeys > 0) {
-    say(pair.KeysName(), Format(Tr("keys {} have no question"), {Range(both + 1, both + tail.extraKeys)}));
+    say(pair.KeysName(),
+        Format(tail.extraKeys == 1 ? Tr("key {} has no question") : Tr("keys {} have no question"),
+               {Range(both + 1, both + tail.extraKeys)}));
   }
   if (tail.questionsPartial > 0) {
     say(pair.QuestionsName(), Format(Tr("ends in a partial record of {} bytes"),

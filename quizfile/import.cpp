@@ -90,8 +90,9 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
   common::StagedTestPair staged;
   AboutFile(request.testName, [&] { staged.Begin(request.testName); });
   Report report(request.input == kStandardInput ? Tr("standard input") : request.input);
+  errno = 0;
   const Tally tally = ReadAndStage(request, format, in, staged, report);
-  if (in.bad()) throw Trouble(report.Source(), common::IoErrorMessage(common::kReadBeyondEnd));
+  if (in.bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
   if (tally.questions == 0 && report.Problems() == 0) {
     report.Problem(0, Tr("no question found; a test needs at least one"));
   }

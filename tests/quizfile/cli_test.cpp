@@ -64,7 +64,7 @@ TEST_F(QuizfileCommand, CheckReportsEveryFindingByQuestionNumber) {
             "t: question 4: the question is empty\n"
             "t: question 4: option 2 is empty\n"
             "t: question 4: option 3 holds the byte 0x98, which Windows-1251 leaves undefined\n"
-            "t: questions 5 have no key\n"
+            "t: question 5 has no key\n"
             "t: ends in a partial record of 476 bytes\n");
 }
 

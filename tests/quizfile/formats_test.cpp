@@ -121,6 +121,23 @@ const FormatCase kGiftCases[] = {
      "in:1: a missing-word question (text after the answers): not a single-answer question with "
      "three options\n"},
     {"no right answer", FormatName::Gift, "Pick {~a ~b ~c}\n", {}, "in:1: no right answer (=)\n"},
+    {"every kind in one file", FormatName::Gift,
+     "// a bank\n$CATEGORY: geography\n\n::MC::Capital? {=Moscow ~Tver ~Pskov}\n\n"
+     "::TF::Sky is blue {T}\n\n::SA::Name? {=Ann =Anna}\n\n::Num::How much? {#3:1}\n\n"
+     "::Match::Match {\n=a -> 1\n=b -> 2\n=c -> 3\n}\n\n::Essay::Write {}\n\n"
+     "::Several::Pick {=a =b ~c}\n\n::Weights::Pick {~%50%a ~%50%b ~%-100%c}\n\n"
+     "::Word::Moscow is {=the capital ~a town ~a river} of Russia\n",
+     {Raw("Capital?", {"Moscow", "Tver", "Pskov"}, 1)},
+     "in:2: note: category dropped\n"
+     "in:4: note: title dropped\n"
+     "in:6: note: title dropped\nin:6: a true/false question: not a single-answer question with three options\n"
+     "in:8: note: title dropped\nin:8: a short-answer question: not a single-answer question with three options\n"
+     "in:10: note: title dropped\nin:10: a numeric question: not a single-answer question with three options\n"
+     "in:12: note: title dropped\nin:12: a matching question: not a single-answer question with three options\n"
+     "in:18: note: title dropped\nin:18: an essay: not a single-answer question with three options\n"
+     "in:20: note: title dropped\nin:20: a question with several right answers: not a single-answer question with three options\n"
+     "in:22: note: title dropped\nin:22: a question with weights: not a single-answer question with three options\n"
+     "in:24: note: title dropped\nin:24: a missing-word question (text after the answers): not a single-answer question with three options\n"},
     {"two options", FormatName::Gift, "Pick {=a ~b}\n", {},
      "in:1: 2 options; a question needs exactly three\n"},
 };
