@@ -7,6 +7,7 @@
 
 #include "common/cp1251.h"
 #include "tests/platform/support/files.h"
+#include "tests/platform/support/mounts.h"
 #include "tests/quizfile/quizfiletesting.h"
 #include "tests/platform/support/tempfolder.h"
 
@@ -251,6 +252,37 @@ TEST_F(QuizfileCommand, AFolderUnderTheNameIsNeverReplaced) {
   EXPECT_EQ(result.err, "quizfile: t: File access denied\n");
   EXPECT_EQ(ReadWholeFile(At("t_1/inside")), "kept");
   EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt", "t_1"}));
+}
+
+// Real faults need the right to mount; elsewhere they are skipped with a message.
+TEST_F(QuizfileCommand, AFullDiskLeavesTheOldTestAndNothingElse) {
+  std::filesystem::create_directory(At("small"));
+  const auto disk = testsupport::ScopedMount::SmallDisk(At("small"), "64k");
+  if (!disk.Mounted()) GTEST_SKIP() << "needs the right to mount a tmpfs";
+  WriteTest(At("small/t"), {Simple("old")});
+  std::string many = "[";
+  for (int i = 0; i < 100; ++i) many += std::string(i > 0 ? "," : "") + R"({"question": "Q", "options": ["a", "b", "c"], "answer": 1})";
+  WriteWholeFile(At("many.json"), many + "]");
+  const auto result = Run({"import", "many.json", "--name", "small/t", "--force"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.rfind("quizfile: small/t: ", 0), 0u) << result.err;
+  EXPECT_EQ(ReadTest(At("small/t")), std::vector<RawQuestion>{Simple("old")});
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(At("small"))) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"t", "t_1"}));
+}
+
+TEST_F(QuizfileCommand, AReadOnlyMediumIsFileAccessDeniedAndLeavesNothing) {
+  std::filesystem::create_directory(At("source"));
+  std::filesystem::create_directory(At("view"));
+  const auto view = testsupport::ScopedMount::ReadOnlyView(At("source"), At("view"));
+  if (!view.Mounted()) GTEST_SKIP() << "needs the right to mount a read-only view";
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  const auto result = Run({"import", "in.txt", "--name", "view/t"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "quizfile: view/t: File access denied\n");
+  EXPECT_TRUE(std::filesystem::is_empty(At("source")));
 }
 
 TEST_F(QuizfileCommand, AFolderThatCannotBeWrittenLeavesNothingAndTheOldTestUntouched) {
