@@ -1,7 +1,8 @@
 #include "quizfile/messages.h"
 
 #include <clocale>
-#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #ifndef QUIZFILE_LOCALEDIR
 #define QUIZFILE_LOCALEDIR "/usr/share/locale"
@@ -9,11 +10,26 @@
 
 namespace quizfile {
 
-// The catalogue beside the binary in the build tree wins, so that tests see it too.
+namespace {
+
+// The build tree keeps the catalogue in build/locale beside build/bin, so that a binary
+// run where it was built speaks the language its tests expect; installed, there is no
+// such folder beside bin/ and the system's locale folder holds it.
+std::string CatalogueFolder() {
+  std::error_code error;
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path beside = binary.parent_path().parent_path() / "locale";
+    if (std::filesystem::exists(beside / "ru" / "LC_MESSAGES" / "quizfile.mo", error)) return beside;
+  }
+  return QUIZFILE_LOCALEDIR;
+}
+
+}  // namespace
+
 void InitMessages() {
   std::setlocale(LC_ALL, "");
-  const char* folder = std::getenv("QUIZFILE_LOCALEDIR");
-  ::bindtextdomain("quizfile", folder != nullptr ? folder : QUIZFILE_LOCALEDIR);
+  ::bindtextdomain("quizfile", CatalogueFolder().c_str());
   ::bind_textdomain_codeset("quizfile", "UTF-8");
   ::textdomain("quizfile");
 }

@@ -116,8 +116,7 @@ RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::stri
   for (std::string& a : argumentStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
   // The caller's locale is never inherited: English unless the test asks otherwise.
-  std::vector<std::string> environmentStrings = {"LC_ALL=C.UTF-8",
-                                                 "QUIZFILE_LOCALEDIR=" QUIZFILE_LOCALE_BUILD_DIR};
+  std::vector<std::string> environmentStrings = {"LC_ALL=C.UTF-8"};
   for (const std::string& entry : environment) {
     if (entry.rfind("LC_ALL=", 0) == 0) environmentStrings.front() = entry;
     else environmentStrings.push_back(entry);
