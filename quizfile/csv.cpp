@@ -126,32 +126,34 @@ TextQuestion QuestionOf(std::vector<std::string>& fields, bool answerQuoted, std
   return question;
 }
 
+void SkipByteOrderMark(std::istream& in) {
+  if (in.peek() != 0xEF) return;
+  const std::streampos start = in.tellg();
+  std::string mark(3, '\0');
+  in.read(mark.data(), 3);
+  if (!DropByteOrderMark(mark)) in.seekg(start);
+}
+
 }  // namespace
 
+// The first record is the header; without one, it is reported and read as a question.
 void CsvReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& take) {
   const bool utf8 = InputIsUtf8(in);
-  if (utf8 && in.peek() == 0xEF) {
-    const std::streampos start = in.tellg();
-    std::string mark(3, '\0');
-    in.read(mark.data(), 3);
-    if (!DropByteOrderMark(mark)) in.seekg(start);
+  if (utf8) {
+    SkipByteOrderMark(in);
+  } else {
+    report.Note(0, Tr("not UTF-8; read as Windows-1251"));
   }
-  if (!utf8) report.Note(0, Tr("not UTF-8; read as Windows-1251"));
   RecordSplitter records(in, DetectSeparator(in));
   std::vector<std::string> fields;
   std::vector<bool> quoted;
   std::size_t line = 0;
-  bool first = true;
-  while (records.Next(fields, quoted, line)) {
+  for (bool first = true; records.Next(fields, quoted, line); first = false) {
     if (!utf8) {
       for (std::string& field : fields) field = ToUtf8(field);
     }
-    if (first && IsHeader(fields)) {
-      first = false;
-      continue;
-    }
+    if (first && IsHeader(fields)) continue;
     if (first) report.Problem(line, Tr("the first line is not the header question,option1,option2,option3,answer"));
-    first = false;
     if (IsEmptyRecord(fields)) continue;
     take(QuestionOf(fields, quoted.size() == kHeader.size() && quoted.back(), line));
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "quizfile/codepage.h"
@@ -79,39 +80,63 @@ std::string NotSingleAnswer(const char* kind) {
   return Format(Tr("{}: not a single-answer question with three options"), {Tr(kind)});
 }
 
-// The answers between the braces: each starts with '=' (right) or '~' (wrong).
-void ReadAnswers(std::string_view body, TextQuestion& question, std::vector<std::string>& notes) {
-  const std::string_view trimmed = Trimmed(body);
-  if (trimmed.empty()) return question.problems.push_back(NotSingleAnswer(Marked("an essay")));
-  if (trimmed.front() == '#') return question.problems.push_back(NotSingleAnswer(Marked("a numeric question")));
-  if (IsTrueFalse(trimmed)) return question.problems.push_back(NotSingleAnswer(Marked("a true/false question")));
-  if (trimmed.front() != '=' && trimmed.front() != '~') {
-    return question.problems.push_back(Tr("an answer must start with = or ~"));
-  }
+// The answers between the braces, each after its '=' (right) or '~' (wrong), and what
+// marks them as another kind of question.
+struct Answers {
+  std::vector<std::string> texts;
+  int firstRight = 0;  // 1-based
   int rights = 0;
   int wrongs = 0;
   bool weighted = false;
   bool matching = false;
-  for (std::size_t at = 0; at < trimmed.size();) {
-    const std::size_t next = FindUnescaped(trimmed, "=~", at + 1);
-    std::string_view answer = trimmed.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1);
-    (trimmed[at] == '=' ? rights : wrongs) += 1;
-    if (trimmed[at] == '=' && rights == 1) question.answer = static_cast<int>(question.options.size()) + 1;
+};
+
+Answers SplitAnswers(std::string_view body, std::vector<std::string>& notes) {
+  Answers answers;
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t next = FindUnescaped(body, "=~", at + 1);
+    const std::size_t end = next == std::string_view::npos ? body.size() : next;
+    std::string_view answer = body.substr(at + 1, end - at - 1);
+    const bool right = body[at] == '=';
+    ++(right ? answers.rights : answers.wrongs);
+    if (right && answers.firstRight == 0) answers.firstRight = static_cast<int>(answers.texts.size()) + 1;
     const std::size_t feedback = FindUnescaped(answer, "#");
     if (feedback != std::string_view::npos) {
       notes.push_back(Tr("feedback after # dropped"));
       answer = answer.substr(0, feedback);
     }
-    if (!Trimmed(answer).empty() && Trimmed(answer).front() == '%') weighted = true;
-    if (answer.find("->") != std::string_view::npos) matching = true;
-    question.options.push_back(Unescaped(answer));
-    at = next == std::string_view::npos ? trimmed.size() : next;
+    answers.weighted = answers.weighted || Trimmed(answer).substr(0, 1) == "%";
+    answers.matching = answers.matching || answer.find("->") != std::string_view::npos;
+    answers.texts.push_back(Unescaped(answer));
+    at = end;
   }
-  if (matching) return question.problems.push_back(NotSingleAnswer(Marked("a matching question")));
-  if (weighted) return question.problems.push_back(NotSingleAnswer(Marked("a question with weights")));
-  if (wrongs == 0) return question.problems.push_back(NotSingleAnswer(Marked("a short-answer question")));
-  if (rights > 1) return question.problems.push_back(NotSingleAnswer(Marked("a question with several right answers")));
-  if (rights == 0) question.problems.push_back(Tr("no right answer (=)"));
+  return answers;
+}
+
+// Why the answers are not those of a single-answer question, or nothing.
+std::optional<std::string> OtherKind(std::string_view body, const Answers& answers) {
+  if (body.empty()) return NotSingleAnswer(Marked("an essay"));
+  if (body.front() == '#') return NotSingleAnswer(Marked("a numeric question"));
+  if (IsTrueFalse(body)) return NotSingleAnswer(Marked("a true/false question"));
+  if (body.front() != '=' && body.front() != '~') return Tr("an answer must start with = or ~");
+  if (answers.matching) return NotSingleAnswer(Marked("a matching question"));
+  if (answers.weighted) return NotSingleAnswer(Marked("a question with weights"));
+  if (answers.wrongs == 0) return NotSingleAnswer(Marked("a short-answer question"));
+  if (answers.rights > 1) return NotSingleAnswer(Marked("a question with several right answers"));
+  if (answers.rights == 0) return Tr("no right answer (=)");
+  return std::nullopt;
+}
+
+void ReadAnswers(std::string_view body, TextQuestion& question, std::vector<std::string>& notes) {
+  const std::string_view trimmed = Trimmed(body);
+  const bool answerList = !trimmed.empty() && (trimmed.front() == '=' || trimmed.front() == '~');
+  const Answers answers = answerList ? SplitAnswers(trimmed, notes) : Answers{};
+  if (const std::optional<std::string> kind = OtherKind(trimmed, answers)) {
+    question.problems.push_back(*kind);
+    return;
+  }
+  question.options = answers.texts;
+  question.answer = answers.firstRight;
 }
 
 // One question's lines, comments gone, joined by line breaks.
