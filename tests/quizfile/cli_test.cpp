@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include "common/cp1251.h"
 #include "tests/platform/support/files.h"
@@ -308,6 +310,43 @@ TEST_F(QuizfileCommand, AFolderThatCannotBeWrittenLeavesNothingAndTheOldTestUnto
 }  // namespace
 
 namespace {
+
+// The example of each format in the man page, by the extension that names the format.
+std::vector<std::pair<std::string, std::string>> ManPageExamples() {
+  const std::map<std::string, std::string> extensions = {
+      {"Aiken", ".txt"}, {"GIFT", ".gift"}, {"CSV", ".csv"}, {"JSON", ".json"}};
+  std::istringstream page(ReadWholeFile(std::string(QUIZ_SOURCE_DIR) + "/quizfile/quizfile.1"));
+  std::vector<std::pair<std::string, std::string>> examples;
+  std::string line, extension;
+  bool inExample = false;
+  while (std::getline(page, line)) {
+    if (line.rfind(".SS ", 0) == 0) extension = extensions.count(line.substr(4)) ? extensions.at(line.substr(4)) : "";
+    if (line.rfind(".SH ", 0) == 0) extension.clear();
+    if (line == ".RS" && !extension.empty()) {
+      inExample = true;
+      examples.emplace_back(extension, "");
+    } else if (line == ".RE") {
+      inExample = false;
+    } else if (inExample) {
+      examples.back().second += line + "\n";
+    }
+  }
+  return examples;
+}
+
+TEST(QuizfileManPage, EachFormatsExampleImports) {
+  const auto examples = ManPageExamples();
+  ASSERT_EQ(examples.size(), 4u);
+  for (const auto& [extension, text] : examples) {
+    SCOPED_TRACE(extension);
+    testsupport::TempFolder folder;
+    WriteWholeFile(folder.Path("example" + extension), text);
+    const auto result = RunQuizfile({"import", "example" + extension, "--name", "t", "--keep-unanswerable"},
+                                    folder.Path().string());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(ReadTest(folder.Path("t")).empty());
+  }
+}
 
 TEST(QuizfileMessages, AreRussianUnderARussianLanguage) {
   testsupport::TempFolder folder;
