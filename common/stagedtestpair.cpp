@@ -1,5 +1,6 @@
 #include "common/stagedtestpair.h"
 
+#include <filesystem>
 #include <random>
 
 #include "common/ioerror.h"
@@ -12,13 +13,15 @@ namespace {
 constexpr platform::WinError kNameTaken = 80;
 constexpr int kNameAttempts = 16;
 
-std::string RandomSuffix() {
+// A hidden name of its own in the target's folder, so that a long test name does not
+// make a temporary name too long for the system.
+std::string RandomTemporaryName(const std::string& testName) {
   static std::mt19937 generator{std::random_device{}()};
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  std::string suffix = ".~";
-  for (int i = 0; i < 6; ++i) suffix.push_back(kLetters[pick(generator)]);
-  return suffix;
+  std::string name = ".quizfile-";
+  for (int i = 0; i < 8; ++i) name.push_back(kLetters[pick(generator)]);
+  return (std::filesystem::path(testName).parent_path() / name).string();
 }
 
 }  // namespace
@@ -29,18 +32,22 @@ bool StagedTestPair::NameTaken(const std::string& testName) {
 
 StagedTestPair::~StagedTestPair() { Discard(); }
 
-// Both temporary names share one suffix, each taken only if free, so no other file,
-// and no link planted under the name, is ever opened.
+// Both temporary names share one random stem, each taken only if free, so no other file,
+// and no link planted under the name, is ever opened. A name the programs could not
+// open (empty, or too long for the key file's name) is refused as they refuse it.
 void StagedTestPair::Begin(const std::string& testName) {
+  if (testName.empty() || NameLength(testName) > TestFilePair::kMaxTestNameLength) {
+    throw IoError(kInvalidFilename);
+  }
   Discard();
   committed_ = false;
   questions_.target = testName;
   keys_.target = KeyFileName(testName);
   for (int attempt = 1;; ++attempt) {
-    const std::string suffix = RandomSuffix();
+    const std::string temporary = RandomTemporaryName(testName);
     try {
-      Create(questions_, suffix);
-      Create(keys_, suffix);
+      Create(questions_, temporary);
+      Create(keys_, KeyFileName(temporary));
       return;
     } catch (const IoError& error) {
       Discard();
@@ -83,8 +90,8 @@ void StagedTestPair::Discard() noexcept {
   }
 }
 
-void StagedTestPair::Create(Staged& file, const std::string& suffix) {
-  file.temporary = file.target + suffix;
+void StagedTestPair::Create(Staged& file, const std::string& temporary) {
+  file.temporary = temporary;
   const platform::OpenResult result = platform::OpenFile(
       file.temporary, platform::Access::ReadWrite, platform::Disposition::CreateNew);
   if (result.error != platform::kNoError) {

@@ -20,7 +20,8 @@ class StagedTestPair {
   StagedTestPair(const StagedTestPair&) = delete;
   StagedTestPair& operator=(const StagedTestPair&) = delete;
 
-  // Creates the two temporary files beside `testName`. Throws IoError.
+  // Creates the two temporary files beside `testName`; a name the programs cannot open
+  // is IoError 3. Throws IoError.
   void Begin(const std::string& testName);
   // Appends one record to each temporary file. Throws IoError.
   void Append(const QuestionRecord& question, const AnswerKeyRecord& key);
@@ -40,7 +41,7 @@ class StagedTestPair {
     int handle = kNoHandle;  // the platform's, its type kept out of this header
   };
 
-  static void Create(Staged& file, const std::string& suffix);
+  static void Create(Staged& file, const std::string& temporary);
   static void Write(Staged& file, const void* bytes, std::uint32_t size);
   static void FlushAndClose(Staged& file);
   static void MoveIntoPlace(const Staged& file, bool replace, bool& exchanged);

@@ -127,6 +127,25 @@ TEST_F(StagedTestPairTest, AFailedRenameLeavesTheOldTestAsItWasAndNothingBehind)
   }
 }
 
+TEST_F(StagedTestPairTest, ANameTheProgramsCannotOpenIsRefusedBeforeAnythingIsMade) {
+  for (const std::string& name : {std::string(), std::string(258, 'n')}) {
+    SCOPED_TRACE(name.size());
+    StagedTestPair staged;
+    EXPECT_EQ(Raised([&] { staged.Begin(name); }), Expected(3, "Invalid filename"));
+    EXPECT_EQ(Names(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(StagedTestPairTest, TheLongestNameAFolderHoldsIsStagedToo) {
+  // The key file's name then takes the system's limit of 255 bytes.
+  const std::string name(253, 'n');
+  StagedTestPair staged;
+  StageTwo(staged, name);
+  staged.Commit(false);
+  EXPECT_EQ(ReadWholeFile(name), kNewQuestions);
+  EXPECT_EQ(Names(), (std::vector<std::string>{name, name + "_1"}));
+}
+
 TEST_F(StagedTestPairTest, AFullDiskLeavesNothingBehind) {
   {
     StagedTestPair staged;
