@@ -46,25 +46,28 @@ std::vector<int> Matching(const std::string& key, const std::vector<std::string>
   return numbers;
 }
 
-// The key's bytes: the chosen option's, or the key text where it may stand alone.
+// The key's bytes: the chosen option's, or the key text where it may stand alone. The
+// runner compares texts, so a right option whose text another option shares makes both
+// right: that is no single right option either.
 std::optional<std::string> KeyBytes(const TextQuestion& text, const std::vector<std::string>& encoded,
                                     const FitOptions& options, std::vector<std::string>& problems) {
-  if (text.answer > 0) {
-    if (static_cast<std::size_t>(text.answer) <= encoded.size()) {
-      return encoded[static_cast<std::size_t>(text.answer) - 1];
-    }
+  if (text.answer > static_cast<int>(encoded.size())) {
     problems.push_back(Format(Tr("the answer {} names no option"), {std::to_string(text.answer)}));
     return std::nullopt;
   }
-  std::optional<std::string> key = Encode(text.key, Tr("the key"), options, problems);
+  std::optional<std::string> key =
+      text.answer > 0 ? encoded[static_cast<std::size_t>(text.answer) - 1]
+                      : Encode(text.key, Tr("the key"), options, problems);
   if (!key) return std::nullopt;
   const std::vector<int> matching = Matching(*key, encoded);
   if (matching.size() == 1 || options.keepUnanswerable) return key;
+  const std::string& keyText =
+      text.answer > 0 ? text.options[static_cast<std::size_t>(text.answer) - 1] : text.key;
   if (matching.empty()) {
-    problems.push_back(Format(Tr("the key \"{}\" matches no option"), {text.key}));
+    problems.push_back(Format(Tr("the key \"{}\" matches no option"), {keyText}));
   } else {
     problems.push_back(Format(Tr("the key \"{}\" matches options {}, not one"),
-                              {text.key, NumberList(matching)}));
+                              {keyText, NumberList(matching)}));
   }
   return std::nullopt;
 }
