@@ -50,8 +50,9 @@ void Disable(QWidget* widget) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::Form1>()) {
+  shell::UseCommonFont(*this);
   ui_->setupUi(this);
-  shell::ApplyCommonLook(*this, {ui_->Label1, ui_->Label2, ui_->Label3});
+  shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3});
   resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   move(192, 114);
   ui_->ClientArea->installEventFilter(this);
