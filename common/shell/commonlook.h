@@ -3,11 +3,16 @@
 
 #include <initializer_list>
 
+#include <QPoint>
+
 class QLabel;
 class QRadioButton;
 class QWidget;
 
 namespace shell {
+
+// Where both main windows' outer top-left corner stands at start.
+inline constexpr QPoint kMainWindowPosition(192, 114);
 
 // Gives the window its font, "MS Sans Serif" exactly 11 pixels high whatever the screen
 // density makes of 8 points. Called before the layout is built, so that every control is

@@ -1,4 +1,4 @@
-#include "paintcounter.h"
+#include "tests/support/paintcounter.h"
 
 #include <QEvent>
 #include <QWidget>
