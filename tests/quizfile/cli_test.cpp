@@ -160,6 +160,14 @@ TEST_F(QuizfileCommand, ExportNeverWritesOverTheTestItReads) {
   }
 }
 
+TEST_F(QuizfileCommand, AnOutputThatFillsUpIsDiskFull) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+  WriteTest(At("t"), {Simple("1")});
+  const auto result = Run({"export", "t", "--output", "/dev/full"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "quizfile: /dev/full: Disk full\n");
+}
+
 TEST_F(QuizfileCommand, ExcelCsvHasAByteOrderMarkAndSemicolons) {
   WriteTest(At("t"), {{common::Cp1251FromUtf8("Да; нет?"), {"a", "b", "c"}, "c"}});
   EXPECT_EQ(Run({"export", "t", "--format", "csv", "--excel"}).out,
