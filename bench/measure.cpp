@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[1], &actions, nullptr, argv + 1, environ) != 0) {
-    std::perror(argv[1]);
+  const int spawned = posix_spawnp(&pid, argv[1], &actions, nullptr, argv + 1, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    std::fprintf(stderr, "%s: cannot start\n", argv[1]);
     return 2;
   }
   int status = 0;
