@@ -12,6 +12,7 @@ namespace {
 
 constexpr platform::WinError kNameTaken = 80;
 constexpr int kNameAttempts = 16;
+constexpr std::size_t kPendingBytes = 64 * 1024;
 
 // A hidden name of its own in the target's folder, so that a long test name does not
 // make a temporary name too long for the system.
@@ -85,6 +86,7 @@ void StagedTestPair::Discard() noexcept {
   for (Staged* file : {&questions_, &keys_}) {
     if (file->handle != kNoHandle) platform::CloseFile(file->handle);
     file->handle = kNoHandle;
+    file->pending.clear();
     if (!committed_ && !file->temporary.empty()) platform::RemoveName(file->temporary);
     file->temporary.clear();
   }
@@ -101,15 +103,25 @@ void StagedTestPair::Create(Staged& file, const std::string& temporary) {
   file.handle = result.handle;
 }
 
-void StagedTestPair::Write(Staged& file, const void* bytes, std::uint32_t size) {
+// Nothing of the staged pair is in place before Commit, so records may wait in a block:
+// a million questions then cost a few hundred writes, not two million.
+void StagedTestPair::Write(Staged& file, const void* bytes, std::size_t size) {
   if (file.handle == kNoHandle) throw IoError(kAccessDenied);
-  const platform::TransferResult result = platform::WriteFile(file.handle, bytes, size);
+  file.pending.append(static_cast<const char*>(bytes), size);
+  if (file.pending.size() >= kPendingBytes) WritePending(file);
+}
+
+void StagedTestPair::WritePending(Staged& file) {
+  const auto size = static_cast<std::uint32_t>(file.pending.size());
+  const platform::TransferResult result = platform::WriteFile(file.handle, file.pending.data(), size);
+  file.pending.clear();
   if (result.error != platform::kNoError) throw IoError(result.error);
   if (result.bytes < size) throw IoError(kDiskFull);
 }
 
 void StagedTestPair::FlushAndClose(Staged& file) {
   if (file.handle == kNoHandle) throw IoError(kFileNotOpen);
+  if (!file.pending.empty()) WritePending(file);
   const platform::WinError flushed = platform::FlushFile(file.handle);
   const int handle = file.handle;
   file.handle = kNoHandle;

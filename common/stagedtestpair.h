@@ -23,7 +23,7 @@ class StagedTestPair {
   // Creates the two temporary files beside `testName`; a name the programs cannot open
   // is IoError 3. Throws IoError.
   void Begin(const std::string& testName);
-  // Appends one record to each temporary file. Throws IoError.
+  // Appends one record to each temporary file (held back in blocks). Throws IoError.
   void Append(const QuestionRecord& question, const AnswerKeyRecord& key);
   // Flushes both files to disk and renames them into place. A name already taken
   // (by a file or a link) is replaced only when `replace`: then the link itself, never
@@ -39,10 +39,12 @@ class StagedTestPair {
     std::string target;
     std::string temporary;
     int handle = kNoHandle;  // the platform's, its type kept out of this header
+    std::string pending;     // records not yet handed to the system
   };
 
   static void Create(Staged& file, const std::string& temporary);
-  static void Write(Staged& file, const void* bytes, std::uint32_t size);
+  static void Write(Staged& file, const void* bytes, std::size_t size);
+  static void WritePending(Staged& file);
   static void FlushAndClose(Staged& file);
   static void MoveIntoPlace(const Staged& file, bool replace, bool& exchanged);
   static void MoveBack(const Staged& file, bool exchanged) noexcept;

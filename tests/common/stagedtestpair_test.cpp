@@ -146,18 +146,42 @@ TEST_F(StagedTestPairTest, TheLongestNameAFolderHoldsIsStagedToo) {
   EXPECT_EQ(Names(), (std::vector<std::string>{name, name + "_1"}));
 }
 
+// Records wait in blocks, so the refusal comes with the block that fills up, or at the
+// latest with the commit; either way nothing is in place and nothing is left.
 TEST_F(StagedTestPairTest, AFullDiskLeavesNothingBehind) {
-  {
-    StagedTestPair staged;
-    staged.Begin("t");
-    platform::Syscalls().write = [](int, const void*, size_t) -> ssize_t {
-      errno = ENOSPC;
-      return -1;
-    };
-    EXPECT_EQ(Raised([&] { staged.Append(Question("0"), Key("0")); }), Expected(112, "I/O error 112"));
-    platform::Syscalls() = platform::RealSyscalls();
+  for (const int records : {1, 200}) {
+    SCOPED_TRACE(std::to_string(records) + " records");
+    {
+      StagedTestPair staged;
+      staged.Begin("t");
+      platform::Syscalls().write = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+      };
+      const auto failure = Raised([&] {
+        for (int i = 0; i < records; ++i) staged.Append(Question("0"), Key("0"));
+        staged.Commit(false);
+      });
+      EXPECT_EQ(failure, Expected(112, "I/O error 112"));
+      platform::Syscalls() = platform::RealSyscalls();
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{});
   }
-  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+TEST_F(StagedTestPairTest, ManyRecordsArriveWholeAndInOrder) {
+  StagedTestPair staged;
+  staged.Begin("t");
+  std::string questions;
+  std::string keys;
+  for (int i = 0; i < 300; ++i) {
+    staged.Append(Question(std::to_string(i)), Key(std::to_string(i)));
+    questions += BytesOf(Question(std::to_string(i)));
+    keys += BytesOf(Key(std::to_string(i)));
+  }
+  staged.Commit(false);
+  EXPECT_EQ(ReadWholeFile("t"), questions);
+  EXPECT_EQ(ReadWholeFile("t_1"), keys);
 }
 
 }  // namespace
