@@ -59,17 +59,27 @@ std::string Unescaped(std::string_view raw) {
   return out;
 }
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    if (kEscapable.find(c) != std::string_view::npos) out.push_back('\\');
-    out.push_back(c);
+// A switch, not a search of kEscapable for every character of a million questions.
+bool NeedsEscape(char c) {
+  switch (c) {
+    case '~': case '=': case '#': case '{': case '}': case ':': case '\\': case '\n': return true;
+    default: return false;
   }
-  return out;
+}
+
+// Appends the UTF-8 of stored Windows-1251 bytes with GIFT's escapes, a run of plain
+// characters at a time; the escaped characters are ASCII, alike in both.
+void AppendEscaped(std::string& out, std::string_view cp1251) {
+  std::size_t plainFrom = 0;
+  for (std::size_t i = 0; i < cp1251.size(); ++i) {
+    const char c = cp1251[i];
+    if (!NeedsEscape(c)) continue;
+    AppendUtf8(out, cp1251.substr(plainFrom, i - plainFrom));
+    out += c == '\n' ? std::string_view("\\n") : std::string_view("\\");
+    if (c != '\n') out.push_back(c);
+    plainFrom = i + 1;
+  }
+  AppendUtf8(out, cp1251.substr(plainFrom));
 }
 
 bool IsTrueFalse(std::string_view body) {
@@ -225,14 +235,13 @@ std::optional<std::string> GiftWriter::CannotCarry(const StoredQuestion& questio
   return std::nullopt;
 }
 
-// The escaped characters are ASCII, so the stored bytes are escaped before conversion.
 void GiftWriter::Write(std::ostream& out, const StoredQuestion& question) {
   text_.clear();
-  AppendUtf8(text_, Escaped(question.question));
+  AppendEscaped(text_, question.question);
   text_ += " {\n";
   for (std::size_t i = 0; i < question.options.size(); ++i) {
     text_ += static_cast<int>(i) + 1 == question.answer ? "  =" : "  ~";
-    AppendUtf8(text_, Escaped(question.options[i]));
+    AppendEscaped(text_, question.options[i]);
     text_ += '\n';
   }
   text_ += "}\n\n";
