@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct ConversionCase {
   std::string cp1251;
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const ConversionCase& c, std::ostream* os) { support::PrintCaseName(c.what, os); }
 
 // Pairs that convert both ways without loss.
 class Cp1251RoundTripTest : public ::testing::TestWithParam<ConversionCase> {};
@@ -43,7 +43,7 @@ struct OneWayCase {
   std::string to;
 };
 
-void PrintTo(const OneWayCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const OneWayCase& c, std::ostream* os) { support::PrintCaseName(c.what, os); }
 
 class Cp1251FromUtf8LossTest : public ::testing::TestWithParam<OneWayCase> {};
 

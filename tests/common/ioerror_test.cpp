@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ struct MessageCase {
 };
 
 void PrintTo(const MessageCase& c, std::ostream* os) {
-  testsupport::PrintCaseName("code " + std::to_string(c.code), os);
+  support::PrintCaseName("code " + std::to_string(c.code), os);
 }
 
 class IoErrorMessageTest : public ::testing::TestWithParam<MessageCase> {};

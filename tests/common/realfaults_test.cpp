@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/platform/support/files.h"
-#include "tests/platform/support/mounts.h"
+#include "tests/support/files.h"
+#include "tests/support/mounts.h"
 #include "tests/common/pairtesting.h"
-#include "tests/platform/support/privileges.h"
+#include "tests/support/privileges.h"
 #include "common/recordfile.h"
 #include "common/testfilepair.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/workfolder.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ using common::AnswerKeyRecord;
 using common::QuestionRecord;
 using common::RecordFile;
 using common::TestFilePair;
-using testsupport::ReadWholeFile;
-using testsupport::WriteWholeFile;
+using support::ReadWholeFile;
+using support::WriteWholeFile;
 
 constexpr std::int32_t kNoFailure = 0;
 constexpr std::int32_t kUnexpected = -1;
@@ -47,7 +47,7 @@ std::int32_t CodeRaised(Operation op) {
   return kNoFailure;
 }
 
-class RealFaultTest : public testsupport::InWorkFolder {
+class RealFaultTest : public support::InWorkFolder {
  protected:
   void SetUp() override {
     InWorkFolder::SetUp();
@@ -68,7 +68,7 @@ class RealFaultTest : public testsupport::InWorkFolder {
 
   // The code an operation raised where permission bits count.
   static std::int32_t WithoutPrivileges(const std::function<std::int32_t()>& check) {
-    const std::optional<std::int32_t> code = testsupport::RunUnprivileged(check);
+    const std::optional<std::int32_t> code = support::RunUnprivileged(check);
     if (!code) {
       ADD_FAILURE() << "could not run the check as an unprivileged user";
       return kUnexpected;
@@ -85,7 +85,7 @@ class PermissionTest : public RealFaultTest {
  protected:
   void SetUp() override {
     RealFaultTest::SetUp();
-    SKIP_UNLESS(testsupport::RunUnprivileged([] { return 0; }),
+    SKIP_UNLESS(support::RunUnprivileged([] { return 0; }),
                 "cannot run a check as an unprivileged user here");
   }
 };
@@ -164,7 +164,7 @@ class FullDiskTest : public RealFaultTest {
   void SetUp() override {
     RealFaultTest::SetUp();
     std::filesystem::create_directory("disk");
-    disk_.emplace(testsupport::ScopedMount::SmallDisk(folder.Path("disk"), "64k"));
+    disk_.emplace(support::ScopedMount::SmallDisk(folder.Path("disk"), "64k"));
   }
   void TearDown() override {
     disk_.reset();
@@ -173,7 +173,7 @@ class FullDiskTest : public RealFaultTest {
   bool Mounted() const { return disk_ && disk_->Mounted(); }
 
  private:
-  std::optional<testsupport::ScopedMount> disk_;
+  std::optional<support::ScopedMount> disk_;
 };
 
 TEST_F(FullDiskTest, AWriteCutShortIsDiskFullAndTheNextOneIsTheSystemsRefusal) {
@@ -182,7 +182,7 @@ TEST_F(FullDiskTest, AWriteCutShortIsDiskFullAndTheNextOneIsTheSystemsRefusal) {
   // meets the end lands only partly.
   RecordFile file;
   file.CreateEmpty("disk/f", 1000);
-  const std::string record = testsupport::PatternBytes(1000);
+  const std::string record = support::PatternBytes(1000);
   const auto bytes = std::as_bytes(std::span<const char>(record.data(), record.size()));
   pairtesting::Failure first;
   int written = 0;
@@ -226,8 +226,8 @@ TEST_F(RealFaultTest, ATestOnAReadOnlyMediumOpensAndReadsButCannotBeCreated) {
   std::filesystem::create_directory("source");
   std::filesystem::create_directory("view");
   WriteTest("source/math", 2);
-  const testsupport::ScopedMount view =
-      testsupport::ScopedMount::ReadOnlyView(folder.Path("source"), folder.Path("view"));
+  const support::ScopedMount view =
+      support::ScopedMount::ReadOnlyView(folder.Path("source"), folder.Path("view"));
   SKIP_UNLESS(view.Mounted(), "needs root to mount a read-only view of a folder");
 
   TestFilePair pair;
@@ -252,7 +252,7 @@ TEST_F(RealFaultTest, ATestOnAReadOnlyMediumOpensAndReadsButCannotBeCreated) {
 
 // In a child whose limit of descriptors is what it already holds.
 std::int32_t WithNoDescriptorLeft(const std::function<void()>& op) {
-  const std::optional<std::int32_t> code = testsupport::RunInChild([&] {
+  const std::optional<std::int32_t> code = support::RunInChild([&] {
     // A sanitized build checks an error's type the first time it meets it, and needs a
     // descriptor for that: meet it while there are some.
     CodeRaised([] { throw common::IoError(common::kInvalidFilename); });

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/support/casename.h"
-#include "tests/platform/support/files.h"
+#include "tests/support/casename.h"
+#include "tests/support/files.h"
 #include "tests/common/pairtesting.h"
-#include "tests/platform/support/syscallfaults.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/syscallfaults.h"
+#include "tests/support/workfolder.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ using pairtesting::SameBytes;
 using common::AnswerKeyRecord;
 using common::QuestionRecord;
 using common::TestFilePair;
-using testsupport::ReadWholeFile;
-using testsupport::WriteWholeFile;
+using support::ReadWholeFile;
+using support::WriteWholeFile;
 
-class TestFilePairTest : public testsupport::InWorkFolder {
+class TestFilePairTest : public support::InWorkFolder {
  protected:
   // A test on disk with `n` matched records, tagged 0..n-1.
   static void WriteTest(const std::string& name, int n) {
@@ -207,10 +207,10 @@ TEST_F(TestFilePairTest, ReopeningOftenLeaksNoDescriptors) {
   WriteTest("math", 1);
   TestFilePair pair;
   pair.Open("math");
-  const std::size_t open = testsupport::OpenDescriptorCount();
+  const std::size_t open = support::OpenDescriptorCount();
   for (int i = 0; i < 2000; ++i) pair.Open("math");
   for (int i = 0; i < 100; ++i) pair.Create("other");
-  EXPECT_EQ(testsupport::OpenDescriptorCount(), open);
+  EXPECT_EQ(support::OpenDescriptorCount(), open);
 }
 
 // --- names ---
@@ -221,7 +221,7 @@ struct TestNameCase {
 };
 
 void PrintTo(const TestNameCase& c, std::ostream* os) {
-  testsupport::PrintCaseName(std::to_string(c.length) + " characters", os);
+  support::PrintCaseName(std::to_string(c.length) + " characters", os);
 }
 
 class TestFilePairNameTest : public TestFilePairTest,
@@ -229,7 +229,7 @@ class TestFilePairNameTest : public TestFilePairTest,
 
 TEST_P(TestFilePairNameTest, TestNamesUpTo257CharactersFitAndLongerOnesTouchNothing) {
   const TestNameCase& c = GetParam();
-  const std::string name = testsupport::NameOfLength(c.length, "n", c.fits);
+  const std::string name = support::NameOfLength(c.length, "n", c.fits);
   TestFilePair pair;
   pair.Create("earlier");
   const auto raised = Raised([&] { pair.Create(name); });
@@ -246,8 +246,8 @@ TEST_P(TestFilePairNameTest, TestNamesUpTo257CharactersFitAndLongerOnesTouchNoth
   }
   EXPECT_EQ(raised, Expected(3, "Invalid filename"));
   EXPECT_EQ(Raised([&] { pair.Open(name); }), Expected(3, "Invalid filename"));
-  EXPECT_FALSE(testsupport::Exists(name));
-  EXPECT_FALSE(testsupport::Exists(common::KeyFileName(name)));
+  EXPECT_FALSE(support::Exists(name));
+  EXPECT_FALSE(support::Exists(common::KeyFileName(name)));
   EXPECT_EQ(pair.Questions().Name(), "earlier");
   EXPECT_TRUE(pair.Questions().IsOpen());
   EXPECT_TRUE(pair.Keys().IsOpen());
@@ -295,7 +295,7 @@ class PartialQuestionTest : public TestFilePairTest,
 TEST_P(PartialQuestionTest, APartialQuestionRecordRaises100BeforeTheKeyIsRead) {
   const std::size_t tail = GetParam();
   WriteTest("math", 1);
-  const std::string extra = testsupport::PatternBytes(tail, 9);
+  const std::string extra = support::PatternBytes(tail, 9);
   WriteWholeFile("math", ReadWholeFile("math") + extra);
   WriteWholeFile("math_1", ReadWholeFile("math_1") + BytesOf(Key("1")));
   TestFilePair pair;
@@ -322,7 +322,7 @@ TEST_P(PartialKeyTest, AShortKeyFileDeliversTheQuestionThenRaises100) {
   const std::size_t tail = GetParam();
   WriteTest("math", 2);
   const std::string keys = ReadWholeFile("math_1");
-  const std::string extra = testsupport::PatternBytes(tail, 11);
+  const std::string extra = support::PatternBytes(tail, 11);
   WriteWholeFile("math_1", keys.substr(0, 256) + extra);
   TestFilePair pair;
   pair.Open("math");
@@ -384,7 +384,7 @@ struct AppendFault {
   const char* message;
 };
 
-void PrintTo(const AppendFault& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const AppendFault& c, std::ostream* os) { support::PrintCaseName(c.what, os); }
 
 class AppendFaultTest : public TestFilePairTest,
                         public ::testing::WithParamInterface<AppendFault> {};
@@ -395,11 +395,11 @@ TEST_P(AppendFaultTest, AFailedAppendLeavesBothFilesAsTheyWereAndARetrySucceeds)
   pair.Create("math");
   pair.Append(Question("0"), Key("0"));
   {
-    testsupport::ScopedFaults faults;
-    testsupport::writePlan = {.failOnCall = c.call, .err = c.err, .shortBy = c.shortBy};
+    support::ScopedFaults faults;
+    support::writePlan = {.failOnCall = c.call, .err = c.err, .shortBy = c.shortBy};
     EXPECT_EQ(Raised([&] { pair.Append(Question("1"), Key("1")); }), Expected(c.code, c.message))
         << c.what;
-    EXPECT_EQ(testsupport::writePlan.calls, c.call) << "no step after the failing one";
+    EXPECT_EQ(support::writePlan.calls, c.call) << "no step after the failing one";
   }
   EXPECT_EQ(Length("math"), 1024U) << c.what;
   EXPECT_EQ(Length("math_1"), 256U) << c.what;
@@ -431,12 +431,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TestFilePairTest, AFailedCutBackStillRaisesTheWritesOwnError) {
   TestFilePair pair;
   pair.Create("math");
-  testsupport::ScopedFaults faults;
-  testsupport::writePlan = {.failOnCall = 2, .err = EIO};
-  testsupport::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 2};
+  support::ScopedFaults faults;
+  support::writePlan = {.failOnCall = 2, .err = EIO};
+  support::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 2};
   EXPECT_EQ(Raised([&] { pair.Append(Question("0"), Key("0")); }),
             Expected(1117, "I/O error 1117"));
-  EXPECT_EQ(testsupport::truncatePlan.calls, 2) << "both files were to be cut back";
+  EXPECT_EQ(support::truncatePlan.calls, 2) << "both files were to be cut back";
 }
 
 TEST_F(TestFilePairTest, AKeyFileThatCouldNotBeCreatedTakesNoQuestionEither) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct StoreCase {
   std::string expectedBytes1To10;  // bytes 1..10 of the slot afterwards
 };
 
-void PrintTo(const StoreCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const StoreCase& c, std::ostream* os) { support::PrintCaseName(c.what, os); }
 
 class TextSlotStoreTest : public ::testing::TestWithParam<StoreCase> {};
 

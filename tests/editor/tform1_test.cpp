@@ -30,7 +30,7 @@
 #include "editor/tform1.h"
 #include "tests/support/typetext.h"
 #include "tests/support/unprivileged.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/workfolder.h"
 
 namespace {
 
@@ -700,8 +700,8 @@ TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   driver_.ClickNext();
   ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
   driver_.ChooseAbout();
-  ASSERT_EQ(testsupport::OpenDescriptorsTo("closed"), 1);
-  ASSERT_EQ(testsupport::OpenDescriptorsTo("closed_1"), 1);
+  ASSERT_EQ(support::OpenDescriptorsTo("closed"), 1);
+  ASSERT_EQ(support::OpenDescriptorsTo("closed_1"), 1);
   QSignalSpy closes(&form_, &editor::TForm1::formClosed);
   const bool exitBefore = support::TestApplication().exitRequested();
 
@@ -710,8 +710,8 @@ TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(closes.count(), 1);
   EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("closed"), 0);
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("closed_1"), 0);
+  EXPECT_EQ(support::OpenDescriptorsTo("closed"), 0);
+  EXPECT_EQ(support::OpenDescriptorsTo("closed_1"), 0);
   EXPECT_EQ(ReadBytes("closed").size(), kQuestionSize);
 }
 
@@ -745,8 +745,8 @@ TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
   EXPECT_EQ(closes.count(), 0);
   EXPECT_TRUE(form_.isVisible());
   // Nothing was closed, and what was appended is on disk already.
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("left"), 1);
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("left_1"), 1);
+  EXPECT_EQ(support::OpenDescriptorsTo("left"), 1);
+  EXPECT_EQ(support::OpenDescriptorsTo("left_1"), 1);
   EXPECT_EQ(ReadBytes("left").size(), kQuestionSize);
   EXPECT_EQ(ReadBytes("left_1"), Slot("b"));
 }

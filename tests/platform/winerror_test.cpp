@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct ErrnoCase {
 };
 
 void PrintTo(const ErrnoCase& c, std::ostream* os) {
-  testsupport::PrintCaseName(
+  support::PrintCaseName(
       "errno " + std::to_string(c.err) + (c.folderExists ? "" : " no folder"), os);
 }
 

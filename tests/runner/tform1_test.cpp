@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "common/shell/application.h"
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 #include "common/cp1251.h"
 #include "common/shell/errorbox.h"
 #include "tests/support/guitestmain.h"
@@ -20,7 +20,7 @@
 #include "tests/runner/runnerdriver.h"
 #include "tests/support/tempcurrentdir.h"
 #include "common/testfilepair.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/workfolder.h"
 
 namespace runnertest {
 namespace {
@@ -39,7 +39,7 @@ std::vector<Question> Geography() {
 // A test's name made of its case's description.
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
-  return testsupport::NameSafe(param.param.what);
+  return support::NameSafe(param.param.what);
 }
 
 QString Shown(const std::string& bytes) { return QString::fromStdString(common::Utf8FromCp1251(bytes)); }
@@ -451,19 +451,19 @@ TEST_F(RunnerWindowTest, FinishAfterAFailedOkReportsTheScoreThenTheFailedClose) 
 TEST_F(RunnerWindowTest, FinishClosesTheTestFiles) {
   WriteTest("geo", Geography());
   window_->StartTest(QStringLiteral("geo"));
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo_1"), 1);
+  EXPECT_EQ(support::OpenDescriptorsTo("geo_1"), 1);
   window_->Press("Button2");
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 0);
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo_1"), 0);
+  EXPECT_EQ(support::OpenDescriptorsTo("geo"), 0);
+  EXPECT_EQ(support::OpenDescriptorsTo("geo_1"), 0);
 }
 
 TEST_F(RunnerWindowTest, ClosingTheWindowClosesTheTestSilently) {
   WriteTest("geo", Geography());
   window_->OpenTest(QStringLiteral("geo"));
-  ASSERT_EQ(testsupport::OpenDescriptorsTo("geo"), 1);
+  ASSERT_EQ(support::OpenDescriptorsTo("geo"), 1);
   EXPECT_TRUE(CloseBoxesDuring([this] { window_->form().close(); }).isEmpty());
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 0);
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo_1"), 0);
+  EXPECT_EQ(support::OpenDescriptorsTo("geo"), 0);
+  EXPECT_EQ(support::OpenDescriptorsTo("geo_1"), 0);
 }
 
 TEST_F(RunnerWindowTest, ClosingTheWindowWithNoTestSaysNothing) {
@@ -478,7 +478,7 @@ TEST_F(RunnerWindowTest, ExitEndsTheProgramWithoutClosingTheTest) {
   EXPECT_TRUE(CloseBoxesDuring([this] { window_->ClickBarItem(QStringLiteral("Выход")); })
                   .isEmpty());
   EXPECT_TRUE(application.exitRequested());
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 1) << "the close handler must not run";
+  EXPECT_EQ(support::OpenDescriptorsTo("geo"), 1) << "the close handler must not run";
 }
 
 TEST_F(RunnerWindowTest, AboutShowsTheRunnersTextFile) {

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "common/shell/applicationtitle.h"
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 #include "tests/support/qtprinters.h"
 
 namespace {
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(ExecutableNames, TitleRule,
                                          TitleCase{".hidden", ""},
                                          TitleCase{"", ""}),
                          [](const testing::TestParamInfo<TitleCase>& testCase) {
-                           return testsupport::CaseName(testCase.index, testCase.param.fileName);
+                           return support::CaseName(testCase.index, testCase.param.fileName);
                          });
 
 TEST(ApplicationTitle, FollowsTheRunningExecutablesName) {

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "common/shell/applicationtitle.h"
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 #include "common/shell/errorbox.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FullStopCase{"line\n", "line\n"}, FullStopCase{"slash/", "slash/."},
                     FullStopCase{"", ""}),
     [](const testing::TestParamInfo<FullStopCase>& testCase) {
-      return testsupport::CaseName(testCase.index, testCase.param.message);
+      return support::CaseName(testCase.index, testCase.param.message);
     });
 
 TEST(ErrorBox, IsACriticalBoxWithTheApplicationTitleAndOneOkButton) {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace testsupport {
+namespace support {
 
 class TempFolder {
  public:
@@ -37,4 +37,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace testsupport
+}  // namespace support

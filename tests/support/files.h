@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-namespace testsupport {
+namespace support {
 
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -27,4 +27,4 @@ inline std::string PatternBytes(std::size_t count, unsigned salt = 0) {
   return bytes;
 }
 
-}  // namespace testsupport
+}  // namespace support

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/platform/support/tempfolder.h"
+#include "tests/support/tempfolder.h"
 
-namespace testsupport {
+namespace support {
 
 class InWorkFolder : public ::testing::Test {
  protected:
@@ -73,4 +73,4 @@ inline int OpenDescriptorsTo(const std::string& name) {
   return count;
 }
 
-}  // namespace testsupport
+}  // namespace support

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace testsupport {
+namespace support {
 
 // `text` with everything but ASCII letters and digits turned into '_': gtest takes only
 // letters, digits and underscores in a name.
@@ -28,4 +28,4 @@ inline std::string CaseName(std::size_t index, std::string_view text) {
 // Prints a case as its name-safe `what`.
 inline void PrintCaseName(std::string_view what, std::ostream* os) { *os << NameSafe(what); }
 
-}  // namespace testsupport
+}  // namespace support

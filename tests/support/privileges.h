@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace testsupport {
+namespace support {
 
 inline constexpr uid_t kNobody = 65534;
 inline constexpr gid_t kNogroup = 65534;
@@ -45,9 +45,9 @@ inline std::optional<std::int32_t> RunInChild(const std::function<std::int32_t()
   return result;
 }
 
-}  // namespace testsupport
+}  // namespace support
 
-namespace testsupport {
+namespace support {
 
 // The value `check` returns, computed without the rights to bypass permission bits;
 // nothing when no such process could be made.
@@ -55,4 +55,4 @@ inline std::optional<std::int32_t> RunUnprivileged(const std::function<std::int3
   return RunInChild(check, true);
 }
 
-}  // namespace testsupport
+}  // namespace support
