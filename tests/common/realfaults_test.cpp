@@ -14,7 +14,7 @@
 #include "tests/support/privileges.h"
 #include "common/recordfile.h"
 #include "common/testfilepair.h"
-#include "tests/support/workfolder.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ std::int32_t CodeRaised(Operation op) {
   return kNoFailure;
 }
 
-class RealFaultTest : public support::InWorkFolder {
+class RealFaultTest : public support::InTempFolder {
  protected:
   void SetUp() override {
-    InWorkFolder::SetUp();
+    InTempFolder::SetUp();
     // The unprivileged user must reach the folder and may make files in it.
     chmod(folder.Path().c_str(), 0777);
   }

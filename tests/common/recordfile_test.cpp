@@ -14,7 +14,9 @@
 #include "tests/support/files.h"
 #include "common/ioerror.h"
 #include "tests/support/syscallfaults.h"
-#include "tests/support/workfolder.h"
+#include "tests/support/descriptors.h"
+#include "tests/support/longnames.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ Failure Expected(std::int32_t code, const std::string& message) {
   return std::make_pair(code, message);
 }
 
-class RecordFileTest : public support::InWorkFolder {};
+class RecordFileTest : public support::InTempFolder {};
 
 // --- opening ---
 
@@ -63,7 +65,7 @@ struct OpenFailure {
 
 void PrintTo(const OpenFailure& c, std::ostream* os) { support::PrintCaseName(c.what, os); }
 
-class RecordFileOpenFailureTest : public support::InWorkFolder,
+class RecordFileOpenFailureTest : public support::InTempFolder,
                                   public ::testing::WithParamInterface<OpenFailure> {};
 
 TEST_P(RecordFileOpenFailureTest, RaisesTheCodeAndLeavesTheFileNotOpen) {
@@ -155,7 +157,7 @@ void PrintTo(const NameCase& c, std::ostream* os) {
       std::to_string(c.length) + (std::string(c.unit) == "n" ? " ascii" : " cyrillic"), os);
 }
 
-class RecordFileNameTest : public support::InWorkFolder,
+class RecordFileNameTest : public support::InTempFolder,
                            public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(RecordFileNameTest, NamesUpTo259CharactersFitAndLongerOnesAreRefusedUntouched) {
@@ -211,7 +213,7 @@ void PrintTo(const PartialRead& c, std::ostream* os) {
   support::PrintCaseName("length " + std::to_string(c.fileLength), os);
 }
 
-class RecordFilePartialReadTest : public support::InWorkFolder,
+class RecordFilePartialReadTest : public support::InTempFolder,
                                   public ::testing::WithParamInterface<PartialRead> {};
 
 TEST_P(RecordFilePartialReadTest, TheEndRaises100WithWhatWasDeliveredAtTheStart) {

@@ -12,7 +12,9 @@
 #include "tests/support/files.h"
 #include "tests/common/pairtesting.h"
 #include "tests/support/syscallfaults.h"
-#include "tests/support/workfolder.h"
+#include "tests/support/descriptors.h"
+#include "tests/support/longnames.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ using common::TestFilePair;
 using support::ReadWholeFile;
 using support::WriteWholeFile;
 
-class TestFilePairTest : public support::InWorkFolder {
+class TestFilePairTest : public support::InTempFolder {
  protected:
   // A test on disk with `n` matched records, tagged 0..n-1.
   static void WriteTest(const std::string& name, int n) {

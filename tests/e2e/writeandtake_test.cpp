@@ -2,14 +2,14 @@
 // window; the score counts right answers only, whatever the wrong or missing ones are.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <memory>
 
 #include "common/cp1251.h"
 #include "tests/e2e/writeineditor.h"
 #include "tests/runner/runnerdriver.h"
 #include "tests/e2e/samplequestions.h"
-#include "tests/support/tempcurrentdir.h"
+#include "tests/support/qtfiles.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void PrintTo(const Plan& plan, std::ostream* out) { *out << plan.what; }
 
 class WriteAndTakeTest : public ::testing::TestWithParam<Plan> {
  protected:
-  support::TempCurrentDir folder_;
+  support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
 };
 
 TEST_P(WriteAndTakeTest, TheRunnerScoresWhatTheEditorWrote) {
@@ -52,20 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The shipped sample is what the editor writes for it today, byte for byte.
 TEST(SampleTest, IsWhatTheEditorWrites) {
-  support::TempCurrentDir folder;
+  support::TempFolder folder{support::TempFolder::Use::AsCurrentDir};
   e2e::WriteInEditor(e2e::kSampleName, e2e::SampleQuestions());
   const QString shipped = QStringLiteral(QUIZ_EXAMPLES_DIR "/") + e2e::kSampleName;
   for (const QString& suffix : {QString(), QStringLiteral("_1")}) {
-    const QByteArray written = Bytes(e2e::kSampleName + suffix);
+    const QByteArray written = support::ReadWholeFile(e2e::kSampleName + suffix);
     ASSERT_FALSE(written.isEmpty());
-    EXPECT_EQ(written, Bytes(shipped + suffix)) << "run write_sample examples/ to renew it";
+    EXPECT_EQ(written, support::ReadWholeFile(shipped + suffix)) << "run write_sample examples/ to renew it";
   }
 }
 
@@ -81,7 +76,7 @@ TEST(SampleTest, SpeaksOnlyWindows1251) {
 
 // And a student can take it: the right options score them all.
 TEST(SampleTest, TakesWithFullMarks) {
-  support::TempCurrentDir folder;
+  support::TempFolder folder{support::TempFolder::Use::AsCurrentDir};
   e2e::WriteInEditor(e2e::kSampleName, e2e::SampleQuestions());
   std::vector<int> right;
   for (const auto& q : e2e::SampleQuestions()) right.push_back(q.correct);

@@ -26,11 +26,12 @@
 #include "tests/support/guitestmain.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"
-#include "tests/support/tempcurrentdir.h"
+#include "tests/support/qtfiles.h"
+#include "tests/support/tempfolder.h"
 #include "editor/tform1.h"
 #include "tests/support/typetext.h"
 #include "tests/support/unprivileged.h"
-#include "tests/support/workfolder.h"
+#include "tests/support/descriptors.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ using editor_test::EditorDriver;
 using editor_test::Record;
 using editor_test::Slot;
 using editor_test::View;
-using support::ReadBytes;
+using support::ReadWholeFile;
 
 // Texts as typed and as their Windows-1251 bytes.
 const QString kCapital = QStringLiteral("Столица Франции?");
@@ -73,7 +74,7 @@ class Editor : public testing::Test {
     return Slot(question) + Slot(answer1) + Slot(answer2) + Slot(answer3);
   }
 
-  support::TempCurrentDir dir_;
+  support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
   editor::TForm1 form_;
   EditorDriver driver_{form_};
 };
@@ -204,7 +205,7 @@ TEST_F(Editor, TheRoadWritesByteExactRecordsWithTheLeftoversOfLongerTexts) {
   driver_.NameTest(QStringLiteral("география"));
   EXPECT_EQ(driver_.CurrentView(), View::Entry);
   EXPECT_TRUE(QFile::exists(QStringLiteral("география")));
-  EXPECT_EQ(ReadBytes(QStringLiteral("география_1")), QByteArray());
+  EXPECT_EQ(ReadWholeFile(QStringLiteral("география_1")), QByteArray());
 
   driver_.FillQuestion(kCapital, kParis, kLondon, kBerlin);
   driver_.ChooseOption(1);
@@ -216,8 +217,8 @@ TEST_F(Editor, TheRoadWritesByteExactRecordsWithTheLeftoversOfLongerTexts) {
   driver_.ChooseOption(2);
   driver_.ClickNext();
 
-  const QByteArray questions = ReadBytes(QStringLiteral("география"));
-  const QByteArray keys = ReadBytes(QStringLiteral("география_1"));
+  const QByteArray questions = ReadWholeFile(QStringLiteral("география"));
+  const QByteArray keys = ReadWholeFile(QStringLiteral("география_1"));
   ASSERT_EQ(questions.size(), 3 * kQuestionSize);
   ASSERT_EQ(keys.size(), 3 * kKeySize);
   EXPECT_EQ(Record(questions, 0, kQuestionSize),
@@ -275,7 +276,7 @@ class EditorViews : public Editor, public testing::WithParamInterface<Transition
 };
 
 TEST_P(EditorViews, FollowTheTeachersSteps) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   for (const char* step : GetParam().steps) Do(step);
   EXPECT_EQ(driver_.CurrentView(), GetParam().view);
 }
@@ -323,10 +324,10 @@ TEST_F(Editor, NextWhileNamingAppendsToTheCurrentPairAndOkStartsTheNextOne) {
   driver_.ChooseOption(3);
   driver_.ClickNext();
 
-  EXPECT_EQ(ReadBytes("first").size(), kQuestionSize);
-  EXPECT_EQ(Record(ReadBytes("first_1"), 0, kKeySize), Slot("b"));
-  EXPECT_EQ(ReadBytes("second").size(), kQuestionSize);
-  EXPECT_EQ(Record(ReadBytes("second_1"), 0, kKeySize), Slot("c", "b"));
+  EXPECT_EQ(ReadWholeFile("first").size(), kQuestionSize);
+  EXPECT_EQ(Record(ReadWholeFile("first_1"), 0, kKeySize), Slot("b"));
+  EXPECT_EQ(ReadWholeFile("second").size(), kQuestionSize);
+  EXPECT_EQ(Record(ReadWholeFile("second_1"), 0, kKeySize), Slot("c", "b"));
 }
 
 struct CreateFailure {
@@ -406,7 +407,7 @@ TEST_F(Editor, NextAfterAFailedSecondOkReportsItAndKeepsTheFields) {
   EXPECT_EQ(driver_.Field(1)->text(), "q");
   EXPECT_EQ(driver_.Field(4)->text(), "c");
   EXPECT_TRUE(driver_.Option(1)->isChecked());
-  EXPECT_EQ(ReadBytes("kept").size(), 0);
+  EXPECT_EQ(ReadWholeFile("kept").size(), 0);
 }
 
 TEST_F(Editor, NextWithNoOptionOnAppendsNothingAndSaysSo) {
@@ -418,8 +419,8 @@ TEST_F(Editor, NextWithNoOptionOnAppendsNothingAndSaysSo) {
   ASSERT_EQ(closer.seen().size(), 1u);
   EXPECT_EQ(closer.seen().front().text, "Не выбран правильный ответ.");
   EXPECT_EQ(closer.seen().front().title, shell::ApplicationTitle());
-  EXPECT_EQ(ReadBytes("nokey").size(), 0);
-  EXPECT_EQ(ReadBytes("nokey_1").size(), 0);
+  EXPECT_EQ(ReadWholeFile("nokey").size(), 0);
+  EXPECT_EQ(ReadWholeFile("nokey_1").size(), 0);
   EXPECT_EQ(driver_.Field(1)->text(), "q");
   EXPECT_EQ(driver_.Field(2)->text(), "a");
   EXPECT_EQ(driver_.CurrentView(), View::Entry);
@@ -442,7 +443,7 @@ TEST_P(EditorKeys, AreTheChosenAnswerAtNext) {
   driver_.FillQuestion("q", "one", "two", "three");
   GetParam().steps(driver_);
   driver_.ClickNext();
-  EXPECT_EQ(ReadBytes("keys_1"), Slot(GetParam().key));
+  EXPECT_EQ(ReadWholeFile("keys_1"), Slot(GetParam().key));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -500,7 +501,7 @@ TEST_F(Editor, AKeyIsNeverCarriedOverFromTheQuestionBefore) {
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.ClickNext();
   EXPECT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(ReadBytes("carry_1").size(), kKeySize);
+  EXPECT_EQ(ReadWholeFile("carry_1").size(), kKeySize);
 }
 
 // An existing test is replaced only when the teacher says so.
@@ -518,10 +519,10 @@ TEST_P(EditorReplace, AsksBeforeEmptyingAnExistingTest) {
   const QByteArray oldQuestions(kQuestionSize, 'q');
   const QByteArray oldKeys(kKeySize, 'k');
   if (GetParam().questionsExist) {
-    ASSERT_TRUE(support::WriteBytes("old", oldQuestions));
+    ASSERT_TRUE(support::WriteWholeFile("old", oldQuestions));
   }
   if (GetParam().keysExist) {
-    ASSERT_TRUE(support::WriteBytes("old_1", oldKeys));
+    ASSERT_TRUE(support::WriteWholeFile("old_1", oldKeys));
   }
   driver_.ChooseNew();
   support::ModalCloser closer({GetParam().answer});
@@ -536,18 +537,18 @@ TEST_P(EditorReplace, AsksBeforeEmptyingAnExistingTest) {
   EXPECT_EQ(box.defaultButton, "Нет");
   EXPECT_EQ(box.escapeButton, "Нет");
   if (GetParam().replaced) {
-    EXPECT_EQ(ReadBytes("old"), QByteArray());
-    EXPECT_EQ(ReadBytes("old_1"), QByteArray());
+    EXPECT_EQ(ReadWholeFile("old"), QByteArray());
+    EXPECT_EQ(ReadWholeFile("old_1"), QByteArray());
     EXPECT_EQ(driver_.CurrentView(), View::Entry);
     return;
   }
   EXPECT_EQ(QFile::exists("old"), GetParam().questionsExist);
   EXPECT_EQ(QFile::exists("old_1"), GetParam().keysExist);
   if (GetParam().questionsExist) {
-    EXPECT_EQ(ReadBytes("old"), oldQuestions);
+    EXPECT_EQ(ReadWholeFile("old"), oldQuestions);
   }
   if (GetParam().keysExist) {
-    EXPECT_EQ(ReadBytes("old_1"), oldKeys);
+    EXPECT_EQ(ReadWholeFile("old_1"), oldKeys);
   }
   EXPECT_EQ(driver_.CurrentView(), View::Naming);
   EXPECT_EQ(driver_.Field(5)->text(), "old");
@@ -624,9 +625,9 @@ TEST_F(Editor, ReplacedCharactersAreStoredAsQuestionMarks) {
   driver_.FillQuestion(QStringLiteral("漢?"), QStringLiteral("😀"), "b", "c");
   driver_.ChooseOption(1);
   driver_.ClickNext();
-  EXPECT_EQ(Record(ReadBytes("marks"), 0, kQuestionSize),
+  EXPECT_EQ(Record(ReadWholeFile("marks"), 0, kQuestionSize),
             QuestionRecord("??", "?", "b", "c"));
-  EXPECT_EQ(ReadBytes("marks_1"), Slot("?"));
+  EXPECT_EQ(ReadWholeFile("marks_1"), Slot("?"));
 }
 
 TEST_F(Editor, TheNameFieldTakesAnyCharacterOfAFileName) {
@@ -661,7 +662,7 @@ TEST_F(Editor, MinimisesAndRestores) {
 }
 
 TEST_F(Editor, AboutOpensTheInfoFileInAWindowOfItsOwn) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "\xD0\xE5\xE4\xE0\xEA\xF2\xEE\xF0\r\nv1"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "\xD0\xE5\xE4\xE0\xEA\xF2\xEE\xF0\r\nv1"));
   driver_.ChooseAbout();
   driver_.ChooseAbout();
   const QList<QPlainTextEdit*> texts = form_.findChildren<QPlainTextEdit*>();
@@ -698,7 +699,7 @@ TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   driver_.FillQuestion("q", "a", "b", "c");
   driver_.ChooseOption(1);
   driver_.ClickNext();
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   driver_.ChooseAbout();
   ASSERT_EQ(support::OpenDescriptorsTo("closed"), 1);
   ASSERT_EQ(support::OpenDescriptorsTo("closed_1"), 1);
@@ -712,7 +713,7 @@ TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
   EXPECT_EQ(support::OpenDescriptorsTo("closed"), 0);
   EXPECT_EQ(support::OpenDescriptorsTo("closed_1"), 0);
-  EXPECT_EQ(ReadBytes("closed").size(), kQuestionSize);
+  EXPECT_EQ(ReadWholeFile("closed").size(), kQuestionSize);
 }
 
 TEST_F(Editor, ClosingBeforeAnyTestShowsNothing) {
@@ -747,8 +748,8 @@ TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
   // Nothing was closed, and what was appended is on disk already.
   EXPECT_EQ(support::OpenDescriptorsTo("left"), 1);
   EXPECT_EQ(support::OpenDescriptorsTo("left_1"), 1);
-  EXPECT_EQ(ReadBytes("left").size(), kQuestionSize);
-  EXPECT_EQ(ReadBytes("left_1"), Slot("b"));
+  EXPECT_EQ(ReadWholeFile("left").size(), kQuestionSize);
+  EXPECT_EQ(ReadWholeFile("left_1"), Slot("b"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

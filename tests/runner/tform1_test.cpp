@@ -18,9 +18,10 @@
 #include "common/ioerror.h"
 #include "tests/support/qtprinters.h"
 #include "tests/runner/runnerdriver.h"
-#include "tests/support/tempcurrentdir.h"
+#include "tests/support/qtfiles.h"
+#include "tests/support/tempfolder.h"
 #include "common/testfilepair.h"
-#include "tests/support/workfolder.h"
+#include "tests/support/descriptors.h"
 
 namespace runnertest {
 namespace {
@@ -49,7 +50,7 @@ class RunnerWindowTest : public ::testing::Test {
   void SetUp() override { window_ = std::make_unique<RunnerWindow>(); }
   void TearDown() override { window_.reset(); }
 
-  support::TempCurrentDir folder_;
+  support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
   std::unique_ptr<RunnerWindow> window_;
 };
 
