@@ -11,10 +11,11 @@
 #include "tests/support/files.h"
 #include "tests/support/mounts.h"
 #include "tests/common/pairtesting.h"
-#include "tests/support/privileges.h"
+#include "tests/support/childprocess.h"
 #include "common/recordfile.h"
 #include "common/testfilepair.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -68,12 +69,12 @@ class RealFaultTest : public support::InTempFolder {
 
   // The code an operation raised where permission bits count.
   static std::int32_t WithoutPrivileges(const std::function<std::int32_t()>& check) {
-    const std::optional<std::int32_t> code = support::RunUnprivileged(check);
-    if (!code) {
+    const support::CheckedAsNobody nobody;
+    if (!nobody.Enforced()) {
       ADD_FAILURE() << "could not run the check as an unprivileged user";
       return kUnexpected;
     }
-    return *code;
+    return check();
   }
 };
 
@@ -85,7 +86,7 @@ class PermissionTest : public RealFaultTest {
  protected:
   void SetUp() override {
     RealFaultTest::SetUp();
-    SKIP_UNLESS(support::RunUnprivileged([] { return 0; }),
+    SKIP_UNLESS(support::CheckedAsNobody().Enforced(),
                 "cannot run a check as an unprivileged user here");
   }
 };
