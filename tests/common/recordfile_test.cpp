@@ -12,6 +12,7 @@
 
 #include "tests/support/casename.h"
 #include "tests/support/files.h"
+#include "tests/support/raised.h"
 #include "common/ioerror.h"
 #include "tests/support/syscallfaults.h"
 #include "tests/support/descriptors.h"
@@ -21,6 +22,9 @@
 namespace {
 
 using common::IoError;
+using support::Expected;
+using support::Failure;
+using support::Raised;
 using common::RecordFile;
 using support::PatternBytes;
 using support::ReadWholeFile;
@@ -33,22 +37,6 @@ std::span<std::byte> Bytes(std::string& s) {
 }
 std::span<const std::byte> Bytes(const std::string& s) {
   return std::as_bytes(std::span<const char>(s.data(), s.size()));
-}
-
-// The code and message an operation raised, or nothing when it raised nothing.
-template <typename Operation>
-std::optional<std::pair<std::int32_t, std::string>> Raised(Operation op) {
-  try {
-    op();
-  } catch (const IoError& e) {
-    return std::make_pair(e.Code(), e.Message());
-  }
-  return std::nullopt;
-}
-
-using Failure = std::optional<std::pair<std::int32_t, std::string>>;
-Failure Expected(std::int32_t code, const std::string& message) {
-  return std::make_pair(code, message);
 }
 
 class RecordFileTest : public support::InTempFolder {};

@@ -10,7 +10,8 @@
 
 #include "tests/support/casename.h"
 #include "tests/support/files.h"
-#include "tests/common/pairtesting.h"
+#include "tests/support/raised.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/syscallfaults.h"
 #include "tests/support/descriptors.h"
 #include "tests/support/longnames.h"
@@ -18,12 +19,14 @@
 
 namespace {
 
-using pairtesting::BytesOf;
-using pairtesting::Expected;
-using pairtesting::Key;
-using pairtesting::Question;
-using pairtesting::Raised;
-using pairtesting::SameBytes;
+using support::BytesOf;
+using support::Expected;
+using support::TaggedKey;
+using support::TaggedQuestion;
+using support::TaggedQuestions;
+using support::WriteTest;
+using support::Raised;
+using support::SameBytes;
 using common::AnswerKeyRecord;
 using common::QuestionRecord;
 using common::TestFilePair;
@@ -32,29 +35,17 @@ using support::WriteWholeFile;
 
 class TestFilePairTest : public support::InTempFolder {
  protected:
-  // A test on disk with `n` matched records, tagged 0..n-1.
-  static void WriteTest(const std::string& name, int n) {
-    std::string questions;
-    std::string keys;
-    for (int i = 0; i < n; ++i) {
-      questions += BytesOf(Question(std::to_string(i)));
-      keys += BytesOf(Key(std::to_string(i)));
-    }
-    WriteWholeFile(name, questions);
-    WriteWholeFile(common::KeyFileName(name), keys);
-  }
-
   static std::uintmax_t Length(const std::string& name) { return std::filesystem::file_size(name); }
 
-  // Reads `pair` to its end: the `n` records tagged 0..n-1 as WriteTest tags them, then
+  // Reads `pair` to its end: the `n` records tagged 0..n-1 as TaggedQuestions tags them, then
   // "Read beyond end of file". `q` and `k` keep what the reads left in them.
   static void ExpectTaggedRecordsThenTheEnd(TestFilePair& pair, int n, QuestionRecord& q,
                                             AnswerKeyRecord& k) {
     for (int i = 0; i < n; ++i) {
       SCOPED_TRACE("record " + std::to_string(i));
       pair.ReadNext(q, k);
-      EXPECT_TRUE(SameBytes(q, Question(std::to_string(i))));
-      EXPECT_TRUE(SameBytes(k, Key(std::to_string(i))));
+      EXPECT_TRUE(SameBytes(q, TaggedQuestion(std::to_string(i))));
+      EXPECT_TRUE(SameBytes(k, TaggedKey(std::to_string(i))));
     }
     EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
   }
@@ -102,7 +93,7 @@ TEST_F(TestFilePairTest, CreateLeavesTwoEmptyOpenFiles) {
 }
 
 TEST_F(TestFilePairTest, CreateUnderAnExistingTestEmptiesBothFiles) {
-  WriteTest("math", 3);
+  WriteTest("math", TaggedQuestions(3));
   TestFilePair pair;
   pair.Create("math");
   EXPECT_EQ(Length("math"), 0U);
@@ -132,20 +123,20 @@ TEST_F(TestFilePairTest, CreateInAMissingFolderLeavesTheKeyFileAlone) {
 
 TEST_F(TestFilePairTest, CreateWhoseQuestionsFileCannotBeMadeLeavesTheKeyFileOnDisk) {
   std::filesystem::create_directory("math");  // a folder where the questions file should be
-  WriteWholeFile("math_1", BytesOf(Key("kept")));
+  WriteWholeFile("math_1", BytesOf(TaggedKey("kept")));
   TestFilePair pair;
   EXPECT_EQ(Raised([&] { pair.Create("math"); }), Expected(5, "File access denied"));
   EXPECT_FALSE(pair.Questions().IsOpen());
   EXPECT_FALSE(pair.Keys().IsOpen());
   EXPECT_EQ(pair.Keys().Name(), "") << "the key file was not even bound";
-  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(Key("kept")));
+  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(TaggedKey("kept")));
 }
 
 // --- Open ---
 
 TEST_F(TestFilePairTest, OpenOfAMissingQuestionsFileIsFileNotFoundWithOrWithoutItsKey) {
   for (bool keyThere : {false, true}) {
-    if (keyThere) WriteWholeFile("math_1", BytesOf(Key("0")));
+    if (keyThere) WriteWholeFile("math_1", BytesOf(TaggedKey("0")));
     TestFilePair pair;
     pair.Create("earlier");
     EXPECT_EQ(Raised([&] { pair.Open("math"); }), Expected(2, "File not found"));
@@ -153,11 +144,11 @@ TEST_F(TestFilePairTest, OpenOfAMissingQuestionsFileIsFileNotFoundWithOrWithoutI
     EXPECT_EQ(pair.Keys().Name(), "earlier_1") << "the key file is not touched";
     EXPECT_TRUE(pair.Keys().IsOpen());
   }
-  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(Key("0")));
+  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(TaggedKey("0")));
 }
 
 TEST_F(TestFilePairTest, OpenWithOnlyTheKeyFileMissingLeavesTheQuestionsAtTheirFirstRecord) {
-  WriteTest("math", 2);
+  WriteTest("math", TaggedQuestions(2));
   std::filesystem::remove("math_1");
   TestFilePair pair;
   EXPECT_EQ(Raised([&] { pair.Open("math"); }), Expected(2, "File not found"));
@@ -174,7 +165,7 @@ TEST_F(TestFilePairTest, OpenInAMissingFolderIsInvalidFilename) {
 }
 
 TEST_F(TestFilePairTest, OpenNeedsNoWriteAccess) {
-  WriteTest("math", 1);
+  WriteTest("math", TaggedQuestions(1));
   chmod("math", 0444);
   chmod("math_1", 0444);
   TestFilePair pair;
@@ -182,17 +173,17 @@ TEST_F(TestFilePairTest, OpenNeedsNoWriteAccess) {
   QuestionRecord q{};
   AnswerKeyRecord k{};
   pair.ReadNext(q, k);
-  EXPECT_TRUE(SameBytes(q, Question("0")));
-  EXPECT_TRUE(SameBytes(k, Key("0")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("0")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("0")));
   // What the runner never does is refused, and the files are unchanged.
-  EXPECT_EQ(Raised([&] { pair.Append(Question("x"), Key("x")); }),
+  EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("x"), TaggedKey("x")); }),
             Expected(5, "File access denied"));
   EXPECT_EQ(Length("math"), 1024U);
   EXPECT_EQ(Length("math_1"), 256U);
 }
 
 TEST_F(TestFilePairTest, OpenOfAnOpenPairStartsAgainAtTheFirstRecords) {
-  WriteTest("math", 2);
+  WriteTest("math", TaggedQuestions(2));
   TestFilePair pair;
   QuestionRecord q{};
   AnswerKeyRecord k{};
@@ -201,12 +192,12 @@ TEST_F(TestFilePairTest, OpenOfAnOpenPairStartsAgainAtTheFirstRecords) {
   pair.ReadNext(q, k);
   pair.Open("math");
   pair.ReadNext(q, k);
-  EXPECT_TRUE(SameBytes(q, Question("0")));
-  EXPECT_TRUE(SameBytes(k, Key("0")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("0")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("0")));
 }
 
 TEST_F(TestFilePairTest, ReopeningOftenLeaksNoDescriptors) {
-  WriteTest("math", 1);
+  WriteTest("math", TaggedQuestions(1));
   TestFilePair pair;
   pair.Open("math");
   const std::size_t open = support::OpenDescriptorCount();
@@ -238,12 +229,12 @@ TEST_P(TestFilePairNameTest, TestNamesUpTo257CharactersFitAndLongerOnesTouchNoth
   if (c.fits) {
     ASSERT_EQ(raised, std::nullopt);
     EXPECT_EQ(common::NameLength(pair.Keys().Name()), c.length + 2);
-    pair.Append(Question("a"), Key("a"));
+    pair.Append(TaggedQuestion("a"), TaggedKey("a"));
     pair.Open(name);
     QuestionRecord q{};
     AnswerKeyRecord k{};
     pair.ReadNext(q, k);
-    EXPECT_TRUE(SameBytes(k, Key("a")));
+    EXPECT_TRUE(SameBytes(k, TaggedKey("a")));
     return;
   }
   EXPECT_EQ(raised, Expected(3, "Invalid filename"));
@@ -272,23 +263,23 @@ TEST_F(TestFilePairTest, AnEmptyTestNameIsAnInvalidFilenameAndMakesNoKeyFile) {
 // --- ReadNext ---
 
 TEST_F(TestFilePairTest, ReadNextDeliversRecordsInOrderThenTheEndLeavingBothBuffers) {
-  WriteTest("math", 2);
+  WriteTest("math", TaggedQuestions(2));
   TestFilePair pair;
   pair.Open("math");
   QuestionRecord q{};
   AnswerKeyRecord k{};
   ExpectTaggedRecordsThenTheEnd(pair, 2, q, k);
-  EXPECT_TRUE(SameBytes(q, Question("1")));
-  EXPECT_TRUE(SameBytes(k, Key("1")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("1")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("1")));
 }
 
 TEST_F(TestFilePairTest, ReadNextOfAPairNeverOpenedRaises103) {
   TestFilePair pair;
-  QuestionRecord q = Question("kept");
-  AnswerKeyRecord k = Key("kept");
+  QuestionRecord q = TaggedQuestion("kept");
+  AnswerKeyRecord k = TaggedKey("kept");
   EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(103, "I/O error 103"));
-  EXPECT_TRUE(SameBytes(q, Question("kept")));
-  EXPECT_TRUE(SameBytes(k, Key("kept")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("kept")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("kept")));
 }
 
 class PartialQuestionTest : public TestFilePairTest,
@@ -296,10 +287,10 @@ class PartialQuestionTest : public TestFilePairTest,
 
 TEST_P(PartialQuestionTest, APartialQuestionRecordRaises100BeforeTheKeyIsRead) {
   const std::size_t tail = GetParam();
-  WriteTest("math", 1);
+  WriteTest("math", TaggedQuestions(1));
   const std::string extra = support::PatternBytes(tail, 9);
   WriteWholeFile("math", ReadWholeFile("math") + extra);
-  WriteWholeFile("math_1", ReadWholeFile("math_1") + BytesOf(Key("1")));
+  WriteWholeFile("math_1", ReadWholeFile("math_1") + BytesOf(TaggedKey("1")));
   TestFilePair pair;
   pair.Open("math");
   QuestionRecord q{};
@@ -308,8 +299,8 @@ TEST_P(PartialQuestionTest, APartialQuestionRecordRaises100BeforeTheKeyIsRead) {
   EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
   const std::string got = BytesOf(q);
   EXPECT_EQ(got.substr(0, tail), extra);
-  EXPECT_EQ(got.substr(tail), BytesOf(Question("0")).substr(tail));
-  EXPECT_TRUE(SameBytes(k, Key("0"))) << "the key file was read";
+  EXPECT_EQ(got.substr(tail), BytesOf(TaggedQuestion("0")).substr(tail));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("0"))) << "the key file was read";
   EXPECT_EQ(pair.Keys().Position(), 256U);
   EXPECT_EQ(pair.Questions().Position(), 1024U + tail);
 }
@@ -322,7 +313,7 @@ class PartialKeyTest : public TestFilePairTest,
 
 TEST_P(PartialKeyTest, AShortKeyFileDeliversTheQuestionThenRaises100) {
   const std::size_t tail = GetParam();
-  WriteTest("math", 2);
+  WriteTest("math", TaggedQuestions(2));
   const std::string keys = ReadWholeFile("math_1");
   const std::string extra = support::PatternBytes(tail, 11);
   WriteWholeFile("math_1", keys.substr(0, 256) + extra);
@@ -332,10 +323,11 @@ TEST_P(PartialKeyTest, AShortKeyFileDeliversTheQuestionThenRaises100) {
   AnswerKeyRecord k{};
   pair.ReadNext(q, k);
   EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
-  EXPECT_TRUE(SameBytes(q, Question("1"))) << "the question is delivered";
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("1"))) << "the question is delivered";
   const std::string gotKey = BytesOf(k);
   EXPECT_EQ(gotKey.substr(0, tail), extra);
-  EXPECT_EQ(gotKey.substr(tail), BytesOf(Key("0")).substr(tail)) << "the rest keeps the last key";
+  EXPECT_EQ(gotKey.substr(tail), BytesOf(TaggedKey("0")).substr(tail))
+      << "the rest keeps the last key";
 }
 
 // Length 0: the key file simply has fewer records.
@@ -346,10 +338,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PartialKeyTest, ::testing::Values(0U, 1U, 100U
 TEST_F(TestFilePairTest, AppendWritesOneRecordToEachFile) {
   TestFilePair pair;
   pair.Create("math");
-  pair.Append(Question("0"), Key("0"));
-  pair.Append(Question("1"), Key("1"));
-  EXPECT_EQ(ReadWholeFile("math"), BytesOf(Question("0")) + BytesOf(Question("1")));
-  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(Key("0")) + BytesOf(Key("1")));
+  pair.Append(TaggedQuestion("0"), TaggedKey("0"));
+  pair.Append(TaggedQuestion("1"), TaggedKey("1"));
+  EXPECT_EQ(ReadWholeFile("math"), BytesOf(TaggedQuestion("0")) + BytesOf(TaggedQuestion("1")));
+  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(TaggedKey("0")) + BytesOf(TaggedKey("1")));
 }
 
 TEST_F(TestFilePairTest, AppendWritesTheOldBytesAfterAShorterText) {
@@ -368,9 +360,9 @@ TEST_F(TestFilePairTest, AppendWritesTheOldBytesAfterAShorterText) {
 }
 
 TEST_F(TestFilePairTest, AppendBeforeCreateIsAccessDeniedAndWritesNothing) {
-  WriteTest("math", 1);
+  WriteTest("math", TaggedQuestions(1));
   TestFilePair pair;
-  EXPECT_EQ(Raised([&] { pair.Append(Question("x"), Key("x")); }),
+  EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("x"), TaggedKey("x")); }),
             Expected(5, "File access denied"));
   EXPECT_EQ(Length("math"), 1024U);
   EXPECT_EQ(Length("math_1"), 256U);
@@ -395,11 +387,12 @@ TEST_P(AppendFaultTest, AFailedAppendLeavesBothFilesAsTheyWereAndARetrySucceeds)
   const AppendFault& c = GetParam();
   TestFilePair pair;
   pair.Create("math");
-  pair.Append(Question("0"), Key("0"));
+  pair.Append(TaggedQuestion("0"), TaggedKey("0"));
   {
     support::ScopedFaults faults;
     support::writePlan = {.failOnCall = c.call, .err = c.err, .shortBy = c.shortBy};
-    EXPECT_EQ(Raised([&] { pair.Append(Question("1"), Key("1")); }), Expected(c.code, c.message))
+    EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("1"), TaggedKey("1")); }),
+              Expected(c.code, c.message))
         << c.what;
     EXPECT_EQ(support::writePlan.calls, c.call) << "no step after the failing one";
   }
@@ -408,8 +401,8 @@ TEST_P(AppendFaultTest, AFailedAppendLeavesBothFilesAsTheyWereAndARetrySucceeds)
   EXPECT_EQ(pair.Questions().Position(), 1024U);
   EXPECT_EQ(pair.Keys().Position(), 256U);
 
-  pair.Append(Question("1"), Key("1"));
-  pair.Append(Question("2"), Key("2"));
+  pair.Append(TaggedQuestion("1"), TaggedKey("1"));
+  pair.Append(TaggedQuestion("2"), TaggedKey("2"));
   TestFilePair reader;
   reader.Open("math");
   QuestionRecord q{};
@@ -436,7 +429,7 @@ TEST_F(TestFilePairTest, AFailedCutBackStillRaisesTheWritesOwnError) {
   support::ScopedFaults faults;
   support::writePlan = {.failOnCall = 2, .err = EIO};
   support::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 2};
-  EXPECT_EQ(Raised([&] { pair.Append(Question("0"), Key("0")); }),
+  EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("0"), TaggedKey("0")); }),
             Expected(1117, "I/O error 1117"));
   EXPECT_EQ(support::truncatePlan.calls, 2) << "both files were to be cut back";
 }
@@ -445,7 +438,7 @@ TEST_F(TestFilePairTest, AKeyFileThatCouldNotBeCreatedTakesNoQuestionEither) {
   std::filesystem::create_directory("math_1");
   TestFilePair pair;
   EXPECT_THROW(pair.Create("math"), common::IoError);
-  EXPECT_EQ(Raised([&] { pair.Append(Question("0"), Key("0")); }),
+  EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("0"), TaggedKey("0")); }),
             Expected(5, "File access denied"));
   EXPECT_EQ(Length("math"), 0U);
 }
@@ -477,17 +470,17 @@ TEST_F(TestFilePairTest, TheRunnerReadsAPairTheEditorIsStillAppendingTo) {
   TestFilePair editor;
   TestFilePair runner;
   editor.Create("math");
-  editor.Append(Question("0"), Key("0"));
+  editor.Append(TaggedQuestion("0"), TaggedKey("0"));
   runner.Open("math");
   QuestionRecord q{};
   AnswerKeyRecord k{};
   runner.ReadNext(q, k);
-  EXPECT_TRUE(SameBytes(q, Question("0")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("0")));
   EXPECT_EQ(Raised([&] { runner.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
-  editor.Append(Question("1"), Key("1"));
+  editor.Append(TaggedQuestion("1"), TaggedKey("1"));
   runner.ReadNext(q, k);  // what the editor wrote is there at once
-  EXPECT_TRUE(SameBytes(q, Question("1")));
-  EXPECT_TRUE(SameBytes(k, Key("1")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("1")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("1")));
   editor.Close();
   runner.Close();
 }

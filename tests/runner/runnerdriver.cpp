@@ -4,25 +4,8 @@
 #include "tests/support/menuclick.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/typetext.h"
-#include "common/testfilepair.h"
 
 namespace runnertest {
-
-void WriteTest(const std::string& name, const std::vector<Question>& questions) {
-  common::TestFilePair pair;
-  pair.Create(name);
-  common::QuestionRecord record{};
-  common::AnswerKeyRecord key{};
-  for (const Question& q : questions) {
-    record.Question.Store(q.text);
-    record.Answer1.Store(q.answer1);
-    record.Answer2.Store(q.answer2);
-    record.Answer3.Store(q.answer3);
-    key.CorrectAnswer.Store(q.key);
-    pair.Append(record, key);
-  }
-  pair.Close();
-}
 
 std::string Cp(const char* utf8) { return common::Cp1251FromUtf8(utf8); }
 

@@ -20,14 +20,6 @@
 
 namespace runnertest {
 
-// One question of a fixture test, in Windows-1251 bytes as the file holds them.
-struct Question {
-  std::string text, answer1, answer2, answer3, key;
-};
-
-// Writes both files of a test through the file layer, exactly as the editor does.
-void WriteTest(const std::string& name, const std::vector<Question>& questions);
-
 // Windows-1251 bytes of a UTF-8 literal.
 std::string Cp(const char* utf8);
 

@@ -20,16 +20,20 @@
 #include "tests/runner/runnerdriver.h"
 #include "tests/support/qtfiles.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/testfiles.h"
 #include "common/testfilepair.h"
 #include "tests/support/descriptors.h"
 
 namespace runnertest {
 namespace {
 
+using support::TestQuestion;
+using support::WriteTest;
+
 const QString kScoreText = QStringLiteral("Вы набрали: %1 баллов");
 
 // Three questions whose right answers are options 2, 3 and 1.
-std::vector<Question> Geography() {
+std::vector<TestQuestion> Geography() {
   return {
       {Cp("Столица Франции?"), Cp("Лион"), Cp("Париж"), Cp("Марсель"), Cp("Париж")},
       {Cp("Самая длинная река?"), Cp("Волга"), Cp("Дон"), Cp("Нил"), Cp("Нил")},
@@ -132,7 +136,7 @@ TEST_F(RunnerWindowTest, TakesATestQuestionByQuestion) {
 
   EXPECT_TRUE(w.Press("Button3").isEmpty());
   EXPECT_EQ(w.pushButtons(), QStringLiteral("off on on"));
-  const std::vector<Question> questions = Geography();
+  const std::vector<TestQuestion> questions = Geography();
   const int right[] = {2, 3, 1};
   for (std::size_t i = 0; i < questions.size(); ++i) {
     SCOPED_TRACE(i);
@@ -185,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 // One question with its options and key, the option the student picks and the point.
 struct ComparisonCase {
   const char* what;
-  Question question;
+  TestQuestion question;
   int choose;  // 0: nothing chosen
   int points;
 };
@@ -306,7 +310,7 @@ class FileShapeTest : public RunnerWindowTest, public ::testing::WithParamInterf
 
 TEST_P(FileShapeTest, StopsWhereTheRecordsRunOut) {
   const ShapeCase& c = GetParam();
-  std::vector<Question> questions;
+  std::vector<TestQuestion> questions;
   for (int i = 0; i < std::max(c.questions, c.keys); ++i) {
     const std::string n = std::to_string(i + 1);
     questions.push_back({"question " + n, "right " + n, "wrong", "wrong", "right " + n});
