@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include "common/shell/application.h"
 #include "common/shell/applicationtitle.h"
@@ -688,12 +687,6 @@ TEST_F(Editor, AboutWithoutTheInfoFileReportsItAndLeavesAnEmptyWindow) {
   EXPECT_EQ(driver_.CurrentView(), View::Title);
 }
 
-// Runs the program's loop, as its main routine does, with `start` as its first event.
-int RunLoop(std::function<void()> start) {
-  QTimer::singleShot(0, &support::TestApplication(), std::move(start));
-  return support::TestApplication().exec();
-}
-
 TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   StartTest("closed");
   driver_.FillQuestion("q", "a", "b", "c");
@@ -706,7 +699,7 @@ TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   QSignalSpy closes(&form_, &editor::TForm1::formClosed);
   const bool exitBefore = support::TestApplication().exitRequested();
 
-  const int code = RunLoop([this] { form_.windowHandle()->close(); });
+  const int code = support::RunLoop([this] { form_.windowHandle()->close(); });
 
   EXPECT_EQ(code, 0);
   EXPECT_EQ(closes.count(), 1);
@@ -719,7 +712,7 @@ TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
 TEST_F(Editor, ClosingBeforeAnyTestShowsNothing) {
   QSignalSpy closes(&form_, &editor::TForm1::formClosed);
   support::ModalCloser closer(QStringLiteral("OK"));
-  const int code = RunLoop([this] { form_.windowHandle()->close(); });
+  const int code = support::RunLoop([this] { form_.windowHandle()->close(); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(closes.count(), 1);
   EXPECT_TRUE(closer.seen().empty());
@@ -739,7 +732,7 @@ TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
   driver_.ClickNext();
   QSignalSpy closes(&form_, &editor::TForm1::formClosed);
 
-  const int code = RunLoop([this] { GetParam().exit(driver_); });
+  const int code = support::RunLoop([this] { GetParam().exit(driver_); });
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(support::TestApplication().exitRequested());

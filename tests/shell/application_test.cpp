@@ -134,19 +134,13 @@ TEST(Application, AGuardedHandlerCalledOutsideAnyEventReportsAtOnce) {
 // The exit flag never goes back (the program ends after it), so where several tests share
 // one process, the tests that must not set it compare it with its value before them.
 
-// Runs the program's event loop as the main routine does, with `start` as its first event.
-int RunLoop(std::function<void()> start) {
-  QTimer::singleShot(0, &support::TestApplication(), std::move(start));
-  return support::TestApplication().exec();
-}
-
 TEST(ExitProgram, EndsTheLoopAtOnceWithoutClosingTheWindow) {
   bool afterExit = false;
   HandlerWindow window([&] {
     shell::ExitProgram();
     afterExit = true;
   });
-  const int code = RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
+  const int code = support::RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(support::TestApplication().exitRequested());
@@ -164,7 +158,7 @@ TEST(ExitProgram, PassesAGuardThatCatchesEveryStandardFailure) {
       guardCaught = true;
     }
   });
-  RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
+  support::RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
   EXPECT_FALSE(guardCaught);
   EXPECT_TRUE(support::TestApplication().exitRequested());
 }
@@ -178,7 +172,7 @@ TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
     box.exec();
     boxReturned = true;
   });
-  const int code = RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
+  const int code = support::RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(boxReturned);
   EXPECT_TRUE(support::TestApplication().exitRequested());
@@ -188,7 +182,7 @@ TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
 TEST(Application, ClosingTheLastWindowEndsTheLoopAfterOneCloseEvent) {
   const bool exitBefore = support::TestApplication().exitRequested();
   HandlerWindow window([] {});
-  const int code = RunLoop([&] { window.windowHandle()->close(); });
+  const int code = support::RunLoop([&] { window.windowHandle()->close(); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(window.closeEvents, 1);
   EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
