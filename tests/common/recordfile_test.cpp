@@ -51,7 +51,7 @@ struct OpenFailure {
   const char* message;
 };
 
-void PrintTo(const OpenFailure& c, std::ostream* os) { support::PrintCaseName(c.what, os); }
+void PrintTo(const OpenFailure& c, std::ostream* out) { *out << c.what; }
 
 class RecordFileOpenFailureTest : public support::InTempFolder,
                                   public ::testing::WithParamInterface<OpenFailure> {};
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailure{"a folder's name", "folder", false, 5, "File access denied"},
         OpenFailure{"a folder's name on create", "folder", true, 5, "File access denied"},
         OpenFailure{"empty name", "", false, 3, "Invalid filename"},
-        OpenFailure{"empty name on create", "", true, 3, "Invalid filename"}));
+        OpenFailure{"empty name on create", "", true, 3, "Invalid filename"}), support::CaseName());
 
 TEST_F(RecordFileTest, OtherRefusalsOfOpenCarryTheSystemsNumber) {
   const struct {
@@ -140,9 +140,8 @@ struct NameCase {
   bool fits;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) {
-  support::PrintCaseName(
-      std::to_string(c.length) + (std::string(c.unit) == "n" ? " ascii" : " cyrillic"), os);
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << std::to_string(c.length) + (std::string(c.unit) == "n" ? " ascii" : " cyrillic");
 }
 
 class RecordFileNameTest : public support::InTempFolder,
@@ -173,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RecordFileNameTest,
                          ::testing::Values(NameCase{1, "n", true}, NameCase{257, "n", true},
                                            NameCase{258, "n", true}, NameCase{259, "n", true},
                                            NameCase{260, "n", false}, NameCase{4096, "n", false},
-                                           NameCase{259, "я", true}, NameCase{260, "я", false}));
+                                           NameCase{259, "я", true}, NameCase{260, "я", false}), support::CaseName());
 
 TEST_F(RecordFileTest, ANamePartTheSystemFindsTooLongIsAnInvalidFilename) {
   RecordFile file;
@@ -197,8 +196,8 @@ struct PartialRead {
   std::size_t wholeRecords;  // read before the end
 };
 
-void PrintTo(const PartialRead& c, std::ostream* os) {
-  support::PrintCaseName("length " + std::to_string(c.fileLength), os);
+void PrintTo(const PartialRead& c, std::ostream* out) {
+  *out << "length " + std::to_string(c.fileLength);
 }
 
 class RecordFilePartialReadTest : public support::InTempFolder,
@@ -234,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RecordFilePartialReadTest,
                          ::testing::Values(PartialRead{0, 0}, PartialRead{1, 0}, PartialRead{15, 0},
                                            PartialRead{16, 1}, PartialRead{17, 1},
                                            PartialRead{40, 2}, PartialRead{47, 2},
-                                           PartialRead{48, 3}));
+                                           PartialRead{48, 3}), support::CaseName());
 
 TEST_F(RecordFileTest, ARefusedReadCarriesTheSystemsNumberAndLeavesTheFileOpen) {
   WriteWholeFile("f", PatternBytes(2 * kSize));

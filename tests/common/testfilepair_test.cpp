@@ -213,8 +213,8 @@ struct TestNameCase {
   bool fits;
 };
 
-void PrintTo(const TestNameCase& c, std::ostream* os) {
-  support::PrintCaseName(std::to_string(c.length) + " characters", os);
+void PrintTo(const TestNameCase& c, std::ostream* out) {
+  *out << std::to_string(c.length) + " characters";
 }
 
 class TestFilePairNameTest : public TestFilePairTest,
@@ -249,7 +249,7 @@ TEST_P(TestFilePairNameTest, TestNamesUpTo257CharactersFitAndLongerOnesTouchNoth
 INSTANTIATE_TEST_SUITE_P(Table, TestFilePairNameTest,
                          ::testing::Values(TestNameCase{1, true}, TestNameCase{257, true},
                                            TestNameCase{258, false}, TestNameCase{259, false},
-                                           TestNameCase{260, false}, TestNameCase{4096, false}));
+                                           TestNameCase{260, false}, TestNameCase{4096, false}), support::CaseName());
 
 TEST_F(TestFilePairTest, AnEmptyTestNameIsAnInvalidFilenameAndMakesNoKeyFile) {
   TestFilePair pair;
@@ -306,7 +306,7 @@ TEST_P(PartialQuestionTest, APartialQuestionRecordRaises100BeforeTheKeyIsRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, PartialQuestionTest,
-                         ::testing::Values(1U, 255U, 256U, 476U, 1000U, 1023U));
+                         ::testing::Values(1U, 255U, 256U, 476U, 1000U, 1023U), support::CaseName());
 
 class PartialKeyTest : public TestFilePairTest,
                        public ::testing::WithParamInterface<std::size_t> {};
@@ -331,7 +331,7 @@ TEST_P(PartialKeyTest, AShortKeyFileDeliversTheQuestionThenRaises100) {
 }
 
 // Length 0: the key file simply has fewer records.
-INSTANTIATE_TEST_SUITE_P(Lengths, PartialKeyTest, ::testing::Values(0U, 1U, 100U, 255U));
+INSTANTIATE_TEST_SUITE_P(Lengths, PartialKeyTest, ::testing::Values(0U, 1U, 100U, 255U), support::CaseName());
 
 // --- Append ---
 
@@ -378,7 +378,7 @@ struct AppendFault {
   const char* message;
 };
 
-void PrintTo(const AppendFault& c, std::ostream* os) { support::PrintCaseName(c.what, os); }
+void PrintTo(const AppendFault& c, std::ostream* out) { *out << c.what; }
 
 class AppendFaultTest : public TestFilePairTest,
                         public ::testing::WithParamInterface<AppendFault> {};
@@ -421,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendFault{"key refused", 2, EIO, 0, 1117, "I/O error 1117"},
                       AppendFault{"key over quota", 2, EDQUOT, 0, 112, "I/O error 112"},
                       AppendFault{"key short by one byte", 2, 0, 1, 101, "Disk full"},
-                      AppendFault{"key short by all but one", 2, 0, 255, 101, "Disk full"}));
+                      AppendFault{"key short by all but one", 2, 0, 255, 101, "Disk full"}), support::CaseName());
 
 TEST_F(TestFilePairTest, AFailedCutBackStillRaisesTheWritesOwnError) {
   TestFilePair pair;

@@ -8,6 +8,7 @@
 #include "tests/e2e/writeineditor.h"
 #include "tests/runner/runnerdriver.h"
 #include "tests/e2e/samplequestions.h"
+#include "tests/support/casename.h"
 #include "tests/support/qtfiles.h"
 #include "tests/support/tempfolder.h"
 
@@ -45,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     Plans, WriteAndTakeTest,
     ::testing::Values(Plan{"all_right", {2, 1, 3, 1}, 4}, Plan{"all_wrong", {1, 2, 1, 3}, 0},
                       Plan{"half_right", {2, 3, 3, 2}, 2}, Plan{"none_chosen", {0, 0, 0, 0}, 0},
-                      Plan{"right_and_missing", {2, 0, 3, 0}, 2}),
-    [](const ::testing::TestParamInfo<Plan>& param) { return std::string(param.param.what); });
+                      Plan{"right_and_missing", {2, 0, 3, 0}, 2}), support::CaseName());
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "common/shell/application.h"
 #include "common/shell/applicationtitle.h"
 #include "tests/editor/editordriver.h"
+#include "tests/support/casename.h"
 #include "tests/support/guitestmain.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"
@@ -125,6 +126,7 @@ struct Placement {
   QRect geometry;
   const char* text;
 };
+void PrintTo(const Placement& c, std::ostream* out) { *out << c.name; }
 
 class EditorLayout : public Editor, public testing::WithParamInterface<Placement> {};
 
@@ -166,10 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Placement{"Button2", "Panel1", QRect(390, 208, 75, 25), "Выход"},
                     Placement{"Label4", "Panel3", QRect(8, 8, 81, 13), "Название теста"},
                     Placement{"Edit5", "Panel3", QRect(8, 32, 217, 21), ""},
-                    Placement{"Button3", "Panel3", QRect(8, 64, 75, 25), "OK"}),
-    [](const testing::TestParamInfo<Placement>& testCase) {
-      return std::string(testCase.param.name);
-    });
+                    Placement{"Button3", "Panel3", QRect(8, 64, 75, 25), "OK"}), support::CaseName());
 
 TEST_F(Editor, PanelsAreRaisedAndStackedEntryTitleName) {
   const QObjectList stacking = form_.centralWidget()->children();
@@ -246,10 +245,11 @@ TEST_F(Editor, NextEmptiesTheFieldsTurnsTheOptionsOffAndKeepsTheFocus) {
 
 // What the window shows of each panel after a sequence of the teacher's steps.
 struct Transition {
-  const char* name;
+  const char* what;
   std::vector<const char*> steps;
   View view;
 };
+void PrintTo(const Transition& c, std::ostream* out) { *out << c.what; }
 
 class EditorViews : public Editor, public testing::WithParamInterface<Transition> {
  protected:
@@ -298,10 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                                View::EntryWithNaming},
                     Transition{"AboutAtStart", {"About"}, View::Title},
                     Transition{"AboutWhileNaming", {"New", "About"}, View::Naming},
-                    Transition{"AboutDuringEntry", {"New", "Ok", "About"}, View::Entry}),
-    [](const testing::TestParamInfo<Transition>& testCase) {
-      return std::string(testCase.param.name);
-    });
+                    Transition{"AboutDuringEntry", {"New", "Ok", "About"}, View::Entry}), support::CaseName());
 
 TEST_F(Editor, NewAfterAFailedOkShowsTheNameStillTyped) {
   driver_.ChooseNew();
@@ -330,12 +327,13 @@ TEST_F(Editor, NextWhileNamingAppendsToTheCurrentPairAndOkStartsTheNextOne) {
 }
 
 struct CreateFailure {
-  const char* name;
+  const char* what;
   QString testName;
   const char* shown;
   // A folder's name counts as an existing test, so the replace question comes first.
   bool asksFirst = false;
 };
+void PrintTo(const CreateFailure& c, std::ostream* out) { *out << c.what; }
 
 class EditorCreateFailures : public Editor, public testing::WithParamInterface<CreateFailure> {};
 
@@ -363,10 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CreateFailure{"Empty", "", "Invalid filename."},
                     CreateFailure{"TooLong", QString(258, QLatin1Char('a')), "Invalid filename."},
                     CreateFailure{"FarTooLong", QString(300, QLatin1Char('a')),
-                                  "Invalid filename."}),
-    [](const testing::TestParamInfo<CreateFailure>& testCase) {
-      return std::string(testCase.param.name);
-    });
+                                  "Invalid filename."}), support::CaseName());
 
 TEST_F(Editor, CreatingInAReadOnlyFolderIsRefused) {
   ASSERT_TRUE(QDir().mkdir("locked"));
@@ -430,10 +425,11 @@ TEST_F(Editor, NextWithNoOptionOnAppendsNothingAndSaysSo) {
 
 // The key stored at "Далее" is the chosen answer as it then reads.
 struct KeyCase {
-  const char* name;
+  const char* what;
   std::function<void(EditorDriver&)> steps;
   QByteArray key;
 };
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.what; }
 
 class EditorKeys : public Editor, public testing::WithParamInterface<KeyCase> {};
 
@@ -486,10 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QTest::keyClick(d.Option(2), Qt::Key_Down);
                   QTest::keyClick(d.Option(3), Qt::Key_Space);
                 },
-                "three"}),
-    [](const testing::TestParamInfo<KeyCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
+                "three"}), support::CaseName());
 
 TEST_F(Editor, AKeyIsNeverCarriedOverFromTheQuestionBefore) {
   StartTest("carry");
@@ -505,12 +498,13 @@ TEST_F(Editor, AKeyIsNeverCarriedOverFromTheQuestionBefore) {
 
 // An existing test is replaced only when the teacher says so.
 struct ReplaceCase {
-  const char* name;
+  const char* what;
   bool questionsExist;
   bool keysExist;
   support::Answer answer;
   bool replaced;
 };
+void PrintTo(const ReplaceCase& c, std::ostream* out) { *out << c.what; }
 
 class EditorReplace : public Editor, public testing::WithParamInterface<ReplaceCase> {};
 
@@ -562,10 +556,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"Yes", true, true, support::Answer::Click("Да"), true},
         ReplaceCase{"OnlyKeysNo", false, true, support::Answer::Click("Нет"), false},
         ReplaceCase{"OnlyQuestionsNo", true, false, support::Answer::Click("Нет"), false},
-        ReplaceCase{"OnlyKeysYes", false, true, support::Answer::Click("Да"), true}),
-    [](const testing::TestParamInfo<ReplaceCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
+        ReplaceCase{"OnlyKeysYes", false, true, support::Answer::Click("Да"), true}), support::CaseName());
 
 TEST_F(Editor, ANewTestNameAsksNothing) {
   driver_.ChooseNew();
@@ -577,10 +568,11 @@ TEST_F(Editor, ANewTestNameAsksNothing) {
 
 // The entry fields show exactly what a test file can hold.
 struct FieldCase {
-  const char* name;
+  const char* what;
   QString typed;
   QString shown;
 };
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.what; }
 
 class EditorFields : public Editor, public testing::WithParamInterface<FieldCase> {};
 
@@ -603,10 +595,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Greek", QStringLiteral("αβ"), QStringLiteral("??")},
         FieldCase{"Emoji", QStringLiteral("x😀y"), QStringLiteral("x?y")},
         FieldCase{"Limit", QString(300, QLatin1Char('w')), QString(255, QLatin1Char('w'))},
-        FieldCase{"LimitCyrillic", QString(256, QChar(0x0436)), QString(255, QChar(0x0436))}),
-    [](const testing::TestParamInfo<FieldCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
+        FieldCase{"LimitCyrillic", QString(256, QChar(0x0436)), QString(255, QChar(0x0436))}), support::CaseName());
 
 TEST_F(Editor, PastedTextIsShownAsItWillBeStored) {
   StartTest("paste");
@@ -719,9 +708,10 @@ TEST_F(Editor, ClosingBeforeAnyTestShowsNothing) {
 }
 
 struct ExitWay {
-  const char* name;
+  const char* what;
   std::function<void(EditorDriver&)> exit;
 };
+void PrintTo(const ExitWay& c, std::ostream* out) { *out << c.what; }
 
 class EditorExit : public Editor, public testing::WithParamInterface<ExitWay> {};
 
@@ -748,10 +738,7 @@ TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, EditorExit,
     testing::Values(ExitWay{"MenuBar", [](EditorDriver& d) { d.ClickMenuBarExit(); }},
-                    ExitWay{"Button", [](EditorDriver& d) { d.ClickExitButton(); }}),
-    [](const testing::TestParamInfo<ExitWay>& testCase) {
-      return std::string(testCase.param.name);
-    });
+                    ExitWay{"Button", [](EditorDriver& d) { d.ClickExitButton(); }}), support::CaseName());
 
 }  // namespace
 
@@ -773,12 +760,13 @@ QStringList TabChain(QWidget* start, Qt::Key key) {
 }
 
 struct TabCase {
-  const char* name;
+  const char* what;
   int optionOn;  // 0: none
   bool naming;
   Qt::Key key;
   QStringList chain;
 };
+void PrintTo(const TabCase& c, std::ostream* out) { *out << c.what; }
 
 class EditorTabOrder : public Editor, public testing::WithParamInterface<TabCase> {};
 
@@ -804,10 +792,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"RadioButton3", "Button1", "Button2", "Edit1", "Edit2", "Edit3", "Edit4"}},
         TabCase{"WithNaming", 1, true, Qt::Key_Tab,
                 {"RadioButton1", "Edit4", "Edit3", "Edit2", "Edit1", "Button2", "Button1",
-                 "Edit5", "Button3"}}),
-    [](const testing::TestParamInfo<TabCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
+                 "Edit5", "Button3"}}), support::CaseName());
 
 }  // namespace
 

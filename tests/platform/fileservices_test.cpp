@@ -40,7 +40,7 @@ struct RefusedOpen {
   platform::WinError expected;
 };
 
-void PrintTo(const RefusedOpen& c, std::ostream* os) { support::PrintCaseName(c.what, os); }
+void PrintTo(const RefusedOpen& c, std::ostream* out) { *out << c.what; }
 
 class RefusedOpenTest : public FileServicesTest,
                         public ::testing::WithParamInterface<RefusedOpen> {};
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Disposition::CreateAlways, 5},
         RefusedOpen{"a name part longer than the system allows",
                     [](const support::TempFolder& f) { return f.Path(std::string(4096, 'n')); },
-                    Disposition::CreateAlways, 3}));
+                    Disposition::CreateAlways, 3}), support::CaseName());
 
 TEST_F(FileServicesTest, DescriptorsAreClosedOnExec) {
   for (Disposition d : {Disposition::CreateAlways, Disposition::OpenExisting}) {

@@ -41,12 +41,6 @@ std::vector<TestQuestion> Geography() {
   };
 }
 
-// A test's name made of its case's description.
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
-  return support::NameSafe(param.param.what);
-}
-
 QString Shown(const std::string& bytes) { return QString::fromStdString(common::Utf8FromCp1251(bytes)); }
 
 class RunnerWindowTest : public ::testing::Test {
@@ -183,8 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"finished early", {2}, 1},
         // "Далее" on the last question scores it; "Закончить" does not score it again.
         RunCase{"next on the last, then finish", {2, 3, 1, 0}, 3},
-        RunCase{"next past the end twice", {2, 3, 1, 0, 0}, 3}),
-    CaseName<RunCase>);
+        RunCase{"next past the end twice", {2, 3, 1, 0, 0}, 3}), support::CaseName());
 
 // One question with its options and key, the option the student picks and the point.
 struct ComparisonCase {
@@ -231,8 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 0x98 has no character in Windows-1251: shown as a replacement, still compared
         // as the byte the file holds.
         ComparisonCase{"byte without a character", {"q", "a\x98", "a?", "c", "a\x98"}, 1, 1},
-        ComparisonCase{"look-alike of that byte", {"q", "a\x98", "a?", "c", "a\x98"}, 2, 0}),
-    CaseName<ComparisonCase>);
+        ComparisonCase{"look-alike of that byte", {"q", "a\x98", "a?", "c", "a\x98"}, 2, 0}), support::CaseName());
 
 TEST_F(RunnerWindowTest, TheSameOptionNumberTwiceInARowIsTheNewQuestionsChoice) {
   WriteTest("same", {{"q1", "right", "wrong", "wrong", "right"},
@@ -342,8 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FileShapeTest,
                                            ShapeCase{"key_shorter", 3, 2, 0, 2},
                                            ShapeCase{"key_longer", 2, 3, 0, 2},
                                            ShapeCase{"partial_last_record", 2, 3, 476, 2},
-                                           ShapeCase{"only_a_partial_record", 0, 1, 476, 0}),
-                         CaseName<ShapeCase>);
+                                           ShapeCase{"only_a_partial_record", 0, 1, 476, 0}), support::CaseName());
 
 // Names that can't be opened: "OK" reports the file layer's message, "Начать" says nothing.
 struct BadNameCase {
@@ -402,8 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadNameCase{"folder", [] { std::filesystem::create_directory("folder"); }, "folder",
                     nullptr},
         BadNameCase{"empty_name", [] {}, "", nullptr},
-        BadNameCase{"over_long_name", [] {}, std::string(300, 'n'), nullptr}),
-    CaseName<BadNameCase>);
+        BadNameCase{"over_long_name", [] {}, std::string(300, 'n'), nullptr}), support::CaseName());
 
 TEST_F(RunnerWindowTest, TakesAReadOnlyTest) {
   WriteTest("locked", Geography());
@@ -586,8 +576,7 @@ INSTANTIATE_TEST_SUITE_P(
                   w.Choose(3);
                   w.Press("Button1");
                 },
-                "Edit1", {"Edit1", "Button2", "Button1", "RadioButton3"}}),
-    CaseName<TabCase>);
+                "Edit1", {"Edit1", "Button2", "Button1", "RadioButton3"}}), support::CaseName());
 
 // Presses Tab `times` times on whatever has the focus (the window, when nothing has) and
 // returns the names of the controls it reached, one per press.
@@ -644,8 +633,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyboardCase{"up_carries_it_back",
                      {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Up}, "Париж", "010", 1},
         KeyboardCase{"down_twice_reaches_the_last",
-                     {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down}, "Марсель", "001", 0}),
-    CaseName<KeyboardCase>);
+                     {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down}, "Марсель", "001", 0}), support::CaseName());
 
 TEST_F(ActiveRunnerWindowTest, OkLeavesNoControlFocused) {
   RunnerWindow& w = *window_;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "common/shell/aboutwindow.h"
+#include "tests/support/casename.h"
 #include "tests/support/qtprinters.h"
 #include "tests/support/qtfiles.h"
 #include "tests/support/tempfolder.h"
@@ -87,6 +88,7 @@ struct TextCase {
   QByteArray bytes;
   const char* shown;
 };
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.what; }
 
 class AboutText : public AboutWindow, public testing::WithParamInterface<TextCase> {};
 
@@ -105,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CrOnly", "one\rtwo\r", "one\ntwo\n"},
         TextCase{"Mixed", "a\r\rb\n\nc\r\n", "a\n\nb\n\nc\n"},
         // "Программа" in Windows-1251.
-        TextCase{"Cyrillic", "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "Программа"}),
-    [](const testing::TestParamInfo<TextCase>& testCase) { return std::string(testCase.param.what); });
+        TextCase{"Cyrillic", "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "Программа"}), support::CaseName());
 
 TEST_F(AboutWindow, ShowsEachLineOnItsOwnRow) {
   ASSERT_TRUE(support::WriteWholeFile("info.txt", "first\rsecond\nthird"));

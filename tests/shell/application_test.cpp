@@ -16,6 +16,7 @@
 #include "common/shell/application.h"
 #include "common/shell/applicationtitle.h"
 #include "common/shell/exitprogram.h"
+#include "tests/support/casename.h"
 #include "tests/support/guitestmain.h"
 #include "common/shell/handler.h"
 #include "common/ioerror.h"
@@ -50,6 +51,7 @@ struct EscapedFailure {
   std::function<void()> raise;
   const char* shown;
 };
+void PrintTo(const EscapedFailure& c, std::ostream* out) { *out << c.what; }
 
 class EscapedFailures : public testing::TestWithParam<EscapedFailure> {};
 
@@ -90,10 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Не выбран правильный ответ."},
         EscapedFailure{"stop", [] { throw std::logic_error("Already stopped."); },
                        "Already stopped."},
-        EscapedFailure{"other", [] { throw 42; }, "Unexpected failure."}),
-    [](const testing::TestParamInfo<EscapedFailure>& testCase) {
-      return std::string(testCase.param.what);
-    });
+        EscapedFailure{"other", [] { throw 42; }, "Unexpected failure."}), support::CaseName());
 
 TEST(PrepareApplication, GivesTheProgramItsVersionIconAndDesktopEntry) {
   shell::PrepareApplication(support::TestApplication(), "quizsmith");

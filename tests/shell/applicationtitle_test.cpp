@@ -13,6 +13,7 @@ struct TitleCase {
   const char* fileName;
   const char* title;
 };
+void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.fileName; }
 
 class TitleRule : public testing::TestWithParam<TitleCase> {};
 
@@ -30,10 +31,7 @@ INSTANTIATE_TEST_SUITE_P(ExecutableNames, TitleRule,
                                          TitleCase{"qUIZ", "quiz"},
                                          TitleCase{"A", "A"},
                                          TitleCase{".hidden", ""},
-                                         TitleCase{"", ""}),
-                         [](const testing::TestParamInfo<TitleCase>& testCase) {
-                           return support::CaseName(testCase.index, testCase.param.fileName);
-                         });
+                                         TitleCase{"", ""}), support::CaseName());
 
 TEST(ApplicationTitle, FollowsTheRunningExecutablesName) {
   // No full stop, and the first character stays as it is.

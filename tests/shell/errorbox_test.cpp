@@ -16,6 +16,7 @@ struct FullStopCase {
   const char* message;
   const char* shown;
 };
+void PrintTo(const FullStopCase& c, std::ostream* out) { *out << c.message; }
 
 class FullStopRule : public testing::TestWithParam<FullStopCase> {};
 
@@ -34,10 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FullStopCase{"(see above)", "(see above)"}, FullStopCase{"a,", "a,"},
                     FullStopCase{"dash-", "dash-"}, FullStopCase{"blank ", "blank "},
                     FullStopCase{"line\n", "line\n"}, FullStopCase{"slash/", "slash/."},
-                    FullStopCase{"", ""}),
-    [](const testing::TestParamInfo<FullStopCase>& testCase) {
-      return support::CaseName(testCase.index, testCase.param.message);
-    });
+                    FullStopCase{"", ""}), support::CaseName());
 
 TEST(ErrorBox, IsACriticalBoxWithTheApplicationTitleAndOneOkButton) {
   support::ModalCloser closer(QStringLiteral("OK"));

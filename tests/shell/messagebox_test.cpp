@@ -9,6 +9,7 @@
 
 #include "common/shell/applicationtitle.h"
 #include "common/shell/messagebox.h"
+#include "tests/support/casename.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"
 
@@ -94,6 +95,7 @@ struct CloseKey {
   const char* name;
   int key;
 };
+void PrintTo(const CloseKey& c, std::ostream* out) { *out << c.name; }
 
 class MessageBoxKeys : public testing::TestWithParam<CloseKey> {};
 
@@ -108,9 +110,6 @@ TEST_P(MessageBoxKeys, CloseTheBox) {
 INSTANTIATE_TEST_SUITE_P(EnterAndEsc, MessageBoxKeys,
                          testing::Values(CloseKey{"Return", Qt::Key_Return},
                                          CloseKey{"Enter", Qt::Key_Enter},
-                                         CloseKey{"Escape", Qt::Key_Escape}),
-                         [](const testing::TestParamInfo<CloseKey>& testCase) {
-                           return std::string(testCase.param.name);
-                         });
+                                         CloseKey{"Escape", Qt::Key_Escape}), support::CaseName());
 
 }  // namespace

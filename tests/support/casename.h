@@ -1,9 +1,11 @@
-// Readable names for the cases of a table, so a test list shows what each case is.
+// One way to name the cases of a table, so a test list shows what each case is: each
+// case type says what it is in a PrintTo (which failure messages show too), and every
+// table is instantiated with support::CaseName(), which makes that the test's name.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cctype>
-#include <cstddef>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -20,12 +22,16 @@ inline std::string NameSafe(std::string_view text) {
   return name;
 }
 
-// "3_QUIZSMITH_EXE" for case 3 holding "QUIZSMITH.EXE", unique even where texts repeat.
-inline std::string CaseName(std::size_t index, std::string_view text) {
-  return std::to_string(index) + NameSafe(text);
-}
-
-// Prints a case as its name-safe `what`.
-inline void PrintCaseName(std::string_view what, std::ostream* os) { *os << NameSafe(what); }
+// The name of a table's case: what its PrintTo says where that is a name already;
+// anything else made name-safe and led by the case's number, so names stay unique.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    const std::string what = ::testing::PrintToString(info.param);
+    const std::string name = NameSafe(what);
+    if (!name.empty() && name == what) return name;
+    return std::to_string(info.index) + "_" + name;
+  }
+};
 
 }  // namespace support
