@@ -37,8 +37,8 @@ struct Answer {
 };
 
 // From construction on, answers each modal box that appears with the next answer, in
-// order, until the answers run out. A box whose answer names no button of it is closed
-// with Esc and recorded with `unanswered` set.
+// order, until the answers run out. A box whose answer names no button of it fails the
+// running test and is closed with Esc, so the test goes on to report what else it finds.
 class ModalCloser : public QObject {
  public:
   explicit ModalCloser(std::vector<Answer> answers);
@@ -48,8 +48,6 @@ class ModalCloser : public QObject {
   void setInspector(std::function<void(QWidget*)> inspect) { inspect_ = std::move(inspect); }
 
   const std::vector<SeenBox>& seen() const { return seen_; }
-  // Whether a box came whose answer did not fit it.
-  bool unanswered() const { return unanswered_; }
 
  private:
   void Poll();
@@ -59,7 +57,6 @@ class ModalCloser : public QObject {
   std::vector<SeenBox> seen_;
   QPointer<QWidget> lastBox_;
   std::function<void(QWidget*)> inspect_;
-  bool unanswered_ = false;
   QTimer timer_;
 };
 
