@@ -37,7 +37,9 @@ class WriteAndTakeTest : public ::testing::TestWithParam<Plan> {
 TEST_P(WriteAndTakeTest, TheRunnerScoresWhatTheEditorWrote) {
   const QString name = QStringLiteral("контрольная");
   e2e::WriteInEditor(name, kTest);
-  runnertest::RunnerWindow student;
+  runner::TForm1 window;
+  support::ShowWindow(window);
+  runner_test::RunnerDriver student(window);
   const QStringList boxes = student.TakeTest(name, GetParam().choices);
   EXPECT_EQ(boxes, QStringList({QStringLiteral("Вы набрали: %1 баллов").arg(GetParam().score)}));
 }
@@ -80,7 +82,9 @@ TEST(SampleTest, TakesWithFullMarks) {
   e2e::WriteInEditor(e2e::kSampleName, e2e::SampleQuestions());
   std::vector<int> right;
   for (const auto& q : e2e::SampleQuestions()) right.push_back(q.correct);
-  runnertest::RunnerWindow student;
+  runner::TForm1 window;
+  support::ShowWindow(window);
+  runner_test::RunnerDriver student(window);
   EXPECT_EQ(student.TakeTest(e2e::kSampleName, right),
             QStringList({QStringLiteral("Вы набрали: %1 баллов").arg(right.size())}));
 }

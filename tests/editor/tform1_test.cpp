@@ -370,7 +370,7 @@ TEST_F(Editor, CreatingInAReadOnlyFolderIsRefused) {
   ASSERT_TRUE(QFile::setPermissions(".", openToAll));
   ASSERT_TRUE(QFile::setPermissions("locked", openToAll & ~QFile::WriteOwner));
   driver_.ChooseNew();
-  driver_.Retype(driver_.Field(5), "locked/test");
+  support::ReplaceText(driver_.Field(5), "locked/test");
   support::ModalCloser closer(QStringLiteral("OK"));
   {
     support::CheckedAsNobody nobody;
@@ -447,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EditedAfterChoosing",
                 [](EditorDriver& d) {
                   d.ChooseOption(1);
-                  d.Retype(d.Field(2), "uno");
+                  support::ReplaceText(d.Field(2), "uno");
                 },
                 "uno"},
         KeyCase{"LastChoiceWins",
@@ -458,9 +458,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "three"},
         KeyCase{"ChosenBeforeTyped",
                 [](EditorDriver& d) {
-                  d.Retype(d.Field(3), "");
+                  support::ReplaceText(d.Field(3), "");
                   d.ChooseOption(2);
-                  d.Retype(d.Field(3), "deux");
+                  support::ReplaceText(d.Field(3), "deux");
                 },
                 "deux"},
         KeyCase{"ClickedTwice",
@@ -580,7 +580,7 @@ TEST_P(EditorFields, ShowWhatWillBeStored) {
   StartTest("fields");
   for (int number = 1; number <= 4; ++number) {
     SCOPED_TRACE(number);
-    driver_.Retype(driver_.Field(number), GetParam().typed);
+    support::ReplaceText(driver_.Field(number), GetParam().typed);
     EXPECT_EQ(driver_.Field(number)->text(), GetParam().shown);
     EXPECT_EQ(driver_.Field(number)->cursorPosition(), GetParam().shown.size());
   }
@@ -620,7 +620,7 @@ TEST_F(Editor, ReplacedCharactersAreStoredAsQuestionMarks) {
 
 TEST_F(Editor, TheNameFieldTakesAnyCharacterOfAFileName) {
   driver_.ChooseNew();
-  driver_.Retype(driver_.Field(5), QStringLiteral("漢字"));
+  support::ReplaceText(driver_.Field(5), QStringLiteral("漢字"));
   EXPECT_EQ(driver_.Field(5)->text(), QStringLiteral("漢字"));
   driver_.ClickOk();
   EXPECT_TRUE(QFile::exists(QStringLiteral("漢字_1")));
