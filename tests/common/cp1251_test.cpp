@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"the Ukrainian letters", "ЄЇІї", "\xAA\xAF\xB2\xBF"},
                       ConversionCase{"typographic marks", "«—»№€", "\xAB\x97\xBB\xB9\x88"},
                       ConversionCase{"a zero byte inside", std::string("a\0b", 3),
-                                     std::string("a\0b", 3)}), support::CaseName());
+                                     std::string("a\0b", 3)}),
+    support::CaseName());
 
 struct OneWayCase {
   const char* what;
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OneWayCase{"a cut sequence in the middle", "a\xE4\xB8z", "a??z"},
                       OneWayCase{"an overlong encoding", "\xC0\xAF", "??"},
                       OneWayCase{"an encoded surrogate", "\xED\xA0\x80", "???"},
-                      OneWayCase{"bytes that are never UTF-8", "\xFE\xFF", "??"}), support::CaseName());
+                      OneWayCase{"bytes that are never UTF-8", "\xFE\xFF", "??"}),
+    support::CaseName());
 
 TEST(Utf8FromCp1251Test, TheUndefinedByteBecomesTheReplacementCharacter) {
   EXPECT_EQ(common::Utf8FromCp1251("a\x98z"), "a\xEF\xBF\xBDz");

@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{32, "I/O error 32"}, MessageCase{112, "I/O error 112"},
                       MessageCase{123, "I/O error 123"}, MessageCase{0, "I/O error 0"},
                       MessageCase{1, "I/O error 1"}, MessageCase{-7, "I/O error -7"},
-                      MessageCase{2147483647, "I/O error 2147483647"}), support::CaseName());
+                      MessageCase{2147483647, "I/O error 2147483647"}),
+    support::CaseName());
 
 TEST(IoErrorTest, IsARuntimeErrorThatCanBeCaughtAsSuch) {
   try {

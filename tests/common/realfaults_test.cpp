@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
+#include "common/recordfile.h"
+#include "common/testfilepair.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/files.h"
 #include "tests/support/mounts.h"
 #include "tests/support/raised.h"
-#include "tests/support/testfiles.h"
-#include "tests/support/childprocess.h"
-#include "common/recordfile.h"
-#include "common/testfilepair.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/unprivileged.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/support/casename.h"
-#include "tests/support/files.h"
-#include "tests/support/raised.h"
 #include "common/ioerror.h"
-#include "tests/support/syscallfaults.h"
+#include "tests/support/casename.h"
 #include "tests/support/descriptors.h"
+#include "tests/support/files.h"
 #include "tests/support/longnames.h"
+#include "tests/support/raised.h"
+#include "tests/support/syscallfaults.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailure{"a folder's name", "folder", false, 5, "File access denied"},
         OpenFailure{"a folder's name on create", "folder", true, 5, "File access denied"},
         OpenFailure{"empty name", "", false, 3, "Invalid filename"},
-        OpenFailure{"empty name on create", "", true, 3, "Invalid filename"}), support::CaseName());
+        OpenFailure{"empty name on create", "", true, 3, "Invalid filename"}),
+    support::CaseName());
 
 TEST_F(RecordFileTest, OtherRefusalsOfOpenCarryTheSystemsNumber) {
   const struct {
@@ -172,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RecordFileNameTest,
                          ::testing::Values(NameCase{1, "n", true}, NameCase{257, "n", true},
                                            NameCase{258, "n", true}, NameCase{259, "n", true},
                                            NameCase{260, "n", false}, NameCase{4096, "n", false},
-                                           NameCase{259, "я", true}, NameCase{260, "я", false}), support::CaseName());
+                                           NameCase{259, "я", true}, NameCase{260, "я", false}),
+                         support::CaseName());
 
 TEST_F(RecordFileTest, ANamePartTheSystemFindsTooLongIsAnInvalidFilename) {
   RecordFile file;
@@ -233,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RecordFilePartialReadTest,
                          ::testing::Values(PartialRead{0, 0}, PartialRead{1, 0}, PartialRead{15, 0},
                                            PartialRead{16, 1}, PartialRead{17, 1},
                                            PartialRead{40, 2}, PartialRead{47, 2},
-                                           PartialRead{48, 3}), support::CaseName());
+                                           PartialRead{48, 3}),
+                         support::CaseName());
 
 TEST_F(RecordFileTest, ARefusedReadCarriesTheSystemsNumberAndLeavesTheFileOpen) {
   WriteWholeFile("f", PatternBytes(2 * kSize));

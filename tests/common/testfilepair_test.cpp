@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "tests/support/casename.h"
-#include "tests/support/files.h"
-#include "tests/support/raised.h"
-#include "tests/support/testfiles.h"
-#include "tests/support/syscallfaults.h"
 #include "tests/support/descriptors.h"
+#include "tests/support/files.h"
 #include "tests/support/longnames.h"
+#include "tests/support/raised.h"
+#include "tests/support/syscallfaults.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -249,7 +249,8 @@ TEST_P(TestFilePairNameTest, TestNamesUpTo257CharactersFitAndLongerOnesTouchNoth
 INSTANTIATE_TEST_SUITE_P(Table, TestFilePairNameTest,
                          ::testing::Values(TestNameCase{1, true}, TestNameCase{257, true},
                                            TestNameCase{258, false}, TestNameCase{259, false},
-                                           TestNameCase{260, false}, TestNameCase{4096, false}), support::CaseName());
+                                           TestNameCase{260, false}, TestNameCase{4096, false}),
+                         support::CaseName());
 
 TEST_F(TestFilePairTest, AnEmptyTestNameIsAnInvalidFilenameAndMakesNoKeyFile) {
   TestFilePair pair;
@@ -306,7 +307,8 @@ TEST_P(PartialQuestionTest, APartialQuestionRecordRaises100BeforeTheKeyIsRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, PartialQuestionTest,
-                         ::testing::Values(1U, 255U, 256U, 476U, 1000U, 1023U), support::CaseName());
+                         ::testing::Values(1U, 255U, 256U, 476U, 1000U, 1023U),
+                         support::CaseName());
 
 class PartialKeyTest : public TestFilePairTest,
                        public ::testing::WithParamInterface<std::size_t> {};
@@ -331,7 +333,8 @@ TEST_P(PartialKeyTest, AShortKeyFileDeliversTheQuestionThenRaises100) {
 }
 
 // Length 0: the key file simply has fewer records.
-INSTANTIATE_TEST_SUITE_P(Lengths, PartialKeyTest, ::testing::Values(0U, 1U, 100U, 255U), support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Lengths, PartialKeyTest, ::testing::Values(0U, 1U, 100U, 255U),
+                         support::CaseName());
 
 // --- Append ---
 
@@ -421,7 +424,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendFault{"key refused", 2, EIO, 0, 1117, "I/O error 1117"},
                       AppendFault{"key over quota", 2, EDQUOT, 0, 112, "I/O error 112"},
                       AppendFault{"key short by one byte", 2, 0, 1, 101, "Disk full"},
-                      AppendFault{"key short by all but one", 2, 0, 255, 101, "Disk full"}), support::CaseName());
+                      AppendFault{"key short by all but one", 2, 0, 255, 101, "Disk full"}),
+    support::CaseName());
 
 TEST_F(TestFilePairTest, AFailedCutBackStillRaisesTheWritesOwnError) {
   TestFilePair pair;

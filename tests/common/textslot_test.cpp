@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kAlphabet300.substr(0, 255), kAlphabet300.substr(0, 10)},
         StoreCase{"bytes of every value, zero among them", std::nullopt,
                   std::string("\x00\xff\x98\x01", 4), 4, std::string("\x00\xff\x98\x01", 4),
-                  std::string("\x00\xff\x98\x01", 4) + std::string(6, '\0')}), support::CaseName());
+                  std::string("\x00\xff\x98\x01", 4) + std::string(6, '\0')}),
+    support::CaseName());
 
 TEST(TextSlotTest, StoringALongTextLeavesTheLastByteAsTheOnlyEnd) {
   // The slot is all its 256 bytes: 255 characters fill bytes 1..255 and nothing more.

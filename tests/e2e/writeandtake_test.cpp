@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "common/cp1251.h"
+#include "tests/e2e/samplequestions.h"
 #include "tests/e2e/writeineditor.h"
 #include "tests/runner/runnerdriver.h"
-#include "tests/e2e/samplequestions.h"
 #include "tests/support/casename.h"
 #include "tests/support/qtfiles.h"
 #include "tests/support/tempfolder.h"
@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     Plans, WriteAndTakeTest,
     ::testing::Values(Plan{"all_right", {2, 1, 3, 1}, 4}, Plan{"all_wrong", {1, 2, 1, 3}, 0},
                       Plan{"half_right", {2, 3, 3, 2}, 2}, Plan{"none_chosen", {0, 0, 0, 0}, 0},
-                      Plan{"right_and_missing", {2, 0, 3, 0}, 2}), support::CaseName());
+                      Plan{"right_and_missing", {2, 0, 3, 0}, 2}),
+    support::CaseName());
 
 }  // namespace
 
@@ -62,7 +63,8 @@ TEST(SampleTest, IsWhatTheEditorWrites) {
   for (const QString& suffix : {QString(), QStringLiteral("_1")}) {
     const QByteArray written = support::ReadWholeFile(e2e::kSampleName + suffix);
     ASSERT_FALSE(written.isEmpty());
-    EXPECT_EQ(written, support::ReadWholeFile(shipped + suffix)) << "run write_sample examples/ to renew it";
+    EXPECT_EQ(written, support::ReadWholeFile(shipped + suffix))
+        << "run write_sample examples/ to renew it";
   }
 }
 

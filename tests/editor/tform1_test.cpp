@@ -21,17 +21,17 @@
 
 #include "common/shell/application.h"
 #include "common/shell/applicationtitle.h"
+#include "editor/tform1.h"
 #include "tests/editor/editordriver.h"
 #include "tests/support/casename.h"
+#include "tests/support/descriptors.h"
 #include "tests/support/guitestmain.h"
 #include "tests/support/modalcloser.h"
-#include "tests/support/qtprinters.h"
 #include "tests/support/qtfiles.h"
+#include "tests/support/qtprinters.h"
 #include "tests/support/tempfolder.h"
-#include "editor/tform1.h"
 #include "tests/support/typetext.h"
 #include "tests/support/unprivileged.h"
-#include "tests/support/descriptors.h"
 
 namespace {
 
@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Placement{"Button2", "Panel1", QRect(390, 208, 75, 25), "Выход"},
                     Placement{"Label4", "Panel3", QRect(8, 8, 81, 13), "Название теста"},
                     Placement{"Edit5", "Panel3", QRect(8, 32, 217, 21), ""},
-                    Placement{"Button3", "Panel3", QRect(8, 64, 75, 25), "OK"}), support::CaseName());
+                    Placement{"Button3", "Panel3", QRect(8, 64, 75, 25), "OK"}),
+    support::CaseName());
 
 TEST_F(Editor, PanelsAreRaisedAndStackedEntryTitleName) {
   const QObjectList stacking = form_.centralWidget()->children();
@@ -298,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
                                View::EntryWithNaming},
                     Transition{"AboutAtStart", {"About"}, View::Title},
                     Transition{"AboutWhileNaming", {"New", "About"}, View::Naming},
-                    Transition{"AboutDuringEntry", {"New", "Ok", "About"}, View::Entry}), support::CaseName());
+                    Transition{"AboutDuringEntry", {"New", "Ok", "About"}, View::Entry}),
+    support::CaseName());
 
 TEST_F(Editor, NewAfterAFailedOkShowsTheNameStillTyped) {
   driver_.ChooseNew();
@@ -361,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CreateFailure{"Empty", "", "Invalid filename."},
                     CreateFailure{"TooLong", QString(258, QLatin1Char('a')), "Invalid filename."},
                     CreateFailure{"FarTooLong", QString(300, QLatin1Char('a')),
-                                  "Invalid filename."}), support::CaseName());
+                                  "Invalid filename."}),
+    support::CaseName());
 
 TEST_F(Editor, CreatingInAReadOnlyFolderIsRefused) {
   ASSERT_TRUE(QDir().mkdir("locked"));
@@ -482,7 +485,8 @@ INSTANTIATE_TEST_SUITE_P(
                   QTest::keyClick(d.Option(2), Qt::Key_Down);
                   QTest::keyClick(d.Option(3), Qt::Key_Space);
                 },
-                "three"}), support::CaseName());
+                "three"}),
+    support::CaseName());
 
 TEST_F(Editor, AKeyIsNeverCarriedOverFromTheQuestionBefore) {
   StartTest("carry");
@@ -556,7 +560,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"Yes", true, true, support::Answer::Click("Да"), true},
         ReplaceCase{"OnlyKeysNo", false, true, support::Answer::Click("Нет"), false},
         ReplaceCase{"OnlyQuestionsNo", true, false, support::Answer::Click("Нет"), false},
-        ReplaceCase{"OnlyKeysYes", false, true, support::Answer::Click("Да"), true}), support::CaseName());
+        ReplaceCase{"OnlyKeysYes", false, true, support::Answer::Click("Да"), true}),
+    support::CaseName());
 
 TEST_F(Editor, ANewTestNameAsksNothing) {
   driver_.ChooseNew();
@@ -595,7 +600,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Greek", QStringLiteral("αβ"), QStringLiteral("??")},
         FieldCase{"Emoji", QStringLiteral("x😀y"), QStringLiteral("x?y")},
         FieldCase{"Limit", QString(300, QLatin1Char('w')), QString(255, QLatin1Char('w'))},
-        FieldCase{"LimitCyrillic", QString(256, QChar(0x0436)), QString(255, QChar(0x0436))}), support::CaseName());
+        FieldCase{"LimitCyrillic", QString(256, QChar(0x0436)), QString(255, QChar(0x0436))}),
+    support::CaseName());
 
 TEST_F(Editor, PastedTextIsShownAsItWillBeStored) {
   StartTest("paste");
@@ -738,7 +744,8 @@ TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, EditorExit,
     testing::Values(ExitWay{"MenuBar", [](EditorDriver& d) { d.ClickMenuBarExit(); }},
-                    ExitWay{"Button", [](EditorDriver& d) { d.ClickExitButton(); }}), support::CaseName());
+                    ExitWay{"Button", [](EditorDriver& d) { d.ClickExitButton(); }}),
+    support::CaseName());
 
 }  // namespace
 
@@ -792,7 +799,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"RadioButton3", "Button1", "Button2", "Edit1", "Edit2", "Edit3", "Edit4"}},
         TabCase{"WithNaming", 1, true, Qt::Key_Tab,
                 {"RadioButton1", "Edit4", "Edit3", "Edit2", "Edit1", "Button2", "Button1",
-                 "Edit5", "Button3"}}), support::CaseName());
+                 "Edit5", "Button3"}}),
+    support::CaseName());
 
 }  // namespace
 

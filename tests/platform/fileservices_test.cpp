@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Disposition::CreateAlways, 5},
         RefusedOpen{"a name part longer than the system allows",
                     [](const support::TempFolder& f) { return f.Path(std::string(4096, 'n')); },
-                    Disposition::CreateAlways, 3}), support::CaseName());
+                    Disposition::CreateAlways, 3}),
+    support::CaseName());
 
 TEST_F(FileServicesTest, DescriptorsAreClosedOnExec) {
   for (Disposition d : {Disposition::CreateAlways, Disposition::OpenExisting}) {

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrnoCase{EBUSY, true, 170}, ErrnoCase{EFBIG, true, 223}, ErrnoCase{EIO, true, 1117},
         ErrnoCase{ELOOP, true, 1921},
         // Anything the table does not know: the general failure.
-        ErrnoCase{EPIPE, true, 31}, ErrnoCase{ECONNRESET, false, 31}), support::CaseName());
+        ErrnoCase{EPIPE, true, 31}, ErrnoCase{ECONNRESET, false, 31}),
+    support::CaseName());
 
 }  // namespace

@@ -2,7 +2,6 @@
 // temporary folder: what the student sees, and what the program leaves open.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,19 +14,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/shell/application.h"
-#include "tests/support/casename.h"
 #include "common/cp1251.h"
-#include "common/shell/errorbox.h"
-#include "tests/support/guitestmain.h"
 #include "common/ioerror.h"
-#include "tests/support/qtprinters.h"
+#include "common/shell/application.h"
+#include "common/shell/errorbox.h"
+#include "common/testfilepair.h"
 #include "tests/runner/runnerdriver.h"
-#include "tests/support/qtfiles.h"
+#include "tests/support/casename.h"
+#include "tests/support/descriptors.h"
+#include "tests/support/guitestmain.h"
+#include "tests/support/qtprinters.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/testfiles.h"
-#include "common/testfilepair.h"
-#include "tests/support/descriptors.h"
 
 namespace runner_test {
 namespace {
@@ -46,7 +44,9 @@ std::vector<TestQuestion> Geography() {
   };
 }
 
-QString Shown(const std::string& bytes) { return QString::fromStdString(common::Utf8FromCp1251(bytes)); }
+QString Shown(const std::string& bytes) {
+  return QString::fromStdString(common::Utf8FromCp1251(bytes));
+}
 
 class RunnerWindowTest : public ::testing::Test {
  protected:
@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"finished early", {2}, 1},
         // "Далее" on the last question scores it; "Закончить" does not score it again.
         RunCase{"next on the last, then finish", {2, 3, 1, 0}, 3},
-        RunCase{"next past the end twice", {2, 3, 1, 0, 0}, 3}), support::CaseName());
+        RunCase{"next past the end twice", {2, 3, 1, 0, 0}, 3}),
+    support::CaseName());
 
 // One question with its options and key, the option the student picks and the point.
 struct ComparisonCase {
@@ -229,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 0x98 has no character in Windows-1251: shown as a replacement, still compared
         // as the byte the file holds.
         ComparisonCase{"byte without a character", {"q", "a\x98", "a?", "c", "a\x98"}, 1, 1},
-        ComparisonCase{"look-alike of that byte", {"q", "a\x98", "a?", "c", "a\x98"}, 2, 0}), support::CaseName());
+        ComparisonCase{"look-alike of that byte", {"q", "a\x98", "a?", "c", "a\x98"}, 2, 0}),
+    support::CaseName());
 
 TEST_F(RunnerWindowTest, TheSameOptionNumberTwiceInARowIsTheNewQuestionsChoice) {
   WriteTest("same", {{"q1", "right", "wrong", "wrong", "right"},
@@ -339,7 +341,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FileShapeTest,
                                            ShapeCase{"key_shorter", 3, 2, 0, 2},
                                            ShapeCase{"key_longer", 2, 3, 0, 2},
                                            ShapeCase{"partial_last_record", 2, 3, 476, 2},
-                                           ShapeCase{"only_a_partial_record", 0, 1, 476, 0}), support::CaseName());
+                                           ShapeCase{"only_a_partial_record", 0, 1, 476, 0}),
+                         support::CaseName());
 
 // Names that can't be opened: "OK" reports the file layer's message, "Начать" says nothing.
 struct BadNameCase {
@@ -398,7 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadNameCase{"folder", [] { std::filesystem::create_directory("folder"); }, "folder",
                     nullptr},
         BadNameCase{"empty_name", [] {}, "", nullptr},
-        BadNameCase{"over_long_name", [] {}, std::string(300, 'n'), nullptr}), support::CaseName());
+        BadNameCase{"over_long_name", [] {}, std::string(300, 'n'), nullptr}),
+    support::CaseName());
 
 TEST_F(RunnerWindowTest, TakesAReadOnlyTest) {
   WriteTest("locked", Geography());
@@ -442,9 +446,9 @@ TEST_F(RunnerWindowTest, FinishAfterAFailedOkReportsTheScoreThenTheFailedClose) 
   w.StartTest(QStringLiteral("geo"));
   w.ChooseOption(2);
   EXPECT_EQ(w.OpenTest(QStringLiteral("nosuch")), QStringList({"File not found."}));
-  EXPECT_EQ(w.ClickFinish(),
-            QStringList({kScoreText.arg(1),
-                         shell::ErrorBoxText(QString::fromStdString(common::IoErrorMessage(103)))}));
+  const QString closeFailed =
+      shell::ErrorBoxText(QString::fromStdString(common::IoErrorMessage(103)));
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(1), closeFailed}));
   EXPECT_EQ(w.ButtonStates(), QStringLiteral("on off off"));
 }
 
@@ -580,7 +584,8 @@ INSTANTIATE_TEST_SUITE_P(
                   w.ChooseOption(3);
                   w.ClickNext();
                 },
-                "Edit1", {"Edit1", "Button2", "Button1", "RadioButton3"}}), support::CaseName());
+                "Edit1", {"Edit1", "Button2", "Button1", "RadioButton3"}}),
+    support::CaseName());
 
 // Presses Tab `times` times on whatever has the focus (the window, when nothing has) and
 // returns the names of the controls it reached, one per press.
@@ -637,7 +642,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyboardCase{"up_carries_it_back",
                      {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Up}, "Париж", "010", 1},
         KeyboardCase{"down_twice_reaches_the_last",
-                     {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down}, "Марсель", "001", 0}), support::CaseName());
+                     {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down}, "Марсель", "001", 0}),
+    support::CaseName());
 
 TEST_F(ActiveRunnerWindowTest, OkLeavesNoControlFocused) {
   RunnerDriver& w = driver_;

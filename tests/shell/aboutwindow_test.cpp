@@ -13,8 +13,8 @@
 
 #include "common/shell/aboutwindow.h"
 #include "tests/support/casename.h"
-#include "tests/support/qtprinters.h"
 #include "tests/support/qtfiles.h"
+#include "tests/support/qtprinters.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/typetext.h"
 #include "tests/support/unprivileged.h"
@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CrOnly", "one\rtwo\r", "one\ntwo\n"},
         TextCase{"Mixed", "a\r\rb\n\nc\r\n", "a\n\nb\n\nc\n"},
         // "Программа" in Windows-1251.
-        TextCase{"Cyrillic", "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "Программа"}), support::CaseName());
+        TextCase{"Cyrillic", "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "Программа"}),
+    support::CaseName());
 
 TEST_F(AboutWindow, ShowsEachLineOnItsOwnRow) {
   ASSERT_TRUE(support::WriteWholeFile("info.txt", "first\rsecond\nthird"));

@@ -13,16 +13,16 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "common/ioerror.h"
 #include "common/shell/application.h"
 #include "common/shell/applicationtitle.h"
 #include "common/shell/exitprogram.h"
+#include "common/shell/handler.h"
+#include "common/shell/runprogram.h"
 #include "tests/support/casename.h"
 #include "tests/support/guitestmain.h"
-#include "common/shell/handler.h"
-#include "common/ioerror.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"
-#include "common/shell/runprogram.h"
 
 namespace {
 
@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "Не выбран правильный ответ."},
         EscapedFailure{"stop", [] { throw std::logic_error("Already stopped."); },
                        "Already stopped."},
-        EscapedFailure{"other", [] { throw 42; }, "Unexpected failure."}), support::CaseName());
+        EscapedFailure{"other", [] { throw 42; }, "Unexpected failure."}),
+    support::CaseName());
 
 TEST(PrepareApplication, GivesTheProgramItsVersionIconAndDesktopEntry) {
   shell::PrepareApplication(support::TestApplication(), "quizsmith");

@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(ExecutableNames, TitleRule,
                                          TitleCase{"qUIZ", "quiz"},
                                          TitleCase{"A", "A"},
                                          TitleCase{".hidden", ""},
-                                         TitleCase{"", ""}), support::CaseName());
+                                         TitleCase{"", ""}),
+                         support::CaseName());
 
 TEST(ApplicationTitle, FollowsTheRunningExecutablesName) {
   // No full stop, and the first character stays as it is.

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "common/shell/applicationtitle.h"
-#include "tests/support/casename.h"
 #include "common/shell/errorbox.h"
+#include "tests/support/casename.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"
 
@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FullStopCase{"(see above)", "(see above)"}, FullStopCase{"a,", "a,"},
                     FullStopCase{"dash-", "dash-"}, FullStopCase{"blank ", "blank "},
                     FullStopCase{"line\n", "line\n"}, FullStopCase{"slash/", "slash/."},
-                    FullStopCase{"", ""}), support::CaseName());
+                    FullStopCase{"", ""}),
+    support::CaseName());
 
 TEST(ErrorBox, IsACriticalBoxWithTheApplicationTitleAndOneOkButton) {
   support::ModalCloser closer(QStringLiteral("OK"));

@@ -110,6 +110,7 @@ TEST_P(MessageBoxKeys, CloseTheBox) {
 INSTANTIATE_TEST_SUITE_P(EnterAndEsc, MessageBoxKeys,
                          testing::Values(CloseKey{"Return", Qt::Key_Return},
                                          CloseKey{"Enter", Qt::Key_Enter},
-                                         CloseKey{"Escape", Qt::Key_Escape}), support::CaseName());
+                                         CloseKey{"Escape", Qt::Key_Escape}),
+                         support::CaseName());
 
 }  // namespace
