@@ -1,5 +1,5 @@
 // Conversions between the windows' Unicode text (UTF-8) and the test files'
-// single-byte Windows-1251 text.
+// single-byte Windows-1251 text. Neither conversion can fail.
 #pragma once
 
 #include <string>

@@ -1,7 +1,5 @@
 #include "common/ioerror.h"
 
-#include <iterator>
-
 namespace common {
 namespace {
 
@@ -11,9 +9,13 @@ struct CodeMessage {
 };
 
 constexpr CodeMessage kMessages[] = {
-    {2, "File not found"},          {3, "Invalid filename"},          {4, "Too many open files"},
-    {5, "File access denied"},      {100, "Read beyond end of file"}, {101, "Disk full"},
-    {106, "Invalid numeric input"},
+    {kFileNotFound, "File not found"},
+    {kInvalidFilename, "Invalid filename"},
+    {kTooManyOpenFiles, "Too many open files"},
+    {kAccessDenied, "File access denied"},
+    {kReadBeyondEnd, "Read beyond end of file"},
+    {kDiskFull, "Disk full"},
+    {kInvalidNumericInput, "Invalid numeric input"},
 };
 
 }  // namespace

@@ -33,15 +33,12 @@ class TForm1 : public QMainWindow {
  private:
   void Button3Click();
   void Button1Click();
-  void RadioButton1Click();
-  void RadioButton2Click();
-  void RadioButton3Click();
   void N2Click();
   void N5Click();
   void N4Click();
   void Button2Click();
-  // Answers whether the window may take the new size; it never may once built.
-  bool FormCanResize(int& newWidth, int& newHeight);
+  // Refuses every size change of the window once it is built.
+  void FormCanResize(int& newWidth, int& newHeight, bool& resize);
   void FormClose();
 
   void ConnectHandlers();

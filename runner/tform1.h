@@ -12,7 +12,7 @@
 #include "common/testfilepair.h"
 
 namespace Ui {
-class Form1;
+class RunnerForm;
 }
 
 namespace runner {
@@ -52,7 +52,7 @@ class TForm1 : public QMainWindow {
   // Adds the point for the question on screen unless it has been scored already.
   void ScoreChoice();
 
-  std::unique_ptr<Ui::Form1> ui_;
+  std::unique_ptr<Ui::RunnerForm> ui_;
   std::int32_t Score = 0;
   common::QuestionRecord CurrentQuestion{};
   common::AnswerKeyRecord CurrentKey{};

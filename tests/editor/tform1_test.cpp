@@ -692,13 +692,13 @@ TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   ASSERT_EQ(support::OpenDescriptorsTo("closed"), 1);
   ASSERT_EQ(support::OpenDescriptorsTo("closed_1"), 1);
   QSignalSpy closes(&form_, &editor::TForm1::formClosed);
-  const bool exitBefore = support::TestApplication().exitRequested();
+  const bool exitBefore = support::TestApplication().ExitRequested();
 
   const int code = support::RunLoop([this] { form_.windowHandle()->close(); });
 
   EXPECT_EQ(code, 0);
   EXPECT_EQ(closes.count(), 1);
-  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+  EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);
   EXPECT_EQ(support::OpenDescriptorsTo("closed"), 0);
   EXPECT_EQ(support::OpenDescriptorsTo("closed_1"), 0);
   EXPECT_EQ(ReadWholeFile("closed").size(), kQuestionSize);
@@ -731,7 +731,7 @@ TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
   const int code = support::RunLoop([this] { GetParam().exit(driver_); });
 
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
   EXPECT_EQ(closes.count(), 0);
   EXPECT_TRUE(form_.isVisible());
   // Nothing was closed, and what was appended is on disk already.

@@ -480,7 +480,7 @@ TEST_F(RunnerWindowTest, ExitEndsTheProgramWithoutClosingTheTest) {
   driver_.OpenTest(QStringLiteral("geo"));
   shell::Application& application = support::TestApplication();
   EXPECT_TRUE(driver_.ClickMenuBarExit().isEmpty());
-  EXPECT_TRUE(application.exitRequested());
+  EXPECT_TRUE(application.ExitRequested());
   EXPECT_EQ(support::OpenDescriptorsTo("geo"), 1) << "the close handler must not run";
 }
 

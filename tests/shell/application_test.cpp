@@ -56,7 +56,7 @@ void PrintTo(const EscapedFailure& c, std::ostream* out) { *out << c.what; }
 class EscapedFailures : public testing::TestWithParam<EscapedFailure> {};
 
 TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
-  const bool exitBefore = support::TestApplication().exitRequested();
+  const bool exitBefore = support::TestApplication().ExitRequested();
   int runs = 0;
   bool afterFailure = false;
   HandlerWindow window([&] {
@@ -77,7 +77,7 @@ TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
     EXPECT_EQ(box.icon, QMessageBox::Critical);
   }
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+  EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,7 +143,7 @@ TEST(ExitProgram, EndsTheLoopAtOnceWithoutClosingTheWindow) {
   const int code = support::RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
 
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
   EXPECT_FALSE(afterExit);
   EXPECT_EQ(window.closeEvents, 0);
   EXPECT_TRUE(window.isVisible());
@@ -160,7 +160,7 @@ TEST(ExitProgram, PassesAGuardThatCatchesEveryStandardFailure) {
   });
   support::RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
   EXPECT_FALSE(guardCaught);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
 }
 
 TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
@@ -175,17 +175,17 @@ TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
   const int code = support::RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(boxReturned);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
   EXPECT_EQ(window.closeEvents, 0);
 }
 
 TEST(Application, ClosingTheLastWindowEndsTheLoopAfterOneCloseEvent) {
-  const bool exitBefore = support::TestApplication().exitRequested();
+  const bool exitBefore = support::TestApplication().ExitRequested();
   HandlerWindow window([] {});
   const int code = support::RunLoop([&] { window.windowHandle()->close(); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(window.closeEvents, 1);
-  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+  EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);
 }
 
 }  // namespace
