@@ -37,6 +37,13 @@ class TestFilePairTest : public support::InTempFolder {
  protected:
   static std::uintmax_t Length(const std::string& name) { return std::filesystem::file_size(name); }
 
+  // Opens "math" into `pair` and reads one pair of records; the next read meets the end.
+  static void ReadOnlyTheFirst(TestFilePair& pair, QuestionRecord& q, AnswerKeyRecord& k) {
+    pair.Open("math");
+    pair.ReadNext(q, k);
+    EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  }
+
   // Reads `pair` to its end: the `n` records tagged 0..n-1 as TaggedQuestions tags them, then
   // "Read beyond end of file". `q` and `k` keep what the reads left in them.
   static void ExpectTaggedRecordsThenTheEnd(TestFilePair& pair, int n, QuestionRecord& q,
@@ -293,11 +300,9 @@ TEST_P(PartialQuestionTest, APartialQuestionRecordRaises100BeforeTheKeyIsRead) {
   WriteWholeFile("math", ReadWholeFile("math") + extra);
   WriteWholeFile("math_1", ReadWholeFile("math_1") + BytesOf(TaggedKey("1")));
   TestFilePair pair;
-  pair.Open("math");
   QuestionRecord q{};
   AnswerKeyRecord k{};
-  pair.ReadNext(q, k);
-  EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  ReadOnlyTheFirst(pair, q, k);
   const std::string got = BytesOf(q);
   EXPECT_EQ(got.substr(0, tail), extra);
   EXPECT_EQ(got.substr(tail), BytesOf(TaggedQuestion("0")).substr(tail));
@@ -320,11 +325,9 @@ TEST_P(PartialKeyTest, AShortKeyFileDeliversTheQuestionThenRaises100) {
   const std::string extra = support::PatternBytes(tail, 11);
   WriteWholeFile("math_1", keys.substr(0, 256) + extra);
   TestFilePair pair;
-  pair.Open("math");
   QuestionRecord q{};
   AnswerKeyRecord k{};
-  pair.ReadNext(q, k);
-  EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  ReadOnlyTheFirst(pair, q, k);
   EXPECT_TRUE(SameBytes(q, TaggedQuestion("1"))) << "the question is delivered";
   const std::string gotKey = BytesOf(k);
   EXPECT_EQ(gotKey.substr(0, tail), extra);
