@@ -1,5 +1,5 @@
-// Tests on disk set down byte by byte, beside the file layer rather than through it, so
-// the code that reads them is checked against bytes it did not write.
+// Tests on disk written directly as bytes, not through the file pair, so the code that
+// reads them is checked against files it did not write.
 #pragma once
 
 #include <cstring>
