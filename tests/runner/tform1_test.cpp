@@ -415,24 +415,19 @@ TEST_F(RunnerWindowTest, TakesAReadOnlyTest) {
 }
 
 TEST_F(RunnerWindowTest, ReadsQuestionsAppendedWhileTheTestIsTaken) {
+  // Appended through the file layer, as the editor appends while the test is open.
   common::TestFilePair writer;
   writer.Create("growing");
-  common::QuestionRecord record{};
-  common::AnswerKeyRecord key{};
-  record.Question.Store("first");
-  record.Answer1.Store("one");
-  key.CorrectAnswer.Store("one");
-  writer.Append(record, key);
+  const TestQuestion first{"first", "one", "", "", "one"};
+  writer.Append(support::QuestionRecordOf(first), support::KeyRecordOf(first));
 
   RunnerDriver& w = driver_;
   w.StartTest(QStringLiteral("growing"));
   EXPECT_EQ(w.QuestionText(), QStringLiteral("first"));
   w.ChooseOption(1);
 
-  record.Question.Store("second");
-  record.Answer1.Store("two");
-  key.CorrectAnswer.Store("two");
-  writer.Append(record, key);
+  const TestQuestion second{"second", "two", "", "", "two"};
+  writer.Append(support::QuestionRecordOf(second), support::KeyRecordOf(second));
   w.ClickNext();
   EXPECT_EQ(w.QuestionText(), QStringLiteral("second"));
   w.ChooseOption(1);
