@@ -261,7 +261,7 @@ class EditorViews : public Editor, public testing::WithParamInterface<Transition
     if (step == "BadOk") {
       support::ModalCloser closer(QStringLiteral("OK"));
       driver_.NameTest(QStringLiteral("missing/test"));
-      EXPECT_EQ(closer.seen().size(), 1u);
+      EXPECT_EQ(closer.Seen().size(), 1u);
       return;
     }
     if (step == "Next") {
@@ -347,8 +347,8 @@ TEST_P(EditorCreateFailures, ShowTheFileLayersMessageAndLeaveTheWindowBlank) {
   support::ModalCloser closer(answers);
   driver_.NameTest(GetParam().testName);
 
-  ASSERT_EQ(closer.seen().size(), answers.size());
-  const support::SeenBox& box = closer.seen().back();
+  ASSERT_EQ(closer.Seen().size(), answers.size());
+  const support::SeenBox& box = closer.Seen().back();
   EXPECT_EQ(box.title, shell::ApplicationTitle());
   EXPECT_EQ(box.text, QString::fromUtf8(GetParam().shown));
   EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -380,8 +380,8 @@ TEST_F(Editor, CreatingInAReadOnlyFolderIsRefused) {
     if (!nobody.Enforced()) GTEST_SKIP() << "can't check permissions as another user";
     driver_.ClickOk();
   }
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text, "File access denied.");
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "File access denied.");
   EXPECT_EQ(driver_.CurrentView(), View::Blank);
   EXPECT_FALSE(QFile::exists("locked/test"));
 }
@@ -399,8 +399,8 @@ TEST_F(Editor, NextAfterAFailedSecondOkReportsItAndKeepsTheFields) {
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.ClickNext();
 
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text, "File access denied.");
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "File access denied.");
   EXPECT_EQ(driver_.Field(1)->text(), "q");
   EXPECT_EQ(driver_.Field(4)->text(), "c");
   EXPECT_TRUE(driver_.Option(1)->isChecked());
@@ -413,9 +413,9 @@ TEST_F(Editor, NextWithNoOptionOnAppendsNothingAndSaysSo) {
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.ClickNext();
 
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text, "Не выбран правильный ответ.");
-  EXPECT_EQ(closer.seen().front().title, shell::ApplicationTitle());
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "Не выбран правильный ответ.");
+  EXPECT_EQ(closer.Seen().front().title, shell::ApplicationTitle());
   EXPECT_EQ(ReadWholeFile("nokey").size(), 0);
   EXPECT_EQ(ReadWholeFile("nokey_1").size(), 0);
   EXPECT_EQ(driver_.Field(1)->text(), "q");
@@ -496,7 +496,7 @@ TEST_F(Editor, AKeyIsNeverCarriedOverFromTheQuestionBefore) {
   driver_.FillQuestion("q2", "d", "e", "f");
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.ClickNext();
-  EXPECT_EQ(closer.seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().size(), 1u);
   EXPECT_EQ(ReadWholeFile("carry_1").size(), kKeySize);
 }
 
@@ -525,8 +525,8 @@ TEST_P(EditorReplace, AsksBeforeEmptyingAnExistingTest) {
   support::ModalCloser closer({GetParam().answer});
   driver_.NameTest("old");
 
-  ASSERT_EQ(closer.seen().size(), 1u);
-  const support::SeenBox& box = closer.seen().front();
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  const support::SeenBox& box = closer.Seen().front();
   EXPECT_EQ(box.title, shell::ApplicationTitle());
   EXPECT_EQ(box.text, "Тест с таким названием уже существует. Заменить его?");
   EXPECT_EQ(box.icon, QMessageBox::Question);
@@ -567,7 +567,7 @@ TEST_F(Editor, ANewTestNameAsksNothing) {
   driver_.ChooseNew();
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.NameTest("fresh");
-  EXPECT_TRUE(closer.seen().empty());
+  EXPECT_TRUE(closer.Seen().empty());
   EXPECT_EQ(driver_.CurrentView(), View::Entry);
 }
 
@@ -671,8 +671,8 @@ TEST_F(Editor, AboutOpensTheInfoFileInAWindowOfItsOwn) {
 TEST_F(Editor, AboutWithoutTheInfoFileReportsItAndLeavesAnEmptyWindow) {
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.ChooseAbout();
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text,
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text,
             "Cannot open file \"" + QDir::currentPath() +
                 "/info.txt\". No such file or directory.");
   const QList<QPlainTextEdit*> texts = form_.findChildren<QPlainTextEdit*>();
@@ -710,7 +710,7 @@ TEST_F(Editor, ClosingBeforeAnyTestShowsNothing) {
   const int code = support::RunLoop([this] { form_.windowHandle()->close(); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(closes.count(), 1);
-  EXPECT_TRUE(closer.seen().empty());
+  EXPECT_TRUE(closer.Seen().empty());
 }
 
 struct ExitWay {
@@ -810,7 +810,7 @@ TEST_F(Editor, TheAboutCommandStillWorksAfterItFailed) {
   support::ModalCloser closer({support::Answer::Click("OK"), support::Answer::Click("OK")});
   driver_.ChooseAbout();
   driver_.ChooseAbout();
-  EXPECT_EQ(closer.seen().size(), 2u);
+  EXPECT_EQ(closer.Seen().size(), 2u);
   EXPECT_EQ(form_.findChildren<QPlainTextEdit*>().size(), 2);
 }
 

@@ -19,7 +19,7 @@ QStringList CloseBoxesDuring(const std::function<void()>& action) {
   support::ModalCloser closer(std::vector<support::Answer>(4, support::Answer::Click("OK")));
   action();
   QStringList texts;
-  for (const support::SeenBox& box : closer.seen()) texts << box.text;
+  for (const support::SeenBox& box : closer.Seen()) texts << box.text;
   return texts;
 }
 

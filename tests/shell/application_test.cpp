@@ -70,8 +70,8 @@ TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
 
   EXPECT_EQ(runs, 2);
   EXPECT_FALSE(afterFailure);
-  ASSERT_EQ(closer.seen().size(), 2u);
-  for (const support::SeenBox& box : closer.seen()) {
+  ASSERT_EQ(closer.Seen().size(), 2u);
+  for (const support::SeenBox& box : closer.Seen()) {
     EXPECT_EQ(box.title, shell::ApplicationTitle());
     EXPECT_EQ(box.text, QString::fromUtf8(GetParam().shown));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -120,15 +120,15 @@ TEST(Application, AFailureThatEscapesQtsDispatchIsReportedAsWell) {
   support::ModalCloser closer(QStringLiteral("OK"));
   QEvent event(QEvent::User);
   QCoreApplication::sendEvent(&receiver, &event);
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text, "File not found.");
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "File not found.");
 }
 
 TEST(Application, AGuardedHandlerCalledOutsideAnyEventReportsAtOnce) {
   support::ModalCloser closer(QStringLiteral("OK"));
   shell::Guarded([] { throw std::runtime_error("direct"); })();
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text, "direct.");
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "direct.");
 }
 
 // The exit flag never goes back (the program ends after it), so where several tests share

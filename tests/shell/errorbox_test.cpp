@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ErrorBox, IsACriticalBoxWithTheApplicationTitleAndOneOkButton) {
   support::ModalCloser closer(QStringLiteral("OK"));
   shell::ShowErrorBox(QStringLiteral("File not found"));
-  ASSERT_EQ(closer.seen().size(), 1u);
-  const support::SeenBox& box = closer.seen().front();
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  const support::SeenBox& box = closer.Seen().front();
   EXPECT_EQ(box.className, "QMessageBox");
   EXPECT_EQ(box.title, shell::ApplicationTitle());
   EXPECT_EQ(box.text, "File not found.");
@@ -64,7 +64,7 @@ TEST(ErrorBox, GivesTheActivationAndTheFocusBackWhenClosed) {
   support::ModalCloser closer(QStringLiteral("OK"));
   shell::ShowErrorBox(QStringLiteral("Disk full"));
 
-  ASSERT_EQ(closer.seen().size(), 1u);
+  ASSERT_EQ(closer.Seen().size(), 1u);
   EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_TRUE(second->hasFocus());
   EXPECT_FALSE(first->hasFocus());

@@ -27,7 +27,7 @@ TEST_P(QuestionBoxAnswerTest, OnlyYesSaysYes) {
   support::ModalCloser closer({c.answer});
   const bool answer = shell::ShowQuestionBox(nullptr, QStringLiteral("Заменить?"));
 
-  ASSERT_EQ(closer.seen().size(), 1u);
+  ASSERT_EQ(closer.Seen().size(), 1u);
   EXPECT_EQ(answer, c.yes);
 }
 
@@ -43,8 +43,8 @@ TEST(QuestionBox, AsksUnderTheTitleWithYesAndNoAndNoAsTheDefault) {
   support::ModalCloser closer(QStringLiteral("Нет"));
   shell::ShowQuestionBox(nullptr, QStringLiteral("Тест с таким названием уже существует."));
 
-  ASSERT_EQ(closer.seen().size(), 1u);
-  const support::SeenBox& box = closer.seen().front();
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  const support::SeenBox& box = closer.Seen().front();
   EXPECT_EQ(box.title, shell::ApplicationTitle());
   EXPECT_EQ(box.text, "Тест с таким названием уже существует.");
   EXPECT_EQ(box.icon, QMessageBox::Question);

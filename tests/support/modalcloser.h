@@ -45,9 +45,9 @@ class ModalCloser : public QObject {
   explicit ModalCloser(const QString& buttonText) : ModalCloser({Answer::Click(buttonText)}) {}
 
   // Runs `inspect` on each box while it is shown, before it is answered.
-  void setInspector(std::function<void(QWidget*)> inspect) { inspect_ = std::move(inspect); }
+  void SetInspector(std::function<void(QWidget*)> inspect) { inspect_ = std::move(inspect); }
 
-  const std::vector<SeenBox>& seen() const { return seen_; }
+  const std::vector<SeenBox>& Seen() const { return seen_; }
 
  private:
   void Poll();
