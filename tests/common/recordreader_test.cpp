@@ -4,20 +4,21 @@
 
 #include <vector>
 
-#include "tests/platform/support/files.h"
-#include "tests/common/pairtesting.h"
-#include "tests/platform/support/syscallfaults.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/files.h"
+#include "tests/support/raised.h"
+#include "tests/support/testfiles.h"
+#include "tests/support/syscallfaults.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
-using pairtesting::Expected;
-using pairtesting::Raised;
+using support::Expected;
+using support::Raised;
 using common::RecordReader;
-using testsupport::PatternBytes;
-using testsupport::WriteWholeFile;
+using support::PatternBytes;
+using support::WriteWholeFile;
 
-class RecordReaderTest : public testsupport::InWorkFolder {
+class RecordReaderTest : public support::InTempFolder {
  protected:
   // Every whole record of `name`, and the reader's partial count at the end.
   static std::vector<std::string> ReadAll(const std::string& name, std::uint32_t size,
@@ -56,8 +57,8 @@ TEST_F(RecordReaderTest, DeliversEveryWholeRecordAcrossBlocksAndTellsThePartialO
 TEST_F(RecordReaderTest, ShortReadsBeforeTheEndLoseNothing) {
   const std::string bytes = PatternBytes(3 * 256);
   WriteWholeFile("f", bytes);
-  testsupport::ScopedFaults faults;
-  testsupport::readPlan = {.failOnCall = 1, .err = 0, .shortBy = 700, .failTimes = 1};
+  support::ScopedFaults faults;
+  support::readPlan = {.failOnCall = 1, .err = 0, .shortBy = 700, .failTimes = 1};
   std::uint32_t partial = 0;
   const std::vector<std::string> records = ReadAll("f", 256, partial);
   ASSERT_EQ(records.size(), 3u);
@@ -71,8 +72,8 @@ TEST_F(RecordReaderTest, RefusalsAreIoErrorsInTheProgramsWords) {
   WriteWholeFile("f", PatternBytes(256));
   RecordReader reader;
   reader.Open("f", 256);
-  testsupport::ScopedFaults faults;
-  testsupport::readPlan = {.failOnCall = 1, .err = EIO};
+  support::ScopedFaults faults;
+  support::readPlan = {.failOnCall = 1, .err = EIO};
   EXPECT_EQ(Raised([&] { reader.Next(); }), Expected(1117, "I/O error 1117"));
 }
 

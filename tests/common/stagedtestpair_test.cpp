@@ -6,21 +6,22 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/platform/support/files.h"
-#include "tests/common/pairtesting.h"
+#include "tests/support/files.h"
+#include "tests/support/raised.h"
+#include "tests/support/testfiles.h"
 #include "platform/syscalls.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
-using pairtesting::BytesOf;
-using pairtesting::Expected;
-using pairtesting::Key;
-using pairtesting::Question;
-using pairtesting::Raised;
+using support::BytesOf;
+using support::Expected;
+using support::TaggedKey;
+using support::TaggedQuestion;
+using support::Raised;
 using common::StagedTestPair;
-using testsupport::ReadWholeFile;
-using testsupport::WriteWholeFile;
+using support::ReadWholeFile;
+using support::WriteWholeFile;
 
 // Fails the rename whose number (from 1) is `failingRename`, for one scope.
 int failingRename = 0;
@@ -33,17 +34,14 @@ int CountedRename(const char* from, const char* to, unsigned int flags) {
   return platform::RealSyscalls().rename(from, to, flags);
 }
 
-class StagedTestPairTest : public testsupport::InWorkFolder {
+class StagedTestPairTest : public support::InTempFolder {
  protected:
-  void TearDown() override {
-    platform::Syscalls() = platform::RealSyscalls();
-    InWorkFolder::TearDown();
-  }
+  void TearDown() override { platform::Syscalls() = platform::RealSyscalls(); }
 
   static void StageTwo(StagedTestPair& staged, const std::string& name) {
     staged.Begin(name);
-    staged.Append(Question("0"), Key("0"));
-    staged.Append(Question("1"), Key("1"));
+    staged.Append(TaggedQuestion("0"), TaggedKey("0"));
+    staged.Append(TaggedQuestion("1"), TaggedKey("1"));
   }
 
   static std::vector<std::string> Names() {
@@ -55,8 +53,8 @@ class StagedTestPairTest : public testsupport::InWorkFolder {
     return names;
   }
 
-  static const inline std::string kNewQuestions = BytesOf(Question("0")) + BytesOf(Question("1"));
-  static const inline std::string kNewKeys = BytesOf(Key("0")) + BytesOf(Key("1"));
+  static const inline std::string kNewQuestions = BytesOf(TaggedQuestion("0")) + BytesOf(TaggedQuestion("1"));
+  static const inline std::string kNewKeys = BytesOf(TaggedKey("0")) + BytesOf(TaggedKey("1"));
 };
 
 TEST_F(StagedTestPairTest, NothingIsInPlaceBeforeCommitAndNothingLeftAfterDiscard) {
@@ -159,7 +157,7 @@ TEST_F(StagedTestPairTest, AFullDiskLeavesNothingBehind) {
         return -1;
       };
       const auto failure = Raised([&] {
-        for (int i = 0; i < records; ++i) staged.Append(Question("0"), Key("0"));
+        for (int i = 0; i < records; ++i) staged.Append(TaggedQuestion("0"), TaggedKey("0"));
         staged.Commit(false);
       });
       EXPECT_EQ(failure, Expected(112, "I/O error 112"));
@@ -175,9 +173,9 @@ TEST_F(StagedTestPairTest, ManyRecordsArriveWholeAndInOrder) {
   std::string questions;
   std::string keys;
   for (int i = 0; i < 300; ++i) {
-    staged.Append(Question(std::to_string(i)), Key(std::to_string(i)));
-    questions += BytesOf(Question(std::to_string(i)));
-    keys += BytesOf(Key(std::to_string(i)));
+    staged.Append(TaggedQuestion(std::to_string(i)), TaggedKey(std::to_string(i)));
+    questions += BytesOf(TaggedQuestion(std::to_string(i)));
+    keys += BytesOf(TaggedKey(std::to_string(i)));
   }
   staged.Commit(false);
   EXPECT_EQ(ReadWholeFile("t"), questions);

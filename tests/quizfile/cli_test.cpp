@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "common/cp1251.h"
-#include "tests/platform/support/files.h"
-#include "tests/platform/support/mounts.h"
+#include "tests/support/files.h"
+#include "tests/support/mounts.h"
 #include "tests/quizfile/quizfiletesting.h"
-#include "tests/platform/support/tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ using quizfiletesting::ReadTest;
 using quizfiletesting::RunQuizfile;
 using quizfiletesting::Simple;
 using quizfiletesting::WriteTest;
-using testsupport::ReadWholeFile;
-using testsupport::WriteWholeFile;
+using support::ReadWholeFile;
+using support::WriteWholeFile;
 
 class QuizfileCommand : public ::testing::Test {
  protected:
@@ -38,7 +38,7 @@ class QuizfileCommand : public ::testing::Test {
     return names;
   }
 
-  testsupport::TempFolder folder;
+  support::TempFolder folder;
 };
 
 TEST_F(QuizfileCommand, ShowPrintsEachQuestionItsOptionsAndItsKeyInUtf8) {
@@ -267,7 +267,7 @@ TEST_F(QuizfileCommand, AFolderUnderTheNameIsNeverReplaced) {
 // Real faults need the right to mount; elsewhere they are skipped with a message.
 TEST_F(QuizfileCommand, AFullDiskLeavesTheOldTestAndNothingElse) {
   std::filesystem::create_directory(At("small"));
-  const auto disk = testsupport::ScopedMount::SmallDisk(At("small"), "64k");
+  const auto disk = support::ScopedMount::SmallDisk(At("small"), "64k");
   if (!disk.Mounted()) GTEST_SKIP() << "needs the right to mount a tmpfs";
   WriteTest(At("small/t"), {Simple("old")});
   std::string many = "[";
@@ -286,7 +286,7 @@ TEST_F(QuizfileCommand, AFullDiskLeavesTheOldTestAndNothingElse) {
 TEST_F(QuizfileCommand, AReadOnlyMediumIsFileAccessDeniedAndLeavesNothing) {
   std::filesystem::create_directory(At("source"));
   std::filesystem::create_directory(At("view"));
-  const auto view = testsupport::ScopedMount::ReadOnlyView(At("source"), At("view"));
+  const auto view = support::ScopedMount::ReadOnlyView(At("source"), At("view"));
   if (!view.Mounted()) GTEST_SKIP() << "needs the right to mount a read-only view";
   WriteWholeFile(At("in.txt"), kTwoQuestions);
   const auto result = Run({"import", "in.txt", "--name", "view/t"});
@@ -347,7 +347,7 @@ TEST(QuizfileManPage, EachFormatsExampleImports) {
   ASSERT_EQ(examples.size(), 4u);
   for (const auto& [extension, text] : examples) {
     SCOPED_TRACE(extension);
-    testsupport::TempFolder folder;
+    support::TempFolder folder;
     WriteWholeFile(folder.Path("example" + extension), text);
     const auto result = RunQuizfile({"import", "example" + extension, "--name", "t", "--keep-unanswerable"},
                                     folder.Path().string());
@@ -357,7 +357,7 @@ TEST(QuizfileManPage, EachFormatsExampleImports) {
 }
 
 TEST(QuizfileMessages, AreRussianUnderARussianLanguage) {
-  testsupport::TempFolder folder;
+  support::TempFolder folder;
   quizfiletesting::WriteTest(folder.Path("t"), {{"Q", {"a", "b", "c"}, "x"}});
   const std::vector<std::string> russian = {"LC_ALL=C.UTF-8", "LANGUAGE=ru"};
   const auto check = RunQuizfile({"check", "t"}, folder.Path().string(), "", russian);

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 #include "common/cp1251.h"
 #include "quizfile/fitter.h"
 #include "quizfile/format.h"
@@ -54,7 +54,7 @@ struct FormatCase {
   FitOptions fit{};
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { testsupport::PrintCaseName(c.name, os); }
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class FormatTable : public ::testing::TestWithParam<FormatCase> {};
 
@@ -93,7 +93,7 @@ const FormatCase kAikenCases[] = {
     {"an empty option is a note", FormatName::Aiken, "Q\nA) a\nB)\nC) c\nANSWER: A\n",
      {Raw("Q", {"a", "", "c"}, 1)}, "in:1: note: option 2 is empty\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Aiken, FormatTable, ::testing::ValuesIn(kAikenCases));
+INSTANTIATE_TEST_SUITE_P(Aiken, FormatTable, ::testing::ValuesIn(kAikenCases), support::CaseName());
 
 const FormatCase kGiftCases[] = {
     {"multiple choice with title, comment, feedback, format tag and escapes", FormatName::Gift,
@@ -141,7 +141,7 @@ const FormatCase kGiftCases[] = {
     {"two options", FormatName::Gift, "Pick {=a ~b}\n", {},
      "in:1: 2 options; a question needs exactly three\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Gift, FormatTable, ::testing::ValuesIn(kGiftCases));
+INSTANTIATE_TEST_SUITE_P(Gift, FormatTable, ::testing::ValuesIn(kGiftCases), support::CaseName());
 
 const FormatCase kCsvCases[] = {
     {"commas, quotes, a line break in quotes, a typed answer", FormatName::Csv,
@@ -176,7 +176,7 @@ const FormatCase kCsvCases[] = {
     {"no header", FormatName::Csv, "Q,a,b,c,1\n", {Raw("Q", {"a", "b", "c"}, 1)},
      "in:1: the first line is not the header question,option1,option2,option3,answer\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Csv, FormatTable, ::testing::ValuesIn(kCsvCases));
+INSTANTIATE_TEST_SUITE_P(Csv, FormatTable, ::testing::ValuesIn(kCsvCases), support::CaseName());
 
 const FormatCase kJsonCases[] = {
     {"an answer and a key", FormatName::Json,
@@ -195,7 +195,7 @@ const FormatCase kJsonCases[] = {
     {"not an array", FormatName::Json, "{\"question\": \"Q\"}", {},
      "in:1: the text is not an array of questions\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Json, FormatTable, ::testing::ValuesIn(kJsonCases));
+INSTANTIATE_TEST_SUITE_P(Json, FormatTable, ::testing::ValuesIn(kJsonCases), support::CaseName());
 
 TEST(JsonFormat, BrokenTextIsReportedWithItsLine) {
   const Imported imported = ImportText(

@@ -6,10 +6,10 @@
 #include <random>
 #include <sstream>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 #include "quizfile/commands.h"
 #include "tests/quizfile/quizfiletesting.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -95,9 +95,9 @@ struct RoundTripCase {
   Fitting fitting;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* os) { testsupport::PrintCaseName(c.name, os); }
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
-class RoundTrip : public testsupport::InWorkFolder,
+class RoundTrip : public support::InTempFolder,
                   public ::testing::WithParamInterface<RoundTripCase> {
  protected:
   // Exports `testName`, imports the text as "copy", and gives the copy back.
@@ -144,6 +144,6 @@ const RoundTripCase kRoundTrips[] = {
     {"aiken", FormatName::Aiken, false, ForAiken},
     {"gift", FormatName::Gift, false, ForGift},
 };
-INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, ::testing::ValuesIn(kRoundTrips));
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, ::testing::ValuesIn(kRoundTrips), support::CaseName());
 
 }  // namespace
