@@ -11,9 +11,13 @@ namespace quiz {
 inline constexpr std::int32_t kFileNotFound = 2;
 inline constexpr std::int32_t kInvalidFilename = 3;
 inline constexpr std::int32_t kAccessDenied = 5;
+inline constexpr std::int32_t kLockViolation = 33;  // the test is held by another editor
 inline constexpr std::int32_t kReadBeyondEnd = 100;
 inline constexpr std::int32_t kDiskFull = 101;
 inline constexpr std::int32_t kFileNotOpen = 103;
+// The pair's files could not be brought back to the same number of whole records after a
+// failed append (the Windows number of a corrupt file).
+inline constexpr std::int32_t kFilesOutOfStep = 1392;
 
 // The message for a code, whatever its origin ("File not found", "I/O error 103", ...).
 std::string IoErrorMessage(std::int32_t code);

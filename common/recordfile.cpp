@@ -41,6 +41,32 @@ void RecordFile::CreateEmpty(const std::string& name, std::uint32_t recordSize) 
   Open(platform::Access::ReadWrite, platform::Disposition::CreateAlways);
 }
 
+void RecordFile::OpenForWriting(const std::string& name, std::uint32_t recordSize) {
+  Bind(name, recordSize);
+  Open(platform::Access::ReadWrite, platform::Disposition::OpenAlways);
+}
+
+void RecordFile::Lock() {
+  if (!IsOpen()) throw IoError(kFileNotOpen);
+  const platform::WinError error = platform::LockFile(handle_);
+  if (error != platform::kNoError) throw IoError(error);
+}
+
+void RecordFile::Flush() {
+  if (!IsOpen()) throw IoError(kFileNotOpen);
+  const platform::WinError error = platform::FlushFile(handle_);
+  if (error != platform::kNoError) throw IoError(error);
+}
+
+// Only ever a file this opening made, so nothing that was there before is lost.
+void RecordFile::Abandon() noexcept {
+  if (!IsOpen()) return;
+  platform::CloseFile(handle_);
+  handle_ = platform::kInvalidHandle;
+  if (created_) platform::DeleteFile(name_);
+  created_ = false;
+}
+
 void RecordFile::ReadRecord(std::span<std::byte> buffer) {
   if (!IsOpen()) throw IoError(kFileNotOpen);
   RequireRecordSize(buffer.size(), recordSize_);
@@ -84,6 +110,7 @@ void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
   name_ = name;
   recordSize_ = recordSize;
   position_ = 0;
+  created_ = false;
 }
 
 // An empty name names no file; the system is not asked.
@@ -92,6 +119,7 @@ void RecordFile::Open(platform::Access access, platform::Disposition disposition
   const platform::OpenResult result = platform::OpenFile(name_, access, disposition);
   if (result.error != platform::kNoError) throw IoError(result.error);
   handle_ = result.handle;
+  created_ = result.created;
 }
 
 }  // namespace quiz

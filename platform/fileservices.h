@@ -18,12 +18,14 @@ inline constexpr FileHandle kInvalidHandle = -1;
 enum class Access { ReadOnly, ReadWrite };
 enum class Disposition {
   OpenExisting,  // the file must exist
-  CreateAlways,  // create it, or cut an existing one to length 0
+  OpenAlways,    // open it, or create it when missing; what it holds is kept
+  CreateAlways,  // as OpenAlways, then cut to length 0
 };
 
 struct OpenResult {
   FileHandle handle = kInvalidHandle;
   WinError error = kNoError;
+  bool created = false;  // this call made the file
 };
 
 struct TransferResult {
@@ -32,8 +34,22 @@ struct TransferResult {
 };
 
 // Opens `name` (in the system's file-name encoding, UTF-8 here), shareable with other
-// openers for reading and writing, closed on exec.
+// openers for reading and writing, closed on exec. Only a regular file is opened: a
+// folder, FIFO, socket or device is refused with 5, and the call never waits for one.
+// For writing, a symbolic link in place of the file is refused with 5 too (dangling or
+// not), and a file-size limit makes later writes fail with 223 instead of ending the
+// process.
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition);
+
+// Takes an exclusive advisory lock on the file for as long as this handle is open; one
+// held through another opening, in this process or another, is refused with 33 at once.
+WinError LockFile(FileHandle handle);
+
+// Puts what was written through the handle, and the file's length, on the disk.
+WinError FlushFile(FileHandle handle);
+
+// Removes the file `name` from its folder.
+WinError DeleteFile(const std::string& name);
 
 // One system read of up to `size` bytes at the current position.
 TransferResult ReadFile(FileHandle handle, void* buffer, std::uint32_t size);

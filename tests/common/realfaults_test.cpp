@@ -1,5 +1,6 @@
 // Faults made real on this machine: missing rights, a full disk, a read-only medium, the
 // limit of open files. Where the process may not make one the test says so and skips.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "files.h"
+#include "fileservices.h"
 #include "mounts.h"
 #include "pairtesting.h"
 #include "privileges.h"
@@ -126,15 +128,16 @@ TEST_F(PermissionTest, CreateOverAReadOnlyKeyFileKeepsItsContent) {
   chmod("math", 0666);
   chmod("math_1", 0444);
   const std::string keys = ReadWholeFile("math_1");
+  const std::string questions = ReadWholeFile("math");
   const std::int32_t code = WithoutPrivileges([] {
     TestFilePair pair;
     const std::int32_t raised = CodeRaised([&] { pair.Create("math"); });
-    // The questions file is created empty and stays open; the key file is not.
-    if (!pair.Questions().IsOpen() || pair.Keys().IsOpen()) return kUnexpected;
+    // Neither file is left open: the test was not created.
+    if (pair.Questions().IsOpen() || pair.Keys().IsOpen()) return kUnexpected;
     return raised;
   });
   EXPECT_EQ(code, 5);
-  EXPECT_EQ(std::filesystem::file_size("math"), 0U);
+  EXPECT_TRUE(ReadWholeFile("math") == questions) << "the questions file changed";
   EXPECT_TRUE(ReadWholeFile("math_1") == keys) << "the key file changed";
 }
 
@@ -210,14 +213,17 @@ TEST_F(FullDiskTest, AppendOnAFullDiskKeepsThePairInStep) {
   EXPECT_GT(appended, 0);
 }
 
+// The file layer refuses a device as a test, so the device's descriptor is made here and
+// handed to the platform's write, which the layer's writes go through.
 TEST_F(RealFaultTest, WritingToTheFullDeviceIsTheSystemsDiskFull) {
   SKIP_UNLESS(std::filesystem::exists("/dev/full"), "no /dev/full on this system");
-  RecordFile file;
-  file.OpenExisting("/dev/full", 256);
+  const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
   const AnswerKeyRecord key = Key("0");
-  const auto bytes = std::as_bytes(std::span<const AnswerKeyRecord, 1>(&key, 1));
-  EXPECT_EQ(Raised([&] { file.WriteRecord(bytes); }), Expected(112, "I/O error 112"));
-  EXPECT_TRUE(file.IsOpen());
+  const platform::TransferResult result = platform::WriteFile(fd, &key, sizeof key);
+  close(fd);
+  EXPECT_EQ(result.error, 112);
+  EXPECT_EQ(quiz::IoError(result.error).Message(), "I/O error 112");
 }
 
 // --- a read-only medium ---
