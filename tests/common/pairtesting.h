@@ -7,8 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "files.h"
 #include "ioerror.h"
 #include "records.h"
+#include "testfilepair.h"
 
 namespace pairtesting {
 
@@ -52,6 +54,25 @@ std::string BytesOf(const Record& r) {
 template <typename Record>
 bool SameBytes(const Record& a, const Record& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The bytes of a questions file, or of a key file, holding `n` records tagged 0..n-1.
+inline std::string TaggedQuestions(int n) {
+  std::string bytes;
+  for (int i = 0; i < n; ++i) bytes += BytesOf(Question(std::to_string(i)));
+  return bytes;
+}
+
+inline std::string TaggedKeys(int n) {
+  std::string bytes;
+  for (int i = 0; i < n; ++i) bytes += BytesOf(Key(std::to_string(i)));
+  return bytes;
+}
+
+// A test on disk with `n` matched records, tagged 0..n-1.
+inline void WriteTest(const std::string& name, int n) {
+  testsupport::WriteWholeFile(name, TaggedQuestions(n));
+  testsupport::WriteWholeFile(quiz::KeyFileName(name), TaggedKeys(n));
 }
 
 }  // namespace pairtesting

@@ -26,6 +26,7 @@ using pairtesting::Key;
 using pairtesting::Question;
 using pairtesting::Raised;
 using pairtesting::SameBytes;
+using pairtesting::WriteTest;
 using quiz::AnswerKeyRecord;
 using quiz::QuestionRecord;
 using quiz::RecordFile;
@@ -55,17 +56,6 @@ class RealFaultTest : public testsupport::InWorkFolder {
     InWorkFolder::SetUp();
     // The unprivileged user must reach the folder and may make files in it.
     chmod(folder.Path().c_str(), 0777);
-  }
-
-  static void WriteTest(const std::string& name, int n) {
-    std::string questions;
-    std::string keys;
-    for (int i = 0; i < n; ++i) {
-      questions += BytesOf(Question(std::to_string(i)));
-      keys += BytesOf(Key(std::to_string(i)));
-    }
-    WriteWholeFile(name, questions);
-    WriteWholeFile(quiz::KeyFileName(name), keys);
   }
 
   // The code an operation raised where permission bits count.
@@ -292,6 +282,29 @@ TEST_F(RealFaultTest, TooManyOpenFilesLeavesTheFileNotOpen) {
   };
   for (const auto& c : cases) EXPECT_EQ(WithNoDescriptorLeft(c.op), 4) << c.what;
   EXPECT_EQ(quiz::IoErrorMessage(4), "Too many open files");
+}
+
+// --- a file-size limit ---
+
+// The limit falls exactly at the end of the questions file's second record: the third
+// question is refused with EFBIG, and SIGXFSZ, were it not ignored, would end this process.
+TEST_F(RealFaultTest, AFileSizeLimitIsRefusedInTheErrorNotByEndingTheProgram) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 2 * 1024;
+  SKIP_UNLESS(saved.rlim_max >= limited.rlim_cur, "the hard file-size limit is lower");
+  TestFilePair pair;
+  pair.Create("math");
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  pairtesting::Failure third;
+  for (int i = 0; i < 3; ++i) {
+    third = Raised([&] { pair.Append(Question(std::to_string(i)), Key(std::to_string(i))); });
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(third, Expected(223, "I/O error 223"));
+  EXPECT_EQ(ReadWholeFile("math"), pairtesting::TaggedQuestions(2));
+  EXPECT_EQ(ReadWholeFile("math_1"), pairtesting::TaggedKeys(2)) << "the pair stays in step";
 }
 
 }  // namespace

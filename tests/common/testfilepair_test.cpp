@@ -22,6 +22,7 @@ using pairtesting::Key;
 using pairtesting::Question;
 using pairtesting::Raised;
 using pairtesting::SameBytes;
+using pairtesting::WriteTest;
 using quiz::AnswerKeyRecord;
 using quiz::QuestionRecord;
 using quiz::TestFilePair;
@@ -30,18 +31,6 @@ using testsupport::WriteWholeFile;
 
 class TestFilePairTest : public testsupport::InWorkFolder {
  protected:
-  // A test on disk with `n` matched records, tagged 0..n-1.
-  static void WriteTest(const std::string& name, int n) {
-    std::string questions;
-    std::string keys;
-    for (int i = 0; i < n; ++i) {
-      questions += BytesOf(Question(std::to_string(i)));
-      keys += BytesOf(Key(std::to_string(i)));
-    }
-    WriteWholeFile(name, questions);
-    WriteWholeFile(quiz::KeyFileName(name), keys);
-  }
-
   static std::uintmax_t Length(const std::string& name) { return std::filesystem::file_size(name); }
 
   // Reads `pair` to its end: the `n` records tagged 0..n-1 as WriteTest tags them, then
