@@ -1,7 +1,7 @@
 #include "common/othertestfiles.h"
 
-#include "platform/fileservices.h"
 #include "common/testfilepair.h"
+#include "platform/fileservices.h"
 
 namespace quiz {
 namespace {

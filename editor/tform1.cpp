@@ -1,6 +1,8 @@
 #include "tform1.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QStringList>
 #include <QTimer>
 
 #include "aboutwindow.h"
@@ -17,7 +20,9 @@
 #include "cp1251validator.h"
 #include "exitprogram.h"
 #include "focusreturn.h"
+#include "common/othertestfiles.h"
 #include "handler.h"
+#include "ioerror.h"
 #include "ui_editor.h"
 
 namespace editor {
@@ -31,11 +36,29 @@ void StoreField(quiz::TextSlot& slot, const QString& text) {
   slot.Store(quiz::Cp1251FromUtf8(text.toStdString()));
 }
 
+// A file of the new test that is a file of another test says so by name, since
+// replacing it spoils that other test.
+QString ReplaceQuestion(const std::string& testName) {
+  const std::vector<quiz::OtherTestFile> others = quiz::FilesOfOtherTests(testName);
+  if (others.empty()) return QStringLiteral("Тест с таким названием уже существует. Заменить его?");
+  QStringList lines;
+  for (const quiz::OtherTestFile& other : others) {
+    const QString kind = other.kind == quiz::TestFileKind::Key
+                             ? QStringLiteral("файл правильных ответов")
+                             : QStringLiteral("файл вопросов");
+    lines << QStringLiteral(
+                 "Файл «%1» — %2 теста «%3». Если заменить его, тест «%3» будет испорчен.")
+                 .arg(QString::fromStdString(other.file), kind,
+                      QString::fromStdString(other.otherTest));
+  }
+  lines << QStringLiteral("Заменить?");
+  return lines.join(QLatin1Char('\n'));
+}
+
 // Replacing a test empties both of its files, so the teacher says so first.
-bool ReplaceConfirmed(QWidget* parent) {
+bool ReplaceConfirmed(QWidget* parent, const std::string& testName) {
   const shell::FocusReturn focusReturn;
-  QMessageBox box(QMessageBox::Question, shell::ApplicationTitle(),
-                  QStringLiteral("Тест с таким названием уже существует. Заменить его?"),
+  QMessageBox box(QMessageBox::Question, shell::ApplicationTitle(), ReplaceQuestion(testName),
                   QMessageBox::NoButton, parent);
   QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
@@ -98,10 +121,25 @@ void TForm1::ConnectHandlers() {
 void TForm1::Button3Click() {
   const std::string testName = ui_->Edit5->text().toStdString();
   // Asked before anything changes, so "Нет" leaves the window and the files as they were.
-  if (quiz::TestFilesExist(testName) && !ReplaceConfirmed(this)) return;
+  if (quiz::TestFilesExist(testName) && !ReplaceConfirmed(this, testName)) return;
   ui_->Panel3->hide();
-  pair_.Create(testName);
+  CreatePair(testName);
   ui_->Panel1->show();
+}
+
+// Another editor holding the test is a refusal the teacher can act on, so it is said in
+// the teacher's words; every other failure goes to the error box as it is.
+void TForm1::CreatePair(const std::string& testName) {
+  try {
+    pair_.Create(testName);
+  } catch (const quiz::IoError& error) {
+    if (error.Code() != quiz::kLockViolation) throw;
+    throw std::runtime_error(
+        QStringLiteral("Тест «%1» открыт в другом редакторе. Закройте его там или выберите "
+                       "другое название.")
+            .arg(QString::fromStdString(testName))
+            .toStdString());
+  }
 }
 
 void TForm1::Button1Click() {

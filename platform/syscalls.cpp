@@ -18,7 +18,7 @@ int StatPath(const char* path, struct stat* info) { return ::stat(path, info); }
 int StatHandle(int fd, struct stat* info) { return ::fstat(fd, info); }
 
 const SystemCalls kReal{
-    OpenWithMode, ::read,  ::write,     ::ftruncate, ::lseek,  ::close,     StatPath,
+    OpenWithMode, ::read,         ::write, ::ftruncate, ::lseek,  ::close,     StatPath,
     StatHandle,   SetStatusFlags, ::flock, ::fdatasync, ::unlink, ::sigaction,
 };
 

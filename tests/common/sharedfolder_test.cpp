@@ -78,7 +78,7 @@ struct LinkCase {
   const char* what;
   bool questionsIsLink;  // else the key file is the link
   bool dangling;
-  bool otherFileThere;   // the test's other file exists beforehand
+  bool otherFileThere;  // the test's other file exists beforehand
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
@@ -170,8 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlantedCase{"a FIFO", [](const std::string& n) { ASSERT_EQ(mkfifo(n.c_str(), 0666), 0); }},
         PlantedCase{"a folder", [](const std::string& n) { std::filesystem::create_directory(n); }},
-        PlantedCase{"a link to dev zero",
-                    [](const std::string& n) { std::filesystem::create_symlink("/dev/zero", n); }}));
+        PlantedCase{"a link to dev zero", [](const std::string& n) {
+                      std::filesystem::create_symlink("/dev/zero", n);
+                    }}));
 
 // --- two editors on one test ---
 
@@ -268,16 +269,17 @@ using quiz::TestFileKind;
 INSTANTIATE_TEST_SUITE_P(
     Table, OtherTestFilesTest,
     ::testing::Values(
-        OtherTestCase{"nothing there", {}, "a", {}},
-        OtherTestCase{"its own files", {"a"}, "a", {}},
+        OtherTestCase{"nothing there", {}, "a", {}}, OtherTestCase{"its own files", {"a"}, "a", {}},
         OtherTestCase{"a_1 while a exists", {"a"}, "a_1", {{"a_1", "a", TestFileKind::Key}}},
-        OtherTestCase{"a while a_1 exists", {"a_1"}, "a", {{"a_1", "a_1", TestFileKind::Questions}}},
-        OtherTestCase{"a_1 between a and a_1_1",
-                      {"a", "a_1_1"},
-                      "a_1",
-                      {{"a_1", "a", TestFileKind::Key},
-                       {"a_1_1", "a_1_1", TestFileKind::Questions}}},
-        OtherTestCase{"in a folder", {"dir/a"}, "dir/a_1", {{"dir/a_1", "dir/a", TestFileKind::Key}}},
+        OtherTestCase{
+            "a while a_1 exists", {"a_1"}, "a", {{"a_1", "a_1", TestFileKind::Questions}}},
+        OtherTestCase{
+            "a_1 between a and a_1_1",
+            {"a", "a_1_1"},
+            "a_1",
+            {{"a_1", "a", TestFileKind::Key}, {"a_1_1", "a_1_1", TestFileKind::Questions}}},
+        OtherTestCase{
+            "in a folder", {"dir/a"}, "dir/a_1", {{"dir/a_1", "dir/a", TestFileKind::Key}}},
         OtherTestCase{"only a folder before the suffix", {}, "dir/_1", {}},
         OtherTestCase{"in Cyrillic", {"тест"}, "тест_1", {{"тест_1", "тест", TestFileKind::Key}}}));
 
@@ -351,31 +353,30 @@ TEST_P(DoubleFaultTest, TheNextAppendWritesAtTheEndOfTheRecordsInStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DoubleFaultTest,
-    ::testing::Values(
-        DoubleFault{"key refused, both cuts refused",
-                    {.failOnCall = 2, .err = EIO},
-                    {.failOnCall = 1, .err = EIO, .failTimes = 2},
-                    {}},
-        DoubleFault{"key short, its cut refused",
-                    {.failOnCall = 2, .shortBy = 100},
-                    {.failOnCall = 1, .err = EIO},
-                    {}},
-        DoubleFault{"key short, the questions cut refused",
-                    {.failOnCall = 2, .shortBy = 1},
-                    {.failOnCall = 2, .err = EIO},
-                    {}},
-        DoubleFault{"question short, its cut refused",
-                    {.failOnCall = 1, .shortBy = 512},
-                    {.failOnCall = 1, .err = EIO},
-                    {}},
-        DoubleFault{"question refused, its cut refused",
-                    {.failOnCall = 1, .err = EIO},
-                    {.failOnCall = 1, .err = EIO},
-                    {}},
-        DoubleFault{"key refused, the cut done but the seek refused",
-                    {.failOnCall = 2, .err = EIO},
-                    {},
-                    {.failOnCall = 1, .err = EIO}}));
+    ::testing::Values(DoubleFault{"key refused, both cuts refused",
+                                  {.failOnCall = 2, .err = EIO},
+                                  {.failOnCall = 1, .err = EIO, .failTimes = 2},
+                                  {}},
+                      DoubleFault{"key short, its cut refused",
+                                  {.failOnCall = 2, .shortBy = 100},
+                                  {.failOnCall = 1, .err = EIO},
+                                  {}},
+                      DoubleFault{"key short, the questions cut refused",
+                                  {.failOnCall = 2, .shortBy = 1},
+                                  {.failOnCall = 2, .err = EIO},
+                                  {}},
+                      DoubleFault{"question short, its cut refused",
+                                  {.failOnCall = 1, .shortBy = 512},
+                                  {.failOnCall = 1, .err = EIO},
+                                  {}},
+                      DoubleFault{"question refused, its cut refused",
+                                  {.failOnCall = 1, .err = EIO},
+                                  {.failOnCall = 1, .err = EIO},
+                                  {}},
+                      DoubleFault{"key refused, the cut done but the seek refused",
+                                  {.failOnCall = 2, .err = EIO},
+                                  {},
+                                  {.failOnCall = 1, .err = EIO}}));
 
 TEST_F(SharedFolderTest, APairThatCannotBeBroughtBackInStepRefusesAndWritesNothing) {
   TestFilePair pair;

@@ -575,6 +575,100 @@ TEST_F(Editor, ANewTestNameAsksNothing) {
   EXPECT_EQ(driver_.CurrentView(), View::Entry);
 }
 
+// Two teachers in one shared folder: the second editor is told the test is taken, and
+// what the first one wrote is untouched.
+TEST_F(Editor, ASecondEditorOnTheSameTestIsToldItIsOpenElsewhereAndEmptiesNothing) {
+  StartTest("math");
+  driver_.FillQuestion("q", "a", "b", "c");
+  driver_.ChooseOption(2);
+  driver_.ClickNext();
+  const QByteArray questions = ReadBytes("math");
+  const QByteArray keys = ReadBytes("math_1");
+
+  editor::TForm1 second;
+  second.show();
+  second.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+  EditorDriver secondDriver(second);
+  secondDriver.ChooseNew();
+  support::ModalCloser closer({support::Answer::Click("Да"), support::Answer::Click("OK")});
+  secondDriver.NameTest("math");
+
+  ASSERT_EQ(closer.seen().size(), 2u);
+  EXPECT_EQ(closer.seen()[1].text,
+            "Тест «math» открыт в другом редакторе. Закройте его там или выберите другое "
+            "название.");
+  EXPECT_EQ(closer.seen()[1].icon, QMessageBox::Critical);
+  EXPECT_EQ(secondDriver.CurrentView(), View::Blank);
+  EXPECT_EQ(ReadBytes("math"), questions);
+  EXPECT_EQ(ReadBytes("math_1"), keys);
+  second.close();
+
+  form_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  driver_.FillQuestion("q2", "a2", "b2", "c2");
+  driver_.ChooseOption(3);
+  driver_.ClickNext();
+  EXPECT_EQ(ReadBytes("math_1"), keys + Slot("c2"));
+}
+
+// A new test's name that reaches into another test says which test and which file.
+struct OtherTestCase {
+  const char* name;
+  QStringList testsThere;  // tests written beforehand, one record each
+  QString newTest;
+  QString question;
+  support::Answer answer;
+};
+
+class EditorOtherTest : public Editor, public testing::WithParamInterface<OtherTestCase> {};
+
+TEST_P(EditorOtherTest, NamesTheTestAndTheFileAndKeepsThemOnNo) {
+  const OtherTestCase& c = GetParam();
+  for (const QString& test : c.testsThere) {
+    ASSERT_TRUE(support::WriteBytes(test, QByteArray(kQuestionSize, 'q')));
+    ASSERT_TRUE(support::WriteBytes(test + "_1", QByteArray(kKeySize, 'k')));
+  }
+  driver_.ChooseNew();
+  support::ModalCloser closer({c.answer});
+  driver_.NameTest(c.newTest);
+
+  ASSERT_EQ(closer.seen().size(), 1u);
+  EXPECT_EQ(closer.seen().front().text, c.question);
+  EXPECT_EQ(closer.seen().front().defaultButton, "Нет");
+  EXPECT_EQ(driver_.CurrentView(), View::Naming);
+  for (const QString& test : c.testsThere) {
+    EXPECT_EQ(ReadBytes(test), QByteArray(kQuestionSize, 'q')) << test.toStdString();
+    EXPECT_EQ(ReadBytes(test + "_1"), QByteArray(kKeySize, 'k')) << test.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, EditorOtherTest,
+    testing::Values(
+        OtherTestCase{"KeyFileOfAnother",
+                      {"a"},
+                      "a_1",
+                      "Файл «a_1» — файл правильных ответов теста «a». Если заменить его, тест "
+                      "«a» будет испорчен.\nЗаменить?",
+                      support::Answer::Click("Нет")},
+        OtherTestCase{"QuestionsFileOfAnother",
+                      {"a_1"},
+                      "a",
+                      "Файл «a_1» — файл вопросов теста «a_1». Если заменить его, тест «a_1» "
+                      "будет испорчен.\nЗаменить?",
+                      support::Answer::Press(Qt::Key_Return)},
+        OtherTestCase{"Both",
+                      {"a", "a_1_1"},
+                      "a_1",
+                      "Файл «a_1» — файл правильных ответов теста «a». Если заменить его, тест "
+                      "«a» будет испорчен.\nФайл «a_1_1» — файл вопросов теста «a_1_1». Если "
+                      "заменить его, тест «a_1_1» будет испорчен.\nЗаменить?",
+                      support::Answer::Press(Qt::Key_Escape)}),
+    [](const testing::TestParamInfo<OtherTestCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
+
 // The entry fields show exactly what a test file can hold.
 struct FieldCase {
   const char* name;

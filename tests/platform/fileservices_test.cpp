@@ -355,8 +355,8 @@ TEST_F(FileServicesTest, AWriterNeverFollowsALinkAReaderDoes) {
   EXPECT_EQ(ReadWholeFile(folder.Path("target")), "target");
   EXPECT_FALSE(std::filesystem::exists(folder.Path("nowhere")));
 
-  const platform::FileHandle r = OpenOk(folder.Path("link"), Access::ReadOnly,
-                                        Disposition::OpenExisting);
+  const platform::FileHandle r =
+      OpenOk(folder.Path("link"), Access::ReadOnly, Disposition::OpenExisting);
   char buffer[6] = {};
   EXPECT_EQ(platform::ReadFile(r, buffer, 6).bytes, 6U);
   EXPECT_EQ(std::string(buffer, 6), "target");
