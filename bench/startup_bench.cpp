@@ -11,7 +11,7 @@
 
 #include "editor/tform1.h"
 #include "runner/tform1.h"
-#include "runprogram.h"
+#include "common/shell/runprogram.h"
 
 namespace {
 

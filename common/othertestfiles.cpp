@@ -3,7 +3,7 @@
 #include "common/testfilepair.h"
 #include "platform/fileservices.h"
 
-namespace quiz {
+namespace common {
 namespace {
 
 bool BothFilesExist(const std::string& testName) {
@@ -33,4 +33,4 @@ std::vector<OtherTestFile> FilesOfOtherTests(const std::string& testName) {
   return found;
 }
 
-}  // namespace quiz
+}  // namespace common

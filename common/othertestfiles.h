@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace quiz {
+namespace common {
 
 enum class TestFileKind { Questions, Key };
 
@@ -20,4 +20,4 @@ struct OtherTestFile {
 // file and key file both exist: its questions file first, then its key file.
 std::vector<OtherTestFile> FilesOfOtherTests(const std::string& testName);
 
-}  // namespace quiz
+}  // namespace common

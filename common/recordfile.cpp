@@ -1,11 +1,21 @@
-#include "recordfile.h"
+#include "common/recordfile.h"
 
 #include <stdexcept>
+#include <type_traits>
 
-#include "ioerror.h"
+#include "common/ioerror.h"
+#include "platform/fileservices.h"
 
-namespace quiz {
+namespace common {
 namespace {
+
+static_assert(std::is_same_v<platform::FileHandle, int>);
+static_assert(platform::kInvalidHandle == -1);
+
+platform::Access PlatformAccess(RecordFile::Access access) {
+  return access == RecordFile::Access::ReadOnly ? platform::Access::ReadOnly
+                                                : platform::Access::ReadWrite;
+}
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; }
 
@@ -31,19 +41,19 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::OpenExisting(const std::string& name, std::uint32_t recordSize,
-                              platform::Access access) {
+                              Access access) {
   Bind(name, recordSize);
-  Open(access, platform::Disposition::OpenExisting);
+  Open(access, Disposition::OpenExisting);
 }
 
 void RecordFile::CreateEmpty(const std::string& name, std::uint32_t recordSize) {
   Bind(name, recordSize);
-  Open(platform::Access::ReadWrite, platform::Disposition::CreateAlways);
+  Open(Access::ReadWrite, Disposition::CreateAlways);
 }
 
 void RecordFile::OpenForWriting(const std::string& name, std::uint32_t recordSize) {
   Bind(name, recordSize);
-  Open(platform::Access::ReadWrite, platform::Disposition::OpenAlways);
+  Open(Access::ReadWrite, Disposition::OpenAlways);
 }
 
 void RecordFile::Lock() {
@@ -114,12 +124,16 @@ void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
 }
 
 // An empty name names no file; the system is not asked.
-void RecordFile::Open(platform::Access access, platform::Disposition disposition) {
+void RecordFile::Open(Access access, Disposition disposition) {
   if (name_.empty()) throw IoError(kInvalidFilename);
-  const platform::OpenResult result = platform::OpenFile(name_, access, disposition);
+  const platform::Disposition asked =
+      disposition == Disposition::OpenExisting ? platform::Disposition::OpenExisting
+      : disposition == Disposition::OpenAlways ? platform::Disposition::OpenAlways
+                                               : platform::Disposition::CreateAlways;
+  const platform::OpenResult result = platform::OpenFile(name_, PlatformAccess(access), asked);
   if (result.error != platform::kNoError) throw IoError(result.error);
   handle_ = result.handle;
   created_ = result.created;
 }
 
-}  // namespace quiz
+}  // namespace common

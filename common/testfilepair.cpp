@@ -1,10 +1,11 @@
-#include "testfilepair.h"
+#include "common/testfilepair.h"
 
 #include <span>
 
-#include "ioerror.h"
+#include "common/ioerror.h"
+#include "platform/fileservices.h"
 
-namespace quiz {
+namespace common {
 namespace {
 
 constexpr std::uint32_t kQuestionSize = sizeof(QuestionRecord);
@@ -105,8 +106,8 @@ void TestFilePair::Open(const std::string& testName) {
   created_ = false;
   appended_ = 0;
   inStep_ = true;
-  questions_.OpenExisting(testName, kQuestionSize, platform::Access::ReadOnly);
-  keys_.OpenExisting(KeyFileName(testName), kKeySize, platform::Access::ReadOnly);
+  questions_.OpenExisting(testName, kQuestionSize, RecordFile::Access::ReadOnly);
+  keys_.OpenExisting(KeyFileName(testName), kKeySize, RecordFile::Access::ReadOnly);
 }
 
 // All or nothing: a question without its key (or a partial record) would put every
@@ -159,4 +160,4 @@ void TestFilePair::Close() {
   FlushAndClose(keys_);
 }
 
-}  // namespace quiz
+}  // namespace common

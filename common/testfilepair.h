@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "recordfile.h"
-#include "records.h"
+#include "common/recordfile.h"
+#include "common/records.h"
 
-namespace quiz {
+namespace common {
 
 // The key file of a test: its name followed by "_1".
 std::string KeyFileName(const std::string& testName);
@@ -52,4 +52,4 @@ class TestFilePair {
   bool inStep_ = true;          // both files end after exactly `appended_` records
 };
 
-}  // namespace quiz
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "editor/tform1.h"
 
 #include <stdexcept>
 #include <string>
@@ -6,67 +6,46 @@
 
 #include <QCloseEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QStringList>
 #include <QTimer>
 
-#include "aboutwindow.h"
-#include "applicationtitle.h"
-#include "commonlook.h"
-#include "cp1251.h"
-#include "cp1251validator.h"
-#include "exitprogram.h"
-#include "focusreturn.h"
+#include "common/ioerror.h"
 #include "common/othertestfiles.h"
-#include "handler.h"
-#include "ioerror.h"
+#include "common/shell/aboutwindow.h"
+#include "common/shell/commonlook.h"
+#include "common/shell/exitprogram.h"
+#include "common/shell/handler.h"
+#include "common/shell/questionbox.h"
+#include "common/shell/textbridge.h"
+#include "editor/cp1251validator.h"
 #include "ui_editor.h"
 
 namespace editor {
 namespace {
 
 constexpr QSize kClientSize(485, 266);
-// Where the window's outer top-left corner stands at start.
-constexpr QPoint kFramePosition(192, 114);
 
-void StoreField(quiz::TextSlot& slot, const QString& text) {
-  slot.Store(quiz::Cp1251FromUtf8(text.toStdString()));
-}
+void StoreField(common::TextSlot& slot, const QString& text) { slot.Store(shell::SlotBytes(text)); }
 
 // A file of the new test that is a file of another test says so by name, since
 // replacing it spoils that other test.
 QString ReplaceQuestion(const std::string& testName) {
-  const std::vector<quiz::OtherTestFile> others = quiz::FilesOfOtherTests(testName);
+  const std::vector<common::OtherTestFile> others = common::FilesOfOtherTests(testName);
   if (others.empty()) return QStringLiteral("Тест с таким названием уже существует. Заменить его?");
   QStringList lines;
-  for (const quiz::OtherTestFile& other : others) {
-    const QString kind = other.kind == quiz::TestFileKind::Key
+  for (const common::OtherTestFile& other : others) {
+    const QString kind = other.kind == common::TestFileKind::Key
                              ? QStringLiteral("файл правильных ответов")
                              : QStringLiteral("файл вопросов");
     lines << QStringLiteral(
                  "Файл «%1» — %2 теста «%3». Если заменить его, тест «%3» будет испорчен.")
-                 .arg(QString::fromStdString(other.file), kind,
-                      QString::fromStdString(other.otherTest));
+                 .arg(shell::TypedName(other.file), kind, shell::TypedName(other.otherTest));
   }
   lines << QStringLiteral("Заменить?");
   return lines.join(QLatin1Char('\n'));
-}
-
-// Replacing a test empties both of its files, so the teacher says so first.
-bool ReplaceConfirmed(QWidget* parent, const std::string& testName) {
-  const shell::FocusReturn focusReturn;
-  QMessageBox box(QMessageBox::Question, shell::ApplicationTitle(), ReplaceQuestion(testName),
-                  QMessageBox::NoButton, parent);
-  QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-  box.setDefaultButton(no);
-  box.setEscapeButton(no);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
-  return box.clickedButton() == yes;
 }
 
 }  // namespace
@@ -85,7 +64,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   builtSize_ = size();
   setFixedSize(builtSize_);
   // The layout's own position is not applied to a top-level window by the loader.
-  move(kFramePosition);
+  move(shell::kMainWindowPosition);
 }
 
 TForm1::~TForm1() = default;
@@ -93,7 +72,7 @@ TForm1::~TForm1() = default;
 void TForm1::LimitEntryFields() {
   auto* validator = new Cp1251Validator(this);
   for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) {
-    field->setMaxLength(static_cast<int>(quiz::TextSlot::kCapacity));
+    field->setMaxLength(static_cast<int>(common::TextSlot::kCapacity));
     field->setValidator(validator);
   }
 }
@@ -103,25 +82,19 @@ void TForm1::ConnectHandlers() {
   connect(ui_->Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
   connect(ui_->Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
   connect(ui_->Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
-  // `toggled(true)` is exactly an option turning on, by mouse or keyboard.
-  connect(ui_->RadioButton1, &QRadioButton::toggled, this, Guarded([this](bool on) {
-            if (on) RadioButton1Click();
-          }));
-  connect(ui_->RadioButton2, &QRadioButton::toggled, this, Guarded([this](bool on) {
-            if (on) RadioButton2Click();
-          }));
-  connect(ui_->RadioButton3, &QRadioButton::toggled, this, Guarded([this](bool on) {
-            if (on) RadioButton3Click();
-          }));
   connect(ui_->N2, &QAction::triggered, this, Guarded([this] { N2Click(); }));
   connect(ui_->N5, &QAction::triggered, this, Guarded([this] { N5Click(); }));
   connect(ui_->N4, &QAction::triggered, this, Guarded([this] { N4Click(); }));
 }
 
 void TForm1::Button3Click() {
-  const std::string testName = ui_->Edit5->text().toStdString();
-  // Asked before anything changes, so "Нет" leaves the window and the files as they were.
-  if (quiz::TestFilesExist(testName) && !ReplaceConfirmed(this, testName)) return;
+  const std::string testName = shell::FileName(ui_->Edit5->text());
+  // Asked before anything changes, so "Нет" leaves the window and the files as they were;
+  // replacing a test empties both of its files.
+  if (common::TestFilesExist(testName) &&
+      !shell::ShowQuestionBox(this, ReplaceQuestion(testName))) {
+    return;
+  }
   ui_->Panel3->hide();
   CreatePair(testName);
   ui_->Panel1->show();
@@ -132,12 +105,12 @@ void TForm1::Button3Click() {
 void TForm1::CreatePair(const std::string& testName) {
   try {
     pair_.Create(testName);
-  } catch (const quiz::IoError& error) {
-    if (error.Code() != quiz::kLockViolation) throw;
+  } catch (const common::IoError& error) {
+    if (error.Code() != common::kLockViolation) throw;
     throw std::runtime_error(
         QStringLiteral("Тест «%1» открыт в другом редакторе. Закройте его там или выберите "
                        "другое название.")
-            .arg(QString::fromStdString(testName))
+            .arg(shell::TypedName(testName))
             .toStdString());
   }
 }
@@ -168,13 +141,6 @@ void TForm1::Button1Click() {
   shell::TurnOptionsOff({ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3});
 }
 
-// The capture keeps CurrentKey in step with the choice; what is stored is settled at "Далее".
-void TForm1::RadioButton1Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit2->text()); }
-
-void TForm1::RadioButton2Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit3->text()); }
-
-void TForm1::RadioButton3Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit4->text()); }
-
 void TForm1::N2Click() {
   ui_->Panel3->show();
   ui_->Panel2->hide();
@@ -186,14 +152,18 @@ void TForm1::N4Click() { shell::ExitProgram(); }
 
 void TForm1::Button2Click() { shell::ExitProgram(); }
 
-bool TForm1::FormCanResize(int& /*newWidth*/, int& /*newHeight*/) { return false; }
+void TForm1::FormCanResize(int& /*newWidth*/, int& /*newHeight*/, bool& resize) {
+  resize = false;
+}
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (!builtSize_.isValid() || event->size() == builtSize_) return;
   int width = event->size().width();
   int height = event->size().height();
-  if (FormCanResize(width, height)) return;
+  bool allowed = true;
+  FormCanResize(width, height, allowed);
+  if (allowed) return;
   // A window system may impose a size (maximising, for one); the window takes its own back.
   QTimer::singleShot(0, this, [this] { resize(builtSize_); });
 }

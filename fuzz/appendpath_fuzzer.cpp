@@ -96,7 +96,7 @@ struct OnDisk {
   std::string questions;
   std::string keys;
 
-  static OnDisk Read() { return {ReadFile(TestName()), ReadFile(quiz::KeyFileName(TestName()))}; }
+  static OnDisk Read() { return {ReadFile(TestName()), ReadFile(common::KeyFileName(TestName()))}; }
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -110,25 +110,25 @@ void CheckInStep(const Model& model) {
 }
 
 bool IsAppendFailure(std::int32_t code) {
-  return code == 1117 || code == 112 || code == quiz::kDiskFull || code == quiz::kFilesOutOfStep;
+  return code == 1117 || code == 112 || code == common::kDiskFull || code == common::kFilesOutOfStep;
 }
 
 // Whether the append succeeded.
-bool Append(quiz::TestFilePair& pair, Model& model, int tag) {
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+bool Append(common::TestFilePair& pair, Model& model, int tag) {
+  common::QuestionRecord question{};
+  common::AnswerKeyRecord key{};
   question.Question.Store("question " + std::to_string(tag));
   question.Answer1.Store("one " + std::to_string(tag));
   key.CorrectAnswer.Store("one " + std::to_string(tag));
   const OnDisk before = OnDisk::Read();
   try {
     pair.Append(question, key);
-  } catch (const quiz::IoError& error) {
+  } catch (const common::IoError& error) {
     Require(IsAppendFailure(error.Code()), "a failure an append can have");
     const OnDisk after = OnDisk::Read();
     Require(StartsWith(after.questions, model.questions), "questions appended before are kept");
     Require(StartsWith(after.keys, model.keys), "keys appended before are kept");
-    if (error.Code() == quiz::kFilesOutOfStep) {
+    if (error.Code() == common::kFilesOutOfStep) {
       Require(StartsWith(before.questions, after.questions) && StartsWith(before.keys, after.keys),
               "a refusal writes nothing, at most it cuts back");
     }
@@ -140,11 +140,11 @@ bool Append(quiz::TestFilePair& pair, Model& model, int tag) {
   return true;
 }
 
-void Create(quiz::TestFilePair& pair, Model& model) {
+void Create(common::TestFilePair& pair, Model& model) {
   model = Model{};
   try {
     pair.Create(TestName());
-  } catch (const quiz::IoError& error) {
+  } catch (const common::IoError& error) {
     Require(error.Code() == 1117, "only a refused cut fails a create here");
     return;
   }
@@ -168,7 +168,7 @@ class ScopedFaults {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  quiz::TestFilePair pair;
+  common::TestFilePair pair;
   Model model;
   pair.Create(TestName());
   int tag = 0;

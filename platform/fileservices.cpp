@@ -1,4 +1,4 @@
-#include "fileservices.h"
+#include "platform/fileservices.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <limits>
 
-#include "syscalls.h"
-#include "winerror.h"
+#include "platform/syscalls.h"
+#include "platform/winerror.h"
 
 namespace platform {
 namespace {

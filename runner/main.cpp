@@ -1,5 +1,5 @@
-#include "runprogram.h"
-#include "tform1.h"
+#include "common/shell/runprogram.h"
+#include "runner/tform1.h"
 
 int main(int argc, char** argv) {
   return shell::RunProgram<runner::TForm1>(argc, argv, "quizsmith-test");

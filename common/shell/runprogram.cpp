@@ -1,7 +1,7 @@
-#include "runprogram.h"
+#include "common/shell/runprogram.h"
 
-#include "applicationtitle.h"
-#include "programicon.h"
+#include "common/shell/applicationtitle.h"
+#include "resources/programicon.h"
 
 namespace shell {
 

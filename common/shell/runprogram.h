@@ -1,7 +1,7 @@
 // The main routine both programs share: start-up, the event loop and shutdown.
 #pragma once
 
-#include "application.h"
+#include "common/shell/application.h"
 
 namespace shell {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "files.h"
-#include "ioerror.h"
-#include "records.h"
-#include "testfilepair.h"
+#include "common/ioerror.h"
+#include "common/records.h"
+#include "common/testfilepair.h"
+#include "tests/platform/support/files.h"
 
 namespace pairtesting {
 
@@ -25,14 +25,14 @@ template <typename Operation>
 Failure Raised(Operation op) {
   try {
     op();
-  } catch (const quiz::IoError& e) {
+  } catch (const common::IoError& e) {
     return std::make_pair(e.Code(), e.Message());
   }
   return std::nullopt;
 }
 
-inline quiz::QuestionRecord Question(const std::string& tag) {
-  quiz::QuestionRecord q{};
+inline common::QuestionRecord Question(const std::string& tag) {
+  common::QuestionRecord q{};
   q.Question.Store("question " + tag);
   q.Answer1.Store("one " + tag);
   q.Answer2.Store("two " + tag);
@@ -40,8 +40,8 @@ inline quiz::QuestionRecord Question(const std::string& tag) {
   return q;
 }
 
-inline quiz::AnswerKeyRecord Key(const std::string& tag) {
-  quiz::AnswerKeyRecord k{};
+inline common::AnswerKeyRecord Key(const std::string& tag) {
+  common::AnswerKeyRecord k{};
   k.CorrectAnswer.Store("two " + tag);
   return k;
 }
@@ -72,7 +72,7 @@ inline std::string TaggedKeys(int n) {
 // A test on disk with `n` matched records, tagged 0..n-1.
 inline void WriteTest(const std::string& name, int n) {
   testsupport::WriteWholeFile(name, TaggedQuestions(n));
-  testsupport::WriteWholeFile(quiz::KeyFileName(name), TaggedKeys(n));
+  testsupport::WriteWholeFile(common::KeyFileName(name), TaggedKeys(n));
 }
 
 }  // namespace pairtesting

@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <string>
 
-#include "files.h"
-#include "fileservices.h"
-#include "mounts.h"
-#include "pairtesting.h"
-#include "privileges.h"
-#include "recordfile.h"
-#include "testfilepair.h"
-#include "workfolder.h"
+#include "tests/platform/support/files.h"
+#include "tests/platform/support/mounts.h"
+#include "tests/common/pairtesting.h"
+#include "tests/platform/support/privileges.h"
+#include "common/recordfile.h"
+#include "common/testfilepair.h"
+#include "platform/fileservices.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ using pairtesting::Question;
 using pairtesting::Raised;
 using pairtesting::SameBytes;
 using pairtesting::WriteTest;
-using quiz::AnswerKeyRecord;
-using quiz::QuestionRecord;
-using quiz::RecordFile;
-using quiz::TestFilePair;
+using common::AnswerKeyRecord;
+using common::QuestionRecord;
+using common::RecordFile;
+using common::TestFilePair;
 using testsupport::ReadWholeFile;
 using testsupport::WriteWholeFile;
 
@@ -42,7 +42,7 @@ template <typename Operation>
 std::int32_t CodeRaised(Operation op) {
   try {
     op();
-  } catch (const quiz::IoError& e) {
+  } catch (const common::IoError& e) {
     return e.Code();
   } catch (...) {
     return kUnexpected;
@@ -109,7 +109,7 @@ TEST_F(PermissionTest, MissingRightsAreFileAccessDenied) {
   for (const auto& c : cases) {
     EXPECT_EQ(WithoutPrivileges([&] { return CodeRaised(c.op); }), 5) << c.what;
   }
-  EXPECT_EQ(quiz::IoErrorMessage(5), "File access denied");
+  EXPECT_EQ(common::IoErrorMessage(5), "File access denied");
   EXPECT_FALSE(std::filesystem::exists("nowrite/math"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(PermissionTest, AReadOnlyTestOpensAndReads) {
       AnswerKeyRecord k{};
       pair.ReadNext(q, k);
       pair.ReadNext(q, k);
-      if (!SameBytes(q, Question("1")) || !SameBytes(k, Key("1"))) throw quiz::IoError(-1);
+      if (!SameBytes(q, Question("1")) || !SameBytes(k, Key("1"))) throw common::IoError(-1);
       pair.Close();
     });
   });
@@ -213,7 +213,7 @@ TEST_F(RealFaultTest, WritingToTheFullDeviceIsTheSystemsDiskFull) {
   const platform::TransferResult result = platform::WriteFile(fd, &key, sizeof key);
   close(fd);
   EXPECT_EQ(result.error, 112);
-  EXPECT_EQ(quiz::IoError(result.error).Message(), "I/O error 112");
+  EXPECT_EQ(common::IoError(result.error).Message(), "I/O error 112");
 }
 
 // --- a read-only medium ---
@@ -251,7 +251,7 @@ std::int32_t WithNoDescriptorLeft(const std::function<void()>& op) {
   const std::optional<std::int32_t> code = testsupport::RunInChild([&] {
     // A sanitized build checks an error's type the first time it meets it, and needs a
     // descriptor for that: meet it while there are some.
-    CodeRaised([] { throw quiz::IoError(quiz::kInvalidFilename); });
+    CodeRaised([] { throw common::IoError(common::kInvalidFilename); });
     const int lowestFree = dup(0);
     if (lowestFree < 0) return kUnexpected;
     close(lowestFree);
@@ -275,13 +275,13 @@ TEST_F(RealFaultTest, TooManyOpenFilesLeavesTheFileNotOpen) {
          RecordFile file;
          try {
            file.OpenExisting("math", 1024);
-         } catch (const quiz::IoError&) {
+         } catch (const common::IoError&) {
            if (!file.IsOpen()) throw;
          }
        }},
   };
   for (const auto& c : cases) EXPECT_EQ(WithNoDescriptorLeft(c.op), 4) << c.what;
-  EXPECT_EQ(quiz::IoErrorMessage(4), "Too many open files");
+  EXPECT_EQ(common::IoErrorMessage(4), "Too many open files");
 }
 
 // --- a file-size limit ---

@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "casename.h"
 #include "common/othertestfiles.h"
 #include "common/testfilepair.h"
-#include "files.h"
-#include "pairtesting.h"
-#include "syscallfaults.h"
-#include "workfolder.h"
+#include "tests/common/pairtesting.h"
+#include "tests/platform/support/casename.h"
+#include "tests/platform/support/files.h"
+#include "tests/platform/support/syscallfaults.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ using pairtesting::Raised;
 using pairtesting::TaggedKeys;
 using pairtesting::TaggedQuestions;
 using pairtesting::WriteTest;
-using quiz::TestFilePair;
+using common::TestFilePair;
 using testsupport::ReadWholeFile;
 using testsupport::WriteWholeFile;
 
@@ -48,7 +48,7 @@ bool Present(const std::string& name) {
 // Both files of `name` hold exactly the records tagged 0..n-1.
 void ExpectTaggedTest(const std::string& name, int n) {
   EXPECT_EQ(ReadWholeFile(name), TaggedQuestions(n)) << name;
-  EXPECT_EQ(ReadWholeFile(quiz::KeyFileName(name)), TaggedKeys(n)) << name;
+  EXPECT_EQ(ReadWholeFile(common::KeyFileName(name)), TaggedKeys(n)) << name;
 }
 
 // Appends the records tagged from..to-1.
@@ -126,8 +126,8 @@ TEST_F(SharedFolderTest, TheRunnerTakesATestThroughLinks) {
   std::filesystem::create_symlink("store/math_1", "math_1");
   TestFilePair runner;
   runner.Open("math");
-  quiz::QuestionRecord q{};
-  quiz::AnswerKeyRecord k{};
+  common::QuestionRecord q{};
+  common::AnswerKeyRecord k{};
   runner.ReadNext(q, k);
   runner.ReadNext(q, k);
   EXPECT_TRUE(pairtesting::SameBytes(q, Question("1")));
@@ -229,8 +229,8 @@ TEST_F(SharedFolderTest, RunnersTakeATestItsEditorIsHolding) {
   TestFilePair runners[3];
   for (TestFilePair& runner : runners) {
     runner.Open("math");
-    quiz::QuestionRecord q{};
-    quiz::AnswerKeyRecord k{};
+    common::QuestionRecord q{};
+    common::AnswerKeyRecord k{};
     runner.ReadNext(q, k);
     EXPECT_TRUE(pairtesting::SameBytes(k, Key("0")));
   }
@@ -244,7 +244,7 @@ struct OtherTestCase {
   const char* what;
   std::vector<std::string> testsThere;  // tests written whole beforehand
   std::string newTest;
-  std::vector<quiz::OtherTestFile> expected;
+  std::vector<common::OtherTestFile> expected;
 };
 
 void PrintTo(const OtherTestCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
@@ -256,7 +256,7 @@ TEST_P(OtherTestFilesTest, FindsEachFileOfAnotherExistingTest) {
   const OtherTestCase& c = GetParam();
   std::filesystem::create_directory("dir");
   for (const std::string& test : c.testsThere) WriteTest(test, 1);
-  const std::vector<quiz::OtherTestFile> found = quiz::FilesOfOtherTests(c.newTest);
+  const std::vector<common::OtherTestFile> found = common::FilesOfOtherTests(c.newTest);
   ASSERT_EQ(found.size(), c.expected.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
     EXPECT_EQ(found[i].file, c.expected[i].file);
@@ -265,7 +265,7 @@ TEST_P(OtherTestFilesTest, FindsEachFileOfAnotherExistingTest) {
   }
 }
 
-using quiz::TestFileKind;
+using common::TestFileKind;
 INSTANTIATE_TEST_SUITE_P(
     Table, OtherTestFilesTest,
     ::testing::Values(
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SharedFolderTest, ATestMissingOneOfItsFilesHasNoneToLose) {
   WriteWholeFile("a", "questions without their key file");
-  EXPECT_TRUE(quiz::FilesOfOtherTests("a_1").empty());
+  EXPECT_TRUE(common::FilesOfOtherTests("a_1").empty());
 }
 
 // --- names the system refuses for the key file only ---
@@ -304,7 +304,7 @@ TEST_F(SharedFolderTest, AKeyFileNameTheSystemRefusesLeavesNoQuestionsFileBehind
     EXPECT_EQ(Raised([&] { TestFilePair().Create(name); }), Expected(3, "Invalid filename"))
         << letters;
     EXPECT_FALSE(Present(name)) << letters;
-    EXPECT_FALSE(quiz::TestFilesExist(name)) << "no replace question next time";
+    EXPECT_FALSE(common::TestFilesExist(name)) << "no replace question next time";
   }
   TestFilePair fits;
   fits.Create(CyrillicName(126));
@@ -345,7 +345,7 @@ TEST_P(DoubleFaultTest, TheNextAppendWritesAtTheEndOfTheRecordsInStep) {
     testsupport::writePlan = c.write;
     testsupport::truncatePlan = c.truncate;
     testsupport::seekPlan = c.seek;
-    EXPECT_THROW(AppendTagged(pair, 1, 2), quiz::IoError);
+    EXPECT_THROW(AppendTagged(pair, 1, 2), common::IoError);
   }
   AppendTagged(pair, 1, 3);
   ExpectTaggedTest("math", 3);
@@ -407,7 +407,7 @@ TEST_F(SharedFolderTest, CreatingTheTestAgainEndsTheRefusal) {
     testsupport::writePlan = {.failOnCall = 2, .err = EIO};
     // Both cuts of the failed append and the one of the refused append.
     testsupport::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 3};
-    EXPECT_THROW(AppendTagged(pair, 0, 1), quiz::IoError);
+    EXPECT_THROW(AppendTagged(pair, 0, 1), common::IoError);
     EXPECT_EQ(Raised([&] { AppendTagged(pair, 0, 1); })->first, 1392);
     pair.Create("math");
     AppendTagged(pair, 0, 2);
