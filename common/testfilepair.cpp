@@ -68,9 +68,10 @@ bool TestFilesExist(const std::string& testName) {
   return platform::FileExists(testName) || platform::FileExists(KeyFileName(testName));
 }
 
-// The lock comes before any cut, so a second editor empties nothing; the key file is
+// The locks come before any cut, so a second editor empties nothing; the key file is
 // opened before either is cut, so a key file that may not be written leaves the test
-// whole.
+// whole. The key file is locked too, since it can be another test's questions file (the
+// key file of "a" is the questions file of "a_1"), and the other way round.
 void TestFilePair::Create(const std::string& testName) {
   RequireFittingTestName(testName);
   created_ = true;
@@ -80,7 +81,9 @@ void TestFilePair::Create(const std::string& testName) {
   try {
     questions_.Lock();
     keys_.OpenForWriting(KeyFileName(testName), kKeySize);
+    keys_.Lock();
   } catch (const IoError&) {
+    keys_.Abandon();
     questions_.Abandon();
     throw;
   }

@@ -19,9 +19,9 @@ class TestFilePair {
   // The longest test name, in characters: its key file's name is two longer.
   static constexpr std::size_t kMaxTestNameLength = RecordFile::kMaxNameLength - 2;
 
-  // Creates (or empties) both files, questions file first, and holds the test against
-  // other editors until the pair is closed or bound anew. Neither file is touched unless
-  // both can be opened and the test is free (another editor holding it: IoError 33); a
+  // Creates (or empties) both files, questions file first, and holds both against other
+  // editors until the pair is closed or bound anew. Neither file is touched unless both
+  // can be opened and neither is held (another editor holding one: IoError 33); a
   // questions file this call made is removed again when the key file cannot be opened.
   // Throws IoError.
   void Create(const std::string& testName);

@@ -108,8 +108,8 @@ void TForm1::CreatePair(const std::string& testName) {
   } catch (const common::IoError& error) {
     if (error.Code() != common::kLockViolation) throw;
     throw std::runtime_error(
-        QStringLiteral("Тест «%1» открыт в другом редакторе. Закройте его там или выберите "
-                       "другое название.")
+        QStringLiteral("Файлы теста «%1» открыты в другом редакторе. Закройте тест там или "
+                       "выберите другое название.")
             .arg(shell::TypedName(testName))
             .toStdString());
   }

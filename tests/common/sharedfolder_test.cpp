@@ -191,6 +191,24 @@ TEST_F(SharedFolderTest, ASecondEditorOnTheSameTestIsRefusedAndEmptiesNothing) {
   ExpectTaggedTest("math", 3);
 }
 
+// The key file of "a" is the questions file of "a_1": holding one test holds both names.
+TEST_F(SharedFolderTest, ANameReachingIntoATestAnotherEditorHoldsIsRefusedToo) {
+  TestFilePair holder;
+  holder.Create("a");
+  AppendTagged(holder, 0, 1);
+  TestFilePair second;
+  EXPECT_EQ(Raised([&] { second.Create("a_1"); }), Expected(33, "I/O error 33"));
+  ExpectTaggedTest("a", 1);
+  EXPECT_FALSE(Present("a_1_1")) << "the refused test's key file is not left behind";
+  holder.Close();
+
+  TestFilePair later;
+  later.Create("a_1");
+  AppendTagged(later, 0, 1);
+  EXPECT_EQ(Raised([&] { TestFilePair().Create("a"); }), Expected(33, "I/O error 33"));
+  ExpectTaggedTest("a_1", 1);
+}
+
 TEST_F(SharedFolderTest, AnEditorInAnotherProcessIsRefusedToo) {
   TestFilePair first;
   first.Create("math");
@@ -442,8 +460,8 @@ TEST_F(SharedFolderTest, AFailedFlushOnCloseIsReportedAndTheFileClosedAllTheSame
   EXPECT_EQ(Raised([&] { editor.Close(); }), Expected(1117, "I/O error 1117"));
   EXPECT_FALSE(editor.Questions().IsOpen());
   EXPECT_TRUE(editor.Keys().IsOpen()) << "it stops at the first failure";
-  TestFilePair second;
-  second.Create("other");  // the lock went with the questions file
+  EXPECT_EQ(Raised([&] { TestFilePair().Create("math"); })->first, 33) << "the key file is held";
+  editor.Create("other");  // binding the pair anew lets the key file go
   EXPECT_EQ(Raised([&] { TestFilePair().Create("math"); }), std::nullopt);
 }
 

@@ -596,8 +596,8 @@ TEST_F(Editor, ASecondEditorOnTheSameTestIsToldItIsOpenElsewhereAndEmptiesNothin
 
   ASSERT_EQ(closer.seen().size(), 2u);
   EXPECT_EQ(closer.seen()[1].text,
-            "Тест «math» открыт в другом редакторе. Закройте его там или выберите другое "
-            "название.");
+            "Файлы теста «math» открыты в другом редакторе. Закройте тест там или выберите "
+            "другое название.");
   EXPECT_EQ(closer.seen()[1].icon, QMessageBox::Critical);
   EXPECT_EQ(secondDriver.CurrentView(), View::Blank);
   EXPECT_EQ(ReadBytes("math"), questions);
