@@ -80,6 +80,12 @@ void TestFilePair::Create(const std::string& testName) {
   questions_.OpenForWriting(testName, kQuestionSize);
   try {
     questions_.Lock();
+  } catch (const IoError&) {
+    // The key file is not bound yet: an earlier test's stays as it is.
+    questions_.Abandon();
+    throw;
+  }
+  try {
     keys_.OpenForWriting(KeyFileName(testName), kKeySize);
     keys_.Lock();
   } catch (const IoError&) {

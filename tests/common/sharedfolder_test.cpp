@@ -209,6 +209,20 @@ TEST_F(SharedFolderTest, ANameReachingIntoATestAnotherEditorHoldsIsRefusedToo) {
   ExpectTaggedTest("a_1", 1);
 }
 
+// A refused create gives up only what it made itself, never the test the editor had.
+TEST_F(SharedFolderTest, ARefusedCreateLeavesTheEditorsEarlierTestWhole) {
+  TestFilePair holder;
+  holder.Create("a_1");  // holds a_1 and a_1_1
+  TestFilePair editor;
+  editor.Create("old");
+  AppendTagged(editor, 0, 1);
+  for (const char* held : {"a_1", "a"}) {  // questions file held; key file held
+    EXPECT_EQ(Raised([&] { editor.Create(held); })->first, 33) << held;
+    ExpectTaggedTest("old", 1);
+  }
+  EXPECT_FALSE(Present("a")) << "the questions file made for the refused test is gone";
+}
+
 TEST_F(SharedFolderTest, AnEditorInAnotherProcessIsRefusedToo) {
   TestFilePair first;
   first.Create("math");
