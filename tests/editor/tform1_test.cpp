@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <vector>
 
@@ -610,6 +611,34 @@ TEST_F(Editor, ASecondEditorOnTheSameTestIsToldItIsOpenElsewhereAndEmptiesNothin
   driver_.ChooseOption(3);
   driver_.ClickNext();
   EXPECT_EQ(ReadBytes("math_1"), keys + Slot("c2"));
+}
+
+// A file-size limit reached exactly at a question's end: the next "Далее" is refused in
+// the error box, where the limit's signal would otherwise end the editor without a word.
+TEST_F(Editor, AFileSizeLimitIsShownInTheErrorBoxAndTheTestStaysInStep) {
+  StartTest("limited");
+  for (const char* question : {"q1", "q2"}) {
+    driver_.FillQuestion(question, "a", "b", "c");
+    driver_.ChooseOption(1);
+    driver_.ClickNext();
+  }
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 2 * kQuestionSize;
+  if (saved.rlim_max < limited.rlim_cur) GTEST_SKIP() << "the hard file-size limit is lower";
+  driver_.FillQuestion("q3", "a", "b", "c");
+  driver_.ChooseOption(1);
+  support::ModalCloser closer(QStringLiteral("OK"));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  driver_.ClickNext();
+  setrlimit(RLIMIT_FSIZE, &saved);
+
+  ASSERT_EQ(closer.seen().size(), 1u);
+  EXPECT_EQ(closer.seen().front().text, "I/O error 223.");
+  EXPECT_EQ(ReadBytes("limited").size(), 2 * kQuestionSize);
+  EXPECT_EQ(ReadBytes("limited_1"), Slot("a") + Slot("a"));
+  EXPECT_EQ(driver_.Field(1)->text(), "q3") << "the fields keep what was typed";
 }
 
 // A new test's name that reaches into another test says which test and which file.
