@@ -17,27 +17,27 @@
 
 #include "common/othertestfiles.h"
 #include "common/testfilepair.h"
-#include "tests/common/pairtesting.h"
-#include "tests/platform/support/casename.h"
-#include "tests/platform/support/files.h"
-#include "tests/platform/support/syscallfaults.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/casename.h"
+#include "tests/support/files.h"
+#include "tests/support/raised.h"
+#include "tests/support/syscallfaults.h"
+#include "tests/support/tempfolder.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
-using pairtesting::BytesOf;
-using pairtesting::Expected;
-using pairtesting::Key;
-using pairtesting::Question;
-using pairtesting::Raised;
-using pairtesting::TaggedKeys;
-using pairtesting::TaggedQuestions;
-using pairtesting::WriteTest;
 using common::TestFilePair;
-using testsupport::ReadWholeFile;
-using testsupport::WriteWholeFile;
+using support::Expected;
+using support::Raised;
+using support::ReadWholeFile;
+using support::SameBytes;
+using support::TaggedKey;
+using support::TaggedQuestion;
+using support::TaggedQuestions;
+using support::WriteTest;
+using support::WriteWholeFile;
 
-const pairtesting::Failure kAccessDenied = Expected(5, "File access denied");
+const support::Failure kAccessDenied = Expected(5, "File access denied");
 
 // Whatever is under `name` itself, links not followed.
 bool Present(const std::string& name) {
@@ -47,21 +47,24 @@ bool Present(const std::string& name) {
 
 // Both files of `name` hold exactly the records tagged 0..n-1.
 void ExpectTaggedTest(const std::string& name, int n) {
-  EXPECT_EQ(ReadWholeFile(name), TaggedQuestions(n)) << name;
-  EXPECT_EQ(ReadWholeFile(common::KeyFileName(name)), TaggedKeys(n)) << name;
+  EXPECT_EQ(ReadWholeFile(name), support::QuestionsFileBytes(TaggedQuestions(n))) << name;
+  EXPECT_EQ(ReadWholeFile(common::KeyFileName(name)), support::KeyFileBytes(TaggedQuestions(n)))
+      << name;
 }
 
 // Appends the records tagged from..to-1.
 void AppendTagged(TestFilePair& pair, int from, int to) {
-  for (int i = from; i < to; ++i) pair.Append(Question(std::to_string(i)), Key(std::to_string(i)));
+  for (int i = from; i < to; ++i) {
+    pair.Append(TaggedQuestion(std::to_string(i)), TaggedKey(std::to_string(i)));
+  }
 }
 
 // What `op` raised, waiting a bounded time so that a call that blocks fails the test
 // instead of hanging it (the blocked thread is left behind).
 template <typename Operation>
-pairtesting::Failure RaisedWithin(Operation op) {
-  auto outcome = std::make_shared<std::promise<pairtesting::Failure>>();
-  std::future<pairtesting::Failure> raised = outcome->get_future();
+support::Failure RaisedWithin(Operation op) {
+  auto outcome = std::make_shared<std::promise<support::Failure>>();
+  std::future<support::Failure> raised = outcome->get_future();
   std::thread([outcome, op] { outcome->set_value(Raised(op)); }).detach();
   if (raised.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
     ADD_FAILURE() << "the operation blocked";
@@ -70,7 +73,7 @@ pairtesting::Failure RaisedWithin(Operation op) {
   return raised.get();
 }
 
-class SharedFolderTest : public testsupport::InWorkFolder {};
+class SharedFolderTest : public support::InTempFolder {};
 
 // --- links ---
 
@@ -81,7 +84,7 @@ struct LinkCase {
   bool otherFileThere;  // the test's other file exists beforehand
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.what; }
 
 class PlantedLinkTest : public SharedFolderTest, public ::testing::WithParamInterface<LinkCase> {};
 
@@ -117,11 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"key link to a file", false, false, true},
                       LinkCase{"key link to a file, no questions file", false, false, false},
                       LinkCase{"dangling key link", false, true, true},
-                      LinkCase{"dangling key link, no questions file", false, true, false}));
+                      LinkCase{"dangling key link, no questions file", false, true, false}),
+    support::CaseName());
 
 TEST_F(SharedFolderTest, TheRunnerTakesATestThroughLinks) {
   std::filesystem::create_directory("store");
-  WriteTest("store/math", 2);
+  WriteTest("store/math", TaggedQuestions(2));
   std::filesystem::create_symlink("store/math", "math");
   std::filesystem::create_symlink("store/math_1", "math_1");
   TestFilePair runner;
@@ -130,8 +134,8 @@ TEST_F(SharedFolderTest, TheRunnerTakesATestThroughLinks) {
   common::AnswerKeyRecord k{};
   runner.ReadNext(q, k);
   runner.ReadNext(q, k);
-  EXPECT_TRUE(pairtesting::SameBytes(q, Question("1")));
-  EXPECT_TRUE(pairtesting::SameBytes(k, Key("1")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("1")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("1")));
   EXPECT_EQ(Raised([&] { runner.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
 }
 
@@ -142,7 +146,7 @@ struct PlantedCase {
   void (*plant)(const std::string& name);
 };
 
-void PrintTo(const PlantedCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const PlantedCase& c, std::ostream* os) { *os << c.what; }
 
 class NotAFileTest : public SharedFolderTest, public ::testing::WithParamInterface<PlantedCase> {};
 
@@ -152,7 +156,7 @@ TEST_P(NotAFileTest, IsRefusedAtOnceAsEitherFileByBothPrograms) {
     SCOPED_TRACE(planted);
     std::filesystem::remove_all("math");
     std::filesystem::remove_all("math_1");
-    WriteTest("math", 1);
+    WriteTest("math", TaggedQuestions(1));
     std::filesystem::remove(planted);
     c.plant(planted);
     const std::string other = std::string(planted) == "math" ? "math_1" : "math";
@@ -172,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedCase{"a folder", [](const std::string& n) { std::filesystem::create_directory(n); }},
         PlantedCase{"a link to dev zero", [](const std::string& n) {
                       std::filesystem::create_symlink("/dev/zero", n);
-                    }}));
+                    }}),
+    support::CaseName());
 
 // --- two editors on one test ---
 
@@ -264,7 +269,7 @@ TEST_F(SharedFolderTest, RunnersTakeATestItsEditorIsHolding) {
     common::QuestionRecord q{};
     common::AnswerKeyRecord k{};
     runner.ReadNext(q, k);
-    EXPECT_TRUE(pairtesting::SameBytes(k, Key("0")));
+    EXPECT_TRUE(SameBytes(k, TaggedKey("0")));
   }
   AppendTagged(editor, 1, 2);
   ExpectTaggedTest("math", 2);
@@ -279,7 +284,7 @@ struct OtherTestCase {
   std::vector<common::OtherTestFile> expected;
 };
 
-void PrintTo(const OtherTestCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const OtherTestCase& c, std::ostream* os) { *os << c.what; }
 
 class OtherTestFilesTest : public SharedFolderTest,
                            public ::testing::WithParamInterface<OtherTestCase> {};
@@ -287,7 +292,7 @@ class OtherTestFilesTest : public SharedFolderTest,
 TEST_P(OtherTestFilesTest, FindsEachFileOfAnotherExistingTest) {
   const OtherTestCase& c = GetParam();
   std::filesystem::create_directory("dir");
-  for (const std::string& test : c.testsThere) WriteTest(test, 1);
+  for (const std::string& test : c.testsThere) WriteTest(test, TaggedQuestions(1));
   const std::vector<common::OtherTestFile> found = common::FilesOfOtherTests(c.newTest);
   ASSERT_EQ(found.size(), c.expected.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
@@ -313,7 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
         OtherTestCase{
             "in a folder", {"dir/a"}, "dir/a_1", {{"dir/a_1", "dir/a", TestFileKind::Key}}},
         OtherTestCase{"only a folder before the suffix", {}, "dir/_1", {}},
-        OtherTestCase{"in Cyrillic", {"тест"}, "тест_1", {{"тест_1", "тест", TestFileKind::Key}}}));
+        OtherTestCase{"in Cyrillic", {"тест"}, "тест_1", {{"тест_1", "тест", TestFileKind::Key}}}),
+    support::CaseName());
 
 TEST_F(SharedFolderTest, ATestMissingOneOfItsFilesHasNoneToLose) {
   WriteWholeFile("a", "questions without their key file");
@@ -357,12 +363,12 @@ TEST_F(SharedFolderTest, AQuestionsFileThatWasThereIsKeptWhenTheKeyFileIsRefused
 // the append (write 1 the question, 2 the key; cut 1 the first file cut back).
 struct DoubleFault {
   const char* what;
-  testsupport::FaultPlan write;
-  testsupport::FaultPlan truncate;
-  testsupport::FaultPlan seek;
+  support::FaultPlan write;
+  support::FaultPlan truncate;
+  support::FaultPlan seek;
 };
 
-void PrintTo(const DoubleFault& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const DoubleFault& c, std::ostream* os) { *os << c.what; }
 
 class DoubleFaultTest : public SharedFolderTest,
                         public ::testing::WithParamInterface<DoubleFault> {};
@@ -373,10 +379,10 @@ TEST_P(DoubleFaultTest, TheNextAppendWritesAtTheEndOfTheRecordsInStep) {
   pair.Create("math");
   AppendTagged(pair, 0, 1);
   {
-    testsupport::ScopedFaults faults;
-    testsupport::writePlan = c.write;
-    testsupport::truncatePlan = c.truncate;
-    testsupport::seekPlan = c.seek;
+    support::ScopedFaults faults;
+    support::writePlan = c.write;
+    support::truncatePlan = c.truncate;
+    support::seekPlan = c.seek;
     EXPECT_THROW(AppendTagged(pair, 1, 2), common::IoError);
   }
   AppendTagged(pair, 1, 3);
@@ -408,22 +414,23 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleFault{"key refused, the cut done but the seek refused",
                                   {.failOnCall = 2, .err = EIO},
                                   {},
-                                  {.failOnCall = 1, .err = EIO}}));
+                                  {.failOnCall = 1, .err = EIO}}),
+    support::CaseName());
 
 TEST_F(SharedFolderTest, APairThatCannotBeBroughtBackInStepRefusesAndWritesNothing) {
   TestFilePair pair;
   pair.Create("math");
   AppendTagged(pair, 0, 1);
   {
-    testsupport::ScopedFaults faults;
-    testsupport::writePlan = {.failOnCall = 2, .err = EIO};
-    testsupport::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 1000};
+    support::ScopedFaults faults;
+    support::writePlan = {.failOnCall = 2, .err = EIO};
+    support::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 1000};
     EXPECT_EQ(Raised([&] { AppendTagged(pair, 1, 2); }), Expected(1117, "I/O error 1117"));
     for (int attempt = 0; attempt < 2; ++attempt) {
       EXPECT_EQ(Raised([&] { AppendTagged(pair, 1, 2); }),
                 Expected(1392, "Test files out of step: create the test again"));
     }
-    EXPECT_EQ(testsupport::writePlan.calls, 2) << "nothing written while out of step";
+    EXPECT_EQ(support::writePlan.calls, 2) << "nothing written while out of step";
   }
   EXPECT_EQ(std::filesystem::file_size("math"), 2048U) << "the question written before";
   EXPECT_EQ(std::filesystem::file_size("math_1"), 256U);
@@ -435,10 +442,10 @@ TEST_F(SharedFolderTest, CreatingTheTestAgainEndsTheRefusal) {
   TestFilePair pair;
   pair.Create("math");
   {
-    testsupport::ScopedFaults faults;
-    testsupport::writePlan = {.failOnCall = 2, .err = EIO};
+    support::ScopedFaults faults;
+    support::writePlan = {.failOnCall = 2, .err = EIO};
     // Both cuts of the failed append and the one of the refused append.
-    testsupport::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 3};
+    support::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 3};
     EXPECT_THROW(AppendTagged(pair, 0, 1), common::IoError);
     EXPECT_EQ(Raised([&] { AppendTagged(pair, 0, 1); })->first, 1392);
     pair.Create("math");
@@ -450,27 +457,27 @@ TEST_F(SharedFolderTest, CreatingTheTestAgainEndsTheRefusal) {
 // --- the disk ---
 
 TEST_F(SharedFolderTest, APairGoesToTheDiskWhenCreatedAndClosedNotAtEachAppend) {
-  testsupport::ScopedFaults faults;
+  support::ScopedFaults faults;
   TestFilePair editor;
   editor.Create("math");
-  EXPECT_EQ(testsupport::flushPlan.calls, 2);
+  EXPECT_EQ(support::flushPlan.calls, 2);
   AppendTagged(editor, 0, 3);
-  EXPECT_EQ(testsupport::flushPlan.calls, 2);
-  EXPECT_EQ(testsupport::writePlan.calls, 6) << "one write per record";
+  EXPECT_EQ(support::flushPlan.calls, 2);
+  EXPECT_EQ(support::writePlan.calls, 6) << "one write per record";
   editor.Close();
-  EXPECT_EQ(testsupport::flushPlan.calls, 4);
+  EXPECT_EQ(support::flushPlan.calls, 4);
   TestFilePair runner;
   runner.Open("math");
   runner.Close();
-  EXPECT_EQ(testsupport::flushPlan.calls, 4) << "the runner has nothing to flush";
+  EXPECT_EQ(support::flushPlan.calls, 4) << "the runner has nothing to flush";
 }
 
 TEST_F(SharedFolderTest, AFailedFlushOnCloseIsReportedAndTheFileClosedAllTheSame) {
   TestFilePair editor;
   editor.Create("math");
   AppendTagged(editor, 0, 1);
-  testsupport::ScopedFaults faults;
-  testsupport::flushPlan = {.failOnCall = 1, .err = EIO};
+  support::ScopedFaults faults;
+  support::flushPlan = {.failOnCall = 1, .err = EIO};
   EXPECT_EQ(Raised([&] { editor.Close(); }), Expected(1117, "I/O error 1117"));
   EXPECT_FALSE(editor.Questions().IsOpen());
   EXPECT_TRUE(editor.Keys().IsOpen()) << "it stops at the first failure";

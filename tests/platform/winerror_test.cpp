@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 
 namespace {
 
@@ -15,9 +15,8 @@ struct ErrnoCase {
   platform::WinError expected;
 };
 
-void PrintTo(const ErrnoCase& c, std::ostream* os) {
-  testsupport::PrintCaseName(
-      "errno " + std::to_string(c.err) + (c.folderExists ? "" : " no folder"), os);
+void PrintTo(const ErrnoCase& c, std::ostream* out) {
+  *out << "errno " + std::to_string(c.err) + (c.folderExists ? "" : " no folder");
 }
 
 class WinErrorFromErrnoTest : public ::testing::TestWithParam<ErrnoCase> {};
@@ -42,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrnoCase{ELOOP, true, 1921}, ErrnoCase{ENXIO, true, 5}, ErrnoCase{ENODEV, true, 5},
         ErrnoCase{EWOULDBLOCK, true, 33},
         // Anything the table does not know: the general failure.
-        ErrnoCase{EPIPE, true, 31}, ErrnoCase{ECONNRESET, false, 31}));
+        ErrnoCase{EPIPE, true, 31}, ErrnoCase{ECONNRESET, false, 31}),
+    support::CaseName());
 
 }  // namespace

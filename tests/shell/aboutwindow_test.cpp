@@ -12,8 +12,10 @@
 #include <QWidget>
 
 #include "common/shell/aboutwindow.h"
+#include "tests/support/casename.h"
+#include "tests/support/qtfiles.h"
 #include "tests/support/qtprinters.h"
-#include "tests/support/tempcurrentdir.h"
+#include "tests/support/tempfolder.h"
 #include "tests/support/typetext.h"
 #include "tests/support/unprivileged.h"
 
@@ -43,12 +45,12 @@ class AboutWindow : public testing::Test {
     return {message, left};
   }
 
-  support::TempCurrentDir dir_;
+  support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
   QWidget owner_;
 };
 
 TEST_F(AboutWindow, EndsInItsFixedPlaceSizeAndFrame) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   QWidget* window = Open();
 
   EXPECT_TRUE(window->isVisible());
@@ -65,7 +67,7 @@ TEST_F(AboutWindow, EndsInItsFixedPlaceSizeAndFrame) {
 }
 
 TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInComicSans) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   QPlainTextEdit* text = TextOf(Open());
   ASSERT_NE(text, nullptr);
 
@@ -86,11 +88,12 @@ struct TextCase {
   QByteArray bytes;
   const char* shown;
 };
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.what; }
 
 class AboutText : public AboutWindow, public testing::WithParamInterface<TextCase> {};
 
 TEST_P(AboutText, ShowsTheFileAsWindows1251WithEveryLineEndABreak) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", GetParam().bytes));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", GetParam().bytes));
   QPlainTextEdit* text = TextOf(Open());
   EXPECT_EQ(text->toPlainText(), QString::fromUtf8(GetParam().shown));
 }
@@ -105,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Mixed", "a\r\rb\n\nc\r\n", "a\n\nb\n\nc\n"},
         // "Программа" in Windows-1251.
         TextCase{"Cyrillic", "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "Программа"}),
-    [](const testing::TestParamInfo<TextCase>& testCase) { return std::string(testCase.param.what); });
+    support::CaseName());
 
 TEST_F(AboutWindow, ShowsEachLineOnItsOwnRow) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "first\rsecond\nthird"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "first\rsecond\nthird"));
   QPlainTextEdit* text = TextOf(Open());
   EXPECT_EQ(text->document()->blockCount(), 3);
 }
@@ -116,7 +119,7 @@ TEST_F(AboutWindow, ShowsEachLineOnItsOwnRow) {
 TEST_F(AboutWindow, ShowsAFileLargerThanItselfWithoutScrollBars) {
   QByteArray bytes;
   for (int line = 0; line < 200; ++line) bytes += "A line of the About text that wraps.\r\n";
-  ASSERT_TRUE(support::WriteBytes("info.txt", bytes));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", bytes));
   QWidget* window = Open();
   QPlainTextEdit* text = TextOf(window);
   EXPECT_EQ(text->document()->blockCount(), 201);
@@ -126,19 +129,19 @@ TEST_F(AboutWindow, ShowsAFileLargerThanItselfWithoutScrollBars) {
 }
 
 TEST_F(AboutWindow, NeverSavesWhatIsTypedAndReadsTheFileAgainNextTime) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "kept"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "kept"));
   QPlainTextEdit* first = TextOf(Open());
   QTest::mouseClick(first->viewport(), Qt::LeftButton);
   support::TypeText(first, QStringLiteral("typed "));
   EXPECT_TRUE(first->toPlainText().contains("typed"));
-  EXPECT_EQ(support::ReadBytes("info.txt"), "kept");
+  EXPECT_EQ(support::ReadWholeFile("info.txt"), "kept");
 
-  ASSERT_TRUE(support::WriteBytes("info.txt", "changed"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "changed"));
   EXPECT_EQ(TextOf(Open())->toPlainText(), "changed");
 }
 
 TEST_F(AboutWindow, EveryCommandOpensAnotherWindowAtTheSamePlace) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   QWidget* first = Open();
   QWidget* second = Open();
   EXPECT_NE(first, second);
@@ -152,7 +155,7 @@ TEST_F(AboutWindow, EveryCommandOpensAnotherWindowAtTheSamePlace) {
 }
 
 TEST_F(AboutWindow, IsDestroyedWithItsOwner) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   auto owner = std::make_unique<QWidget>();
   QPointer<QWidget> window = shell::OpenAboutWindow(owner.get(), QStringLiteral("info.txt"));
   window->close();
@@ -180,7 +183,7 @@ TEST_F(AboutWindow, AFolderOfThatNameFailsWithTheSystemsWords) {
 }
 
 TEST_F(AboutWindow, AnUnreadableFileFailsWithTheSystemsWords) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "secret"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "secret"));
   ASSERT_TRUE(QFile::setPermissions("info.txt", QFile::WriteOwner));
   // The folder itself stays open to everyone: only the file refuses.
   ASSERT_TRUE(QFile::setPermissions(".", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
