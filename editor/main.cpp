@@ -1,6 +1,5 @@
-#include "runprogram.h"
-#include "tform1.h"
+#include "common/shell/runprogram.h"
+#include "editor/editoridentity.h"
+#include "editor/tform1.h"
 
-int main(int argc, char** argv) {
-  return shell::RunProgram<editor::TForm1>(argc, argv, "quizsmith");
-}
+int main(int argc, char** argv) { return shell::RunProgram<editor::TForm1>(argc, argv, editor::kIdentity); }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "common/shell/installlayout.h"
 #include "cp1251.h"
 
 namespace shell {
@@ -45,7 +46,7 @@ QString UniformLineBreaks(QString text) {
 }
 
 QString ReadAboutText(const QString& fileName) {
-  const QString path = QDir::current().absoluteFilePath(fileName);
+  const QString path = CurrentOrShippedFile(fileName, InstalledDataFolder());
   QFile file(path);
   errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {

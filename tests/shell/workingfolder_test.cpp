@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "common/shell/installlayout.h"
+#include "common/shell/workingfolder.h"
+#include "qtprinters.h"
+#include "tempcurrentdir.h"
+
+namespace {
+
+struct LayoutCase {
+  const char* executable;
+  std::optional<QString> dataFolder;
+};
+
+class InstallLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(InstallLayout, FindsTheShippedDataBesideAnInstalledProgramOnly) {
+  EXPECT_EQ(shell::DataFolderOf(QString::fromUtf8(GetParam().executable)), GetParam().dataFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executables, InstallLayout,
+    testing::Values(LayoutCase{"/usr/lib/quizsmith/Quizsmith", QStringLiteral("/usr/share/quizsmith")},
+                    LayoutCase{"/usr/lib/quizsmith/Test", QStringLiteral("/usr/share/quizsmith")},
+                    LayoutCase{"/opt/school/lib/quizsmith/Test", QStringLiteral("/opt/school/share/quizsmith")},
+                    LayoutCase{"/work/build/bin/Quizsmith", std::nullopt},
+                    LayoutCase{"/usr/bin/quizsmith", std::nullopt},
+                    LayoutCase{"/usr/lib/quizsmith-old/Test", std::nullopt},
+                    LayoutCase{"", std::nullopt}));
+
+TEST(InstallLayout, TheTestProgramItselfIsNotInstalled) {
+  EXPECT_EQ(shell::InstalledDataFolder(), std::nullopt);
+}
+
+// A shipped-data folder holding the About text and the sample test.
+class ShippedFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(support::WriteBytes(data_.filePath("info.txt"), "shipped"));
+    ASSERT_TRUE(support::WriteBytes(data_.filePath("Образец"), "questions"));
+    ASSERT_TRUE(support::WriteBytes(data_.filePath("Образец_1"), "keys"));
+  }
+  std::optional<QString> data() const { return data_.path(); }
+
+  support::TempCurrentDir current_;
+  QTemporaryDir data_;
+};
+
+TEST_F(ShippedFiles, TheCurrentFolderWinsOverTheShippedOne) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "own"));
+  EXPECT_EQ(shell::CurrentOrShippedFile("info.txt", data()), QDir::current().absoluteFilePath("info.txt"));
+}
+
+TEST_F(ShippedFiles, AFileMissingHereComesFromTheShippedFolder) {
+  EXPECT_EQ(shell::CurrentOrShippedFile("info.txt", data()), data_.filePath("info.txt"));
+}
+
+TEST_F(ShippedFiles, AFileMissingInBothIsLookedForHere) {
+  const QString here = QDir::current().absoluteFilePath("info_test.txt");
+  EXPECT_EQ(shell::CurrentOrShippedFile("info_test.txt", data()), here);
+  EXPECT_EQ(shell::CurrentOrShippedFile("info.txt", std::nullopt), QDir::current().absoluteFilePath("info.txt"));
+}
+
+TEST_F(ShippedFiles, ANewWorkFolderIsCreatedEnteredAndGivenTheSample) {
+  const QString folder = current_.path() + "/школа/Тесты";
+  EXPECT_EQ(shell::EnterWorkFolder(folder, data()), std::nullopt);
+  EXPECT_EQ(QDir::currentPath(), folder);
+  EXPECT_EQ(support::ReadBytes("Образец"), "questions");
+  EXPECT_EQ(support::ReadBytes("Образец_1"), "keys");
+}
+
+TEST_F(ShippedFiles, AnExistingWorkFolderIsEnteredAndLeftAsItIs) {
+  const QString folder = current_.path() + "/Тесты";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(support::WriteBytes(folder + "/Образец", "the teacher's own"));
+  EXPECT_EQ(shell::EnterWorkFolder(folder, data()), std::nullopt);
+  EXPECT_EQ(QDir::currentPath(), folder);
+  EXPECT_EQ(support::ReadBytes("Образец"), "the teacher's own");
+  EXPECT_FALSE(QFile::exists("Образец_1"));
+}
+
+TEST_F(ShippedFiles, AFileInPlaceOfTheFolderIsRefusedAndTheCurrentFolderKept) {
+  ASSERT_TRUE(support::WriteBytes("Тесты", "not a folder"));
+  const QString before = QDir::currentPath();
+  const std::optional<QString> failure = shell::EnterWorkFolder(before + "/Тесты", data());
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_TRUE(failure->contains("is not a folder")) << failure->toStdString();
+  EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST_F(ShippedFiles, AFolderThatCannotBeCreatedIsRefused) {
+  ASSERT_TRUE(support::WriteBytes("file", "x"));
+  const std::optional<QString> failure = shell::EnterWorkFolder(current_.path() + "/file/Тесты", data());
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_TRUE(failure->contains("cannot create the folder")) << failure->toStdString();
+}
+
+TEST(ChooseWorkFolder, TheOptionWinsThenTheDocumentsFolderWhenInstalledElseNone) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const std::optional<QString> shipped = QStringLiteral("/usr/share/quizsmith");
+  EXPECT_EQ(shell::ChooseWorkFolder(QStringLiteral("/srv/общая"), shipped), QStringLiteral("/srv/общая"));
+  EXPECT_EQ(shell::ChooseWorkFolder(QStringLiteral("/srv/общая"), std::nullopt), QStringLiteral("/srv/общая"));
+  EXPECT_EQ(shell::ChooseWorkFolder(std::nullopt, shipped), documents + "/Тесты");
+  EXPECT_EQ(shell::ChooseWorkFolder(std::nullopt, std::nullopt), std::nullopt);
+}
+
+}  // namespace
