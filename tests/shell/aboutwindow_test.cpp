@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QRawFont>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -64,7 +66,7 @@ TEST_F(AboutWindow, EndsInItsFixedPlaceSizeAndFrame) {
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
-TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInComicSans) {
+TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInOneFace) {
   ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
   QPlainTextEdit* text = TextOf(Open());
   ASSERT_NE(text, nullptr);
@@ -75,10 +77,20 @@ TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInComicSans) {
   EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_EQ(text->frameShadow(), QFrame::Sunken);
   EXPECT_FALSE(text->isReadOnly());
-  EXPECT_EQ(text->font().family(), "Comic Sans MS");
+  EXPECT_EQ(QFontInfo(text->font()).family(), "DejaVu Sans");
   EXPECT_EQ(text->font().pointSize(), 10);
   EXPECT_FALSE(text->font().bold());
   EXPECT_FALSE(text->font().italic());
+}
+
+TEST_F(AboutWindow, DrawsRussianAndLatinLettersAndDigitsInTheSameFace) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  const QFont font = TextOf(Open())->font();
+  const QRawFont face = QRawFont::fromFont(font);
+  ASSERT_TRUE(face.isValid());
+  for (const QChar c : QStringLiteral("Версия 1.0.0.0 Quizsmith «OK» — Ёё")) {
+    EXPECT_TRUE(face.supportsCharacter(c)) << QString(c).toStdString();
+  }
 }
 
 struct TextCase {
