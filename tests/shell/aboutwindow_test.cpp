@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -64,6 +65,22 @@ TEST_F(AboutWindow, EndsInItsFixedPlaceSizeAndFrame) {
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// Also run under a real window manager (see CMakeLists.txt), whose frame comes after the
+// window is shown and must not make the window larger.
+TEST_F(AboutWindow, KeepsItsOuterPlaceAndSizeOnceFramed) {
+  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  QWidget* window = Open();
+  const auto frame = [window] { return window->frameGeometry().size() - window->size(); };
+  if (QGuiApplication::platformName() == "xcb") {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame().isNull(); }, 5000)) << "no frame came";
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(300, 200, 281, 237); }, 5000))
+      << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+      << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+  EXPECT_EQ(window->size(), QSize(281, 237) - frame());
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
 }
 
 TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInOneFace) {

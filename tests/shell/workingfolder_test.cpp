@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "common/shell/installlayout.h"
+#include "common/shell/runprogram.h"
 #include "common/shell/workingfolder.h"
 #include "qtprinters.h"
 #include "tempcurrentdir.h"
@@ -107,6 +111,58 @@ TEST(ChooseWorkFolder, TheOptionWinsThenTheDocumentsFolderWhenInstalledElseNone)
   EXPECT_EQ(shell::ChooseWorkFolder(QStringLiteral("/srv/общая"), std::nullopt), QStringLiteral("/srv/общая"));
   EXPECT_EQ(shell::ChooseWorkFolder(std::nullopt, shipped), documents + "/Тесты");
   EXPECT_EQ(shell::ChooseWorkFolder(std::nullopt, std::nullopt), std::nullopt);
+}
+
+// The main routine's first step, with the test program standing in for an uninstalled one.
+class StartUp : public testing::Test {
+ protected:
+  std::optional<int> Start(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "/work/build/bin/Test");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::optional<int> exitCode =
+        shell::PrepareStart(static_cast<int>(argv.size()), argv.data(), kIdentity);
+    out_ = testing::internal::GetCapturedStdout();
+    err_ = testing::internal::GetCapturedStderr();
+    return exitCode;
+  }
+
+  static constexpr shell::ProgramIdentity kIdentity{{"quizsmith-test", "The runner."}, "org.quizsmith.Test"};
+  support::TempCurrentDir current_;
+  std::string out_;
+  std::string err_;
+};
+
+TEST_F(StartUp, WithoutOptionsGoesOnInTheCurrentFolder) {
+  const QString before = QDir::currentPath();
+  EXPECT_EQ(Start({}), std::nullopt);
+  EXPECT_EQ(QDir::currentPath(), before);
+  EXPECT_EQ(QDir(before).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(out_ + err_, "");
+}
+
+TEST_F(StartUp, WithAFolderGoesOnThereHavingMadeIt) {
+  const QString folder = current_.path() + "/общая/Тесты";
+  EXPECT_EQ(Start({"--folder", folder.toStdString()}), std::nullopt);
+  EXPECT_EQ(QDir::currentPath(), folder);
+  EXPECT_EQ(out_ + err_, "");
+}
+
+TEST_F(StartUp, AFolderThatCannotBeUsedEndsTheProgramWithOneAndAMessage) {
+  ASSERT_TRUE(support::WriteBytes("taken", "a file"));
+  const QString before = QDir::currentPath();
+  EXPECT_EQ(Start({"--folder", "taken"}), 1);
+  EXPECT_EQ(QDir::currentPath(), before);
+  EXPECT_EQ(err_, "quizsmith-test: 'taken' is not a folder\n");
+}
+
+TEST_F(StartUp, AnAnsweredCommandLineEndsTheProgramWithItsCode) {
+  EXPECT_EQ(Start({"--version"}), 0);
+  EXPECT_EQ(out_, "quizsmith-test 1.0.0.0\n");
+  EXPECT_EQ(Start({"--unknown"}), 2);
+  EXPECT_NE(err_.find("Unknown option 'unknown'"), std::string::npos);
 }
 
 }  // namespace
