@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "ioerror.h"
-#include "testfilepair.h"
+#include "common/ioerror.h"
+#include "common/testfilepair.h"
 
 namespace {
 
 int Append(const std::string& name, long count) {
-  quiz::TestFilePair pair;
+  common::TestFilePair pair;
   pair.Create(name);
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+  common::QuestionRecord question{};
+  common::AnswerKeyRecord key{};
   for (long i = 0; i < count; ++i) {
     const std::string tag = std::to_string(i);
     question.Question.Store("Question " + tag);
@@ -32,10 +32,10 @@ int Append(const std::string& name, long count) {
 }
 
 int Read(const std::string& name) {
-  quiz::TestFilePair pair;
+  common::TestFilePair pair;
   pair.Open(name);
-  quiz::QuestionRecord question{};
-  quiz::AnswerKeyRecord key{};
+  common::QuestionRecord question{};
+  common::AnswerKeyRecord key{};
   long count = 0;
   try {
     for (;;) {
@@ -46,8 +46,8 @@ int Read(const std::string& name) {
       }
       ++count;
     }
-  } catch (const quiz::IoError& e) {
-    if (e.Code() != quiz::kReadBeyondEnd) throw;
+  } catch (const common::IoError& e) {
+    if (e.Code() != common::kReadBeyondEnd) throw;
   }
   pair.Close();
   std::printf("read %ld\n", count);
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   try {
     if (mode == "append" && argc == 4) return Append(argv[2], std::strtol(argv[3], nullptr, 10));
     if (mode == "read" && argc == 3) return Read(argv[2]);
-  } catch (const quiz::IoError& e) {
+  } catch (const common::IoError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }

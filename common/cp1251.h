@@ -1,11 +1,11 @@
 // Conversions between the windows' Unicode text (UTF-8) and the test files'
-// single-byte Windows-1251 text.
+// single-byte Windows-1251 text. Neither conversion can fail.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace quiz {
+namespace common {
 
 // Windows-1251 bytes of `utf8`; a character the code page lacks becomes '?'.
 std::string Cp1251FromUtf8(std::string_view utf8);
@@ -14,4 +14,4 @@ std::string Cp1251FromUtf8(std::string_view utf8);
 // becomes U+FFFD.
 std::string Utf8FromCp1251(std::string_view bytes);
 
-}  // namespace quiz
+}  // namespace common

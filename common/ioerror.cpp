@@ -1,8 +1,6 @@
-#include "ioerror.h"
+#include "common/ioerror.h"
 
-#include <iterator>
-
-namespace quiz {
+namespace common {
 namespace {
 
 struct CodeMessage {
@@ -11,9 +9,13 @@ struct CodeMessage {
 };
 
 constexpr CodeMessage kMessages[] = {
-    {2, "File not found"},          {3, "Invalid filename"},          {4, "Too many open files"},
-    {5, "File access denied"},      {100, "Read beyond end of file"}, {101, "Disk full"},
-    {106, "Invalid numeric input"},
+    {kFileNotFound, "File not found"},
+    {kInvalidFilename, "Invalid filename"},
+    {kTooManyOpenFiles, "Too many open files"},
+    {kAccessDenied, "File access denied"},
+    {kReadBeyondEnd, "Read beyond end of file"},
+    {kDiskFull, "Disk full"},
+    {kInvalidNumericInput, "Invalid numeric input"},
 };
 
 }  // namespace
@@ -27,4 +29,4 @@ std::string IoErrorMessage(std::int32_t code) {
 
 IoError::IoError(std::int32_t code) : std::runtime_error(IoErrorMessage(code)), code_(code) {}
 
-}  // namespace quiz
+}  // namespace common

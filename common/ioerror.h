@@ -5,15 +5,20 @@
 #include <stdexcept>
 #include <string>
 
-namespace quiz {
+namespace common {
 
-// Codes of the file layer's own, besides the system's Windows error numbers.
+// The system's error numbers (in the Windows numbering the platform layer reports) that
+// have a message of their own. The layer raises 3 and 5 itself as well.
 inline constexpr std::int32_t kFileNotFound = 2;
 inline constexpr std::int32_t kInvalidFilename = 3;
+inline constexpr std::int32_t kTooManyOpenFiles = 4;
 inline constexpr std::int32_t kAccessDenied = 5;
+
+// The file layer's own codes.
 inline constexpr std::int32_t kReadBeyondEnd = 100;
 inline constexpr std::int32_t kDiskFull = 101;
 inline constexpr std::int32_t kFileNotOpen = 103;
+inline constexpr std::int32_t kInvalidNumericInput = 106;
 
 // The message for a code, whatever its origin ("File not found", "I/O error 103", ...).
 std::string IoErrorMessage(std::int32_t code);
@@ -29,4 +34,4 @@ class IoError : public std::runtime_error {
   std::int32_t code_;
 };
 
-}  // namespace quiz
+}  // namespace common

@@ -1,11 +1,21 @@
-#include "recordfile.h"
+#include "common/recordfile.h"
 
 #include <stdexcept>
+#include <type_traits>
 
-#include "ioerror.h"
+#include "common/ioerror.h"
+#include "platform/fileservices.h"
 
-namespace quiz {
+namespace common {
 namespace {
+
+static_assert(std::is_same_v<platform::FileHandle, int>);
+static_assert(platform::kInvalidHandle == -1);
+
+platform::Access PlatformAccess(RecordFile::Access access) {
+  return access == RecordFile::Access::ReadOnly ? platform::Access::ReadOnly
+                                                : platform::Access::ReadWrite;
+}
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; }
 
@@ -31,14 +41,14 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::OpenExisting(const std::string& name, std::uint32_t recordSize,
-                              platform::Access access) {
+                              Access access) {
   Bind(name, recordSize);
-  Open(access, platform::Disposition::OpenExisting);
+  Open(access, false);
 }
 
 void RecordFile::CreateEmpty(const std::string& name, std::uint32_t recordSize) {
   Bind(name, recordSize);
-  Open(platform::Access::ReadWrite, platform::Disposition::CreateAlways);
+  Open(Access::ReadWrite, true);
 }
 
 void RecordFile::ReadRecord(std::span<std::byte> buffer) {
@@ -87,11 +97,14 @@ void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
 }
 
 // An empty name names no file; the system is not asked.
-void RecordFile::Open(platform::Access access, platform::Disposition disposition) {
+void RecordFile::Open(Access access, bool create) {
   if (name_.empty()) throw IoError(kInvalidFilename);
-  const platform::OpenResult result = platform::OpenFile(name_, access, disposition);
+  const platform::OpenResult result =
+      platform::OpenFile(name_, PlatformAccess(access),
+                         create ? platform::Disposition::CreateAlways
+                                : platform::Disposition::OpenExisting);
   if (result.error != platform::kNoError) throw IoError(result.error);
   handle_ = result.handle;
 }
 
-}  // namespace quiz
+}  // namespace common

@@ -6,9 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fileservices.h"
-
-namespace quiz {
+namespace common {
 
 // Length of a file name in characters: the code points of its UTF-8 bytes.
 std::size_t NameLength(std::string_view name);
@@ -17,6 +15,8 @@ class RecordFile {
  public:
   // The longest name a record file holds, in characters.
   static constexpr std::size_t kMaxNameLength = 259;
+
+  enum class Access { ReadOnly, ReadWrite };
 
   RecordFile() = default;
   ~RecordFile();
@@ -30,7 +30,7 @@ class RecordFile {
 
   // Binds `name` and opens the existing file at position 0. Throws IoError.
   void OpenExisting(const std::string& name, std::uint32_t recordSize,
-                    platform::Access access = platform::Access::ReadWrite);
+                    Access access = Access::ReadWrite);
   // Binds `name`, creates the file or empties it, opens it at position 0. Throws IoError.
   void CreateEmpty(const std::string& name, std::uint32_t recordSize);
   // Reads the next whole record into `buffer` (record-size bytes). Throws IoError.
@@ -42,7 +42,7 @@ class RecordFile {
   // Closes the file; it counts as closed even when the release fails. Throws IoError.
   void Close();
 
-  bool IsOpen() const noexcept { return handle_ != platform::kInvalidHandle; }
+  bool IsOpen() const noexcept { return handle_ != kNoHandle; }
   const std::string& Name() const noexcept { return name_; }
   std::uint32_t RecordSize() const noexcept { return recordSize_; }
   // The current position, counted from the bytes moved (and any cut back), never asked
@@ -51,12 +51,15 @@ class RecordFile {
 
  private:
   void Bind(const std::string& name, std::uint32_t recordSize);
-  void Open(platform::Access access, platform::Disposition disposition);
+  void Open(Access access, bool create);
 
   std::string name_;
   std::uint32_t recordSize_ = 0;
-  platform::FileHandle handle_ = platform::kInvalidHandle;
+  // The platform's handle; its type stays out of this header so that only the file
+  // layer sees the platform layer.
+  static constexpr int kNoHandle = -1;
+  int handle_ = kNoHandle;
   std::uint64_t position_ = 0;
 };
 
-}  // namespace quiz
+}  // namespace common

@@ -3,9 +3,9 @@
 
 #include <type_traits>
 
-#include "textslot.h"
+#include "common/textslot.h"
 
-namespace quiz {
+namespace common {
 
 struct QuestionRecord {
   TextSlot Question;
@@ -24,4 +24,4 @@ static_assert(sizeof(AnswerKeyRecord) == 256);
 static_assert(std::is_trivially_copyable_v<QuestionRecord>);
 static_assert(std::is_trivially_copyable_v<AnswerKeyRecord>);
 
-}  // namespace quiz
+}  // namespace common

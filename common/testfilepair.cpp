@@ -1,10 +1,11 @@
-#include "testfilepair.h"
+#include "common/testfilepair.h"
 
 #include <span>
 
-#include "ioerror.h"
+#include "common/ioerror.h"
+#include "platform/fileservices.h"
 
-namespace quiz {
+namespace common {
 namespace {
 
 constexpr std::uint32_t kQuestionSize = sizeof(QuestionRecord);
@@ -52,8 +53,8 @@ void TestFilePair::Create(const std::string& testName) {
 // The runner only reads, so a test on a read-only file or medium can still be taken.
 void TestFilePair::Open(const std::string& testName) {
   RequireFittingTestName(testName);
-  questions_.OpenExisting(testName, kQuestionSize, platform::Access::ReadOnly);
-  keys_.OpenExisting(KeyFileName(testName), kKeySize, platform::Access::ReadOnly);
+  questions_.OpenExisting(testName, kQuestionSize, RecordFile::Access::ReadOnly);
+  keys_.OpenExisting(KeyFileName(testName), kKeySize, RecordFile::Access::ReadOnly);
 }
 
 // All or nothing: a question without its key (or a partial record) would put every
@@ -86,4 +87,4 @@ void TestFilePair::Close() {
   keys_.Close();
 }
 
-}  // namespace quiz
+}  // namespace common

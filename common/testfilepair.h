@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "recordfile.h"
-#include "records.h"
+#include "common/recordfile.h"
+#include "common/records.h"
 
-namespace quiz {
+namespace common {
 
 // The key file of a test: its name followed by "_1".
 std::string KeyFileName(const std::string& testName);
@@ -38,4 +38,4 @@ class TestFilePair {
   RecordFile keys_;
 };
 
-}  // namespace quiz
+}  // namespace common

@@ -1,8 +1,8 @@
-#include "textslot.h"
+#include "common/textslot.h"
 
 #include <algorithm>
 
-namespace quiz {
+namespace common {
 
 void TextSlot::Store(std::string_view text) {
   const std::size_t n = std::min(text.size(), kCapacity);
@@ -15,4 +15,4 @@ std::string TextSlot::Text() const {
   return std::string(bytes.begin() + 1, bytes.begin() + 1 + static_cast<std::ptrdiff_t>(n));
 }
 
-}  // namespace quiz
+}  // namespace common

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quiz {
+namespace common {
 
 struct TextSlot {
   static constexpr std::size_t kCapacity = 255;
@@ -22,4 +22,4 @@ struct TextSlot {
 
 static_assert(sizeof(TextSlot) == 256);
 
-}  // namespace quiz
+}  // namespace common

@@ -1,18 +1,14 @@
-#include "cp1251validator.h"
+#include "editor/cp1251validator.h"
 
-#include "cp1251.h"
+#include "common/shell/textbridge.h"
 
 namespace editor {
 
-QString AsStored(const QString& text) {
-  return QString::fromStdString(quiz::Utf8FromCp1251(quiz::Cp1251FromUtf8(text.toStdString())));
-}
-
 QValidator::State Cp1251Validator::validate(QString& input, int& position) const {
-  const QString stored = AsStored(input);
+  const QString stored = shell::AsStored(input);
   if (stored == input) return Acceptable;
   // The cursor stays after the same characters: those before it, as they are stored.
-  position = static_cast<int>(AsStored(input.left(position)).size());
+  position = static_cast<int>(shell::AsStored(input.left(position)).size());
   input = stored;
   return Acceptable;
 }

@@ -13,7 +13,4 @@ class Cp1251Validator : public QValidator {
   State validate(QString& input, int& position) const override;
 };
 
-// `text` after the round trip through Windows-1251.
-QString AsStored(const QString& text);
-
 }  // namespace editor

@@ -1,50 +1,29 @@
-#include "tform1.h"
+#include "editor/tform1.h"
 
 #include <stdexcept>
 
 #include <QCloseEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTimer>
 
-#include "aboutwindow.h"
-#include "applicationtitle.h"
-#include "commonlook.h"
-#include "cp1251.h"
-#include "cp1251validator.h"
-#include "exitprogram.h"
-#include "focusreturn.h"
-#include "handler.h"
+#include "common/shell/aboutwindow.h"
+#include "common/shell/commonlook.h"
+#include "editor/cp1251validator.h"
+#include "common/shell/exitprogram.h"
+#include "common/shell/handler.h"
+#include "common/shell/questionbox.h"
+#include "common/shell/textbridge.h"
 #include "ui_editor.h"
 
 namespace editor {
 namespace {
 
 constexpr QSize kClientSize(485, 266);
-// Where the window's outer top-left corner stands at start.
-constexpr QPoint kFramePosition(192, 114);
 
-void StoreField(quiz::TextSlot& slot, const QString& text) {
-  slot.Store(quiz::Cp1251FromUtf8(text.toStdString()));
-}
-
-// Replacing a test empties both of its files, so the teacher says so first.
-bool ReplaceConfirmed(QWidget* parent) {
-  const shell::FocusReturn focusReturn;
-  QMessageBox box(QMessageBox::Question, shell::ApplicationTitle(),
-                  QStringLiteral("Тест с таким названием уже существует. Заменить его?"),
-                  QMessageBox::NoButton, parent);
-  QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-  box.setDefaultButton(no);
-  box.setEscapeButton(no);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
-  return box.clickedButton() == yes;
-}
+void StoreField(common::TextSlot& slot, const QString& text) { slot.Store(shell::SlotBytes(text)); }
 
 }  // namespace
 
@@ -62,7 +41,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   builtSize_ = size();
   setFixedSize(builtSize_);
   // The layout's own position is not applied to a top-level window by the loader.
-  move(kFramePosition);
+  move(shell::kMainWindowPosition);
 }
 
 TForm1::~TForm1() = default;
@@ -70,7 +49,7 @@ TForm1::~TForm1() = default;
 void TForm1::LimitEntryFields() {
   auto* validator = new Cp1251Validator(this);
   for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) {
-    field->setMaxLength(static_cast<int>(quiz::TextSlot::kCapacity));
+    field->setMaxLength(static_cast<int>(common::TextSlot::kCapacity));
     field->setValidator(validator);
   }
 }
@@ -80,25 +59,20 @@ void TForm1::ConnectHandlers() {
   connect(ui_->Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
   connect(ui_->Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
   connect(ui_->Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
-  // `toggled(true)` is exactly an option turning on, by mouse or keyboard.
-  connect(ui_->RadioButton1, &QRadioButton::toggled, this, Guarded([this](bool on) {
-            if (on) RadioButton1Click();
-          }));
-  connect(ui_->RadioButton2, &QRadioButton::toggled, this, Guarded([this](bool on) {
-            if (on) RadioButton2Click();
-          }));
-  connect(ui_->RadioButton3, &QRadioButton::toggled, this, Guarded([this](bool on) {
-            if (on) RadioButton3Click();
-          }));
   connect(ui_->N2, &QAction::triggered, this, Guarded([this] { N2Click(); }));
   connect(ui_->N5, &QAction::triggered, this, Guarded([this] { N5Click(); }));
   connect(ui_->N4, &QAction::triggered, this, Guarded([this] { N4Click(); }));
 }
 
 void TForm1::Button3Click() {
-  const std::string testName = ui_->Edit5->text().toStdString();
-  // Asked before anything changes, so "Нет" leaves the window and the files as they were.
-  if (quiz::TestFilesExist(testName) && !ReplaceConfirmed(this)) return;
+  const std::string testName = shell::FileName(ui_->Edit5->text());
+  // Asked before anything changes, so "Нет" leaves the window and the files as they were;
+  // replacing a test empties both of its files.
+  if (common::TestFilesExist(testName) &&
+      !shell::ShowQuestionBox(
+          this, QStringLiteral("Тест с таким названием уже существует. Заменить его?"))) {
+    return;
+  }
   ui_->Panel3->hide();
   pair_.Create(testName);
   ui_->Panel1->show();
@@ -130,13 +104,6 @@ void TForm1::Button1Click() {
   shell::TurnOptionsOff({ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3});
 }
 
-// The capture keeps CurrentKey in step with the choice; what is stored is settled at "Далее".
-void TForm1::RadioButton1Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit2->text()); }
-
-void TForm1::RadioButton2Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit3->text()); }
-
-void TForm1::RadioButton3Click() { StoreField(CurrentKey.CorrectAnswer, ui_->Edit4->text()); }
-
 void TForm1::N2Click() {
   ui_->Panel3->show();
   ui_->Panel2->hide();
@@ -148,14 +115,18 @@ void TForm1::N4Click() { shell::ExitProgram(); }
 
 void TForm1::Button2Click() { shell::ExitProgram(); }
 
-bool TForm1::FormCanResize(int& /*newWidth*/, int& /*newHeight*/) { return false; }
+void TForm1::FormCanResize(int& /*newWidth*/, int& /*newHeight*/, bool& resize) {
+  resize = false;
+}
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (!builtSize_.isValid() || event->size() == builtSize_) return;
   int width = event->size().width();
   int height = event->size().height();
-  if (FormCanResize(width, height)) return;
+  bool allowed = true;
+  FormCanResize(width, height, allowed);
+  if (allowed) return;
   // A window system may impose a size (maximising, for one); the window takes its own back.
   QTimer::singleShot(0, this, [this] { resize(builtSize_); });
 }

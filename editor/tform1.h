@@ -6,8 +6,8 @@
 #include <QMainWindow>
 #include <QSize>
 
-#include "records.h"
-#include "testfilepair.h"
+#include "common/records.h"
+#include "common/testfilepair.h"
 
 namespace Ui {
 class EditorForm;
@@ -33,15 +33,12 @@ class TForm1 : public QMainWindow {
  private:
   void Button3Click();
   void Button1Click();
-  void RadioButton1Click();
-  void RadioButton2Click();
-  void RadioButton3Click();
   void N2Click();
   void N5Click();
   void N4Click();
   void Button2Click();
-  // Answers whether the window may take the new size; it never may once built.
-  bool FormCanResize(int& newWidth, int& newHeight);
+  // Refuses every size change of the window once it is built.
+  void FormCanResize(int& newWidth, int& newHeight, bool& resize);
   void FormClose();
 
   void ConnectHandlers();
@@ -49,9 +46,9 @@ class TForm1 : public QMainWindow {
 
   std::unique_ptr<Ui::EditorForm> ui_;
   QSize builtSize_;
-  quiz::TestFilePair pair_;
-  quiz::QuestionRecord CurrentQuestion{};
-  quiz::AnswerKeyRecord CurrentKey{};
+  common::TestFilePair pair_;
+  common::QuestionRecord CurrentQuestion{};
+  common::AnswerKeyRecord CurrentKey{};
 };
 
 }  // namespace editor

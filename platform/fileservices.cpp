@@ -1,4 +1,4 @@
-#include "fileservices.h"
+#include "platform/fileservices.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <limits>
 
-#include "syscalls.h"
-#include "winerror.h"
+#include "platform/syscalls.h"
+#include "platform/winerror.h"
 
 namespace platform {
 namespace {

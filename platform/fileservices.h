@@ -1,6 +1,7 @@
 // File services for the record files: the few requests the file layer makes of the
 // system, answered over POSIX with errors in the Windows numbering the test files'
-// messages are chosen by. Every system call of the project goes through here.
+// messages are chosen by. Every system call of the file layer goes through here; the
+// windows read their About texts through Qt.
 #pragma once
 
 #include <cstdint>

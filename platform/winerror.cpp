@@ -1,4 +1,4 @@
-#include "winerror.h"
+#include "platform/winerror.h"
 
 #include <cerrno>
 #include <iterator>

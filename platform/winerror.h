@@ -1,7 +1,7 @@
 // The one mapping from POSIX errno values to Windows system error numbers.
 #pragma once
 
-#include "fileservices.h"
+#include "platform/fileservices.h"
 
 namespace platform {
 

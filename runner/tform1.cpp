@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "runner/tform1.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -6,27 +6,18 @@
 #include <QMenuBar>
 #include <exception>
 
-#include "aboutwindow.h"
-#include "commonlook.h"
-#include "cp1251.h"
-#include "exitprogram.h"
-#include "handler.h"
-#include "messagebox.h"
+#include "common/shell/aboutwindow.h"
+#include "common/shell/commonlook.h"
+#include "common/shell/exitprogram.h"
+#include "common/shell/handler.h"
+#include "common/shell/messagebox.h"
+#include "common/shell/textbridge.h"
 #include "ui_runner.h"
 
 namespace runner {
 namespace {
 
-constexpr int kClientWidth = 451;
-constexpr int kClientHeight = 249;
-
-QString WindowText(const std::string& bytes) {
-  return QString::fromStdString(quiz::Utf8FromCp1251(bytes));
-}
-
-// Test names are file names, and file names on this system are UTF-8, as the editor
-// writes them; only the texts inside the files are Windows-1251.
-std::string NameFrom(const QString& typed) { return typed.toStdString(); }
+constexpr QSize kClientSize(451, 249);
 
 // An option's text is shown as it stands; a "&" is not a shortcut marker here.
 QString ButtonText(const QString& text) {
@@ -49,11 +40,11 @@ void Disable(QWidget* widget) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::Form1>()) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()) {
   ui_->setupUi(this);
   shell::ApplyCommonLook(*this, {ui_->Label1, ui_->Label2, ui_->Label3});
-  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-  move(192, 114);
+  resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+  move(shell::kMainWindowPosition);
   ui_->ClientArea->installEventFilter(this);
   ConnectHandlers();
   FormCreate();
@@ -89,13 +80,12 @@ void TForm1::N2Click() {
 }
 
 void TForm1::Button4Click() {
-  pair_.Open(NameFrom(ui_->Edit2->text()));
+  pair_.Open(shell::FileName(ui_->Edit2->text()));
   DropFocusWithin(ui_->Panel3);
   ui_->Panel3->hide();
   ui_->Panel1->show();
-  // Opening a test ends the run in progress: the student starts again with "Начать".
-  Score = 0;
-  questionScored_ = false;
+  // Opening a test ends the run in progress: the student starts again with "Начать",
+  // which resets the score ("Закончить" stays off until then).
   ui_->Button3->setEnabled(true);
   ui_->Button1->setEnabled(true);
   Disable(ui_->Button2);
@@ -104,7 +94,7 @@ void TForm1::Button4Click() {
 void TForm1::Button3Click() {
   Score = 0;
   try {
-    pair_.Open(NameFrom(ui_->Edit2->text()));
+    pair_.Open(shell::FileName(ui_->Edit2->text()));
     pair_.ReadNext(CurrentQuestion, CurrentKey);
     ShowCurrentQuestion();
     Disable(ui_->Button3);
@@ -183,13 +173,13 @@ void TForm1::LayOutClientArea() {
 }
 
 void TForm1::ShowCurrentQuestion() {
-  ui_->Label1->setText(WindowText(CurrentQuestion.Question.Text()));
+  ui_->Label1->setText(shell::WindowText(CurrentQuestion.Question.Text()));
   ui_->Label1->adjustSize();
   shownOptions_ = {CurrentQuestion.Answer1.Text(), CurrentQuestion.Answer2.Text(),
                    CurrentQuestion.Answer3.Text()};
-  ui_->RadioButton1->setText(ButtonText(WindowText(shownOptions_[0])));
-  ui_->RadioButton2->setText(ButtonText(WindowText(shownOptions_[1])));
-  ui_->RadioButton3->setText(ButtonText(WindowText(shownOptions_[2])));
+  ui_->RadioButton1->setText(ButtonText(shell::WindowText(shownOptions_[0])));
+  ui_->RadioButton2->setText(ButtonText(shell::WindowText(shownOptions_[1])));
+  ui_->RadioButton3->setText(ButtonText(shell::WindowText(shownOptions_[2])));
   questionScored_ = false;
   ClearChoice();
 }
@@ -202,7 +192,7 @@ void TForm1::ClearChoice() {
 
 void TForm1::Choose(int option) {
   choice_ = shownOptions_[static_cast<std::size_t>(option)];
-  ui_->Edit1->setText(WindowText(choice_));
+  ui_->Edit1->setText(shell::WindowText(choice_));
 }
 
 void TForm1::ScoreChoice() {

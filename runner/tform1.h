@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "records.h"
-#include "testfilepair.h"
+#include "common/records.h"
+#include "common/testfilepair.h"
 
 namespace Ui {
-class Form1;
+class RunnerForm;
 }
 
 namespace runner {
@@ -52,11 +52,11 @@ class TForm1 : public QMainWindow {
   // Adds the point for the question on screen unless it has been scored already.
   void ScoreChoice();
 
-  std::unique_ptr<Ui::Form1> ui_;
+  std::unique_ptr<Ui::RunnerForm> ui_;
   std::int32_t Score = 0;
-  quiz::QuestionRecord CurrentQuestion{};
-  quiz::AnswerKeyRecord CurrentKey{};
-  quiz::TestFilePair pair_;
+  common::QuestionRecord CurrentQuestion{};
+  common::AnswerKeyRecord CurrentKey{};
+  common::TestFilePair pair_;
   // The Windows-1251 bytes of the options on screen and of the chosen one: the
   // comparison works on the record's bytes, not on what the window could display.
   std::array<std::string, 3> shownOptions_;

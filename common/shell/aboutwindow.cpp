@@ -1,4 +1,4 @@
-#include "aboutwindow.h"
+#include "common/shell/aboutwindow.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,7 +15,7 @@
 #include "common/shell/emptycaption.h"
 #include "common/shell/installlayout.h"
 #include "common/shell/outergeometry.h"
-#include "cp1251.h"
+#include "common/shell/textbridge.h"
 
 namespace shell {
 namespace {
@@ -58,9 +58,8 @@ QString ReadAboutText(const QString& fileName) {
     throw std::runtime_error(message.toStdString());
   }
   const QByteArray bytes = file.readAll();
-  const std::string utf8 =
-      quiz::Utf8FromCp1251(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  return UniformLineBreaks(QString::fromStdString(utf8));
+  return UniformLineBreaks(
+      WindowText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 QPlainTextEdit* AddTextArea(QWidget& window) {

@@ -1,10 +1,9 @@
-#include "application.h"
+#include "common/shell/application.h"
 
 #include <utility>
 
-#include "errorbox.h"
-#include "exitrequest.h"
-#include "ioerror.h"
+#include "common/shell/errorbox.h"
+#include "common/shell/exitrequest.h"
 
 namespace shell {
 
@@ -44,8 +43,6 @@ void Application::Report(std::exception_ptr failure) {
     // run the main window's close handler. exit() also ends any nested loop of a box.
     exitRequested_ = true;
     QCoreApplication::exit(0);
-  } catch (const quiz::IoError& error) {
-    ShowErrorBox(QString::fromStdString(error.Message()));
   } catch (const std::exception& error) {
     ShowErrorBox(QString::fromUtf8(error.what()));
   } catch (...) {

@@ -1,5 +1,14 @@
 // The application object of both programs: its event dispatch is the one place where a
 // failure that escapes a handler is caught and shown in the error box.
+//
+// How a failure travels. A handler is connected through Guarded() (handler.h), which
+// catches whatever the handler lets through, since Qt's own code around the handler must
+// not be unwound, and hands it to DeferFailure(). The dispatch in notify() that ran the
+// handler reports it once Qt's code has returned: Report() shows an exception's message
+// in the error box (errorbox.h) and the program goes on. ExitProgram() (exitprogram.h)
+// travels the same road as an ExitRequest, which Report() turns into the end of the event
+// loop instead of a box. A failure that escapes an event handler with no guard reaches
+// notify() directly and takes the same way from there.
 #pragma once
 
 #include <exception>
@@ -17,7 +26,7 @@ class Application : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
   // True once ExitProgram() has ended the event loop.
-  bool exitRequested() const noexcept { return exitRequested_; }
+  bool ExitRequested() const noexcept { return exitRequested_; }
 
   // Takes a failure caught at a handler's edge (see handler.h); the dispatch that ran
   // the handler reports it once it returns, as if the failure had escaped to it.

@@ -1,4 +1,4 @@
-#include "applicationtitle.h"
+#include "common/shell/applicationtitle.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

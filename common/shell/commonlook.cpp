@@ -1,4 +1,4 @@
-#include "commonlook.h"
+#include "common/shell/commonlook.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "errorbox.h"
+#include "common/shell/errorbox.h"
 
 #include <QMessageBox>
 
-#include "applicationtitle.h"
-#include "focusreturn.h"
+#include "common/shell/applicationtitle.h"
+#include "common/shell/focusreturn.h"
 
 namespace shell {
 

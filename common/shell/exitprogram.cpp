@@ -1,6 +1,6 @@
-#include "exitprogram.h"
+#include "common/shell/exitprogram.h"
 
-#include "exitrequest.h"
+#include "common/shell/exitrequest.h"
 
 namespace shell {
 

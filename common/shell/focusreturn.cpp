@@ -1,4 +1,4 @@
-#include "focusreturn.h"
+#include "common/shell/focusreturn.h"
 
 #include <QApplication>
 

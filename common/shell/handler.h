@@ -7,7 +7,7 @@
 
 #include <QApplication>
 
-#include "application.h"
+#include "common/shell/application.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "messagebox.h"
+#include "common/shell/messagebox.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "applicationtitle.h"
-#include "focusreturn.h"
+#include "common/shell/applicationtitle.h"
+#include "common/shell/focusreturn.h"
 
 namespace shell {
 namespace {

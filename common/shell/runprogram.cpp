@@ -1,14 +1,14 @@
-#include "runprogram.h"
+#include "common/shell/runprogram.h"
 
 #include <cstdio>
 
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "applicationtitle.h"
+#include "common/shell/applicationtitle.h"
 #include "common/shell/installlayout.h"
 #include "common/shell/workingfolder.h"
-#include "programicon.h"
+#include "resources/programicon.h"
 
 namespace shell {
 namespace {

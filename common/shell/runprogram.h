@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "application.h"
+#include "common/shell/application.h"
 #include "common/shell/commandline.h"
 
 namespace shell {

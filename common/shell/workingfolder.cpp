@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "testfilepair.h"
+#include "common/testfilepair.h"
 
 namespace shell {
 namespace {
@@ -16,7 +16,7 @@ const QString kSampleTest = QStringLiteral("Образец");
 
 // The sample is a first-start courtesy: a copy that fails leaves a working, empty folder.
 void CopySampleTest(const QString& dataFolder, const QDir& folder) {
-  const QString keyFile = QString::fromStdString(quiz::KeyFileName(kSampleTest.toStdString()));
+  const QString keyFile = QString::fromStdString(common::KeyFileName(kSampleTest.toStdString()));
   for (const QString& name : {kSampleTest, keyFile}) {
     QFile::copy(QDir(dataFolder).filePath(name), folder.filePath(name));
   }

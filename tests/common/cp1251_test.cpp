@@ -1,10 +1,10 @@
-#include "cp1251.h"
+#include "common/cp1251.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "casename.h"
+#include "tests/platform/support/casename.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ class Cp1251RoundTripTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Cp1251RoundTripTest, ConvertsBothWays) {
   const ConversionCase& c = GetParam();
-  EXPECT_EQ(quiz::Cp1251FromUtf8(c.utf8), c.cp1251) << c.what;
-  EXPECT_EQ(quiz::Utf8FromCp1251(c.cp1251), c.utf8) << c.what;
+  EXPECT_EQ(common::Cp1251FromUtf8(c.utf8), c.cp1251) << c.what;
+  EXPECT_EQ(common::Utf8FromCp1251(c.cp1251), c.utf8) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +49,7 @@ class Cp1251FromUtf8LossTest : public ::testing::TestWithParam<OneWayCase> {};
 
 TEST_P(Cp1251FromUtf8LossTest, WhatTheCodePageLacksBecomesOneQuestionMarkEach) {
   const OneWayCase& c = GetParam();
-  EXPECT_EQ(quiz::Cp1251FromUtf8(c.from), c.to) << c.what;
+  EXPECT_EQ(common::Cp1251FromUtf8(c.from), c.to) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,17 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
                       OneWayCase{"bytes that are never UTF-8", "\xFE\xFF", "??"}));
 
 TEST(Utf8FromCp1251Test, TheUndefinedByteBecomesTheReplacementCharacter) {
-  EXPECT_EQ(quiz::Utf8FromCp1251("a\x98z"), "a\xEF\xBF\xBDz");
-  EXPECT_EQ(quiz::Utf8FromCp1251("\x98\x98"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(common::Utf8FromCp1251("a\x98z"), "a\xEF\xBF\xBDz");
+  EXPECT_EQ(common::Utf8FromCp1251("\x98\x98"), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(Utf8FromCp1251Test, EveryOtherByteGivesOneCharacterThatConvertsBack) {
   for (int b = 1; b < 256; ++b) {
     if (b == 0x98) continue;
     const std::string byte(1, static_cast<char>(b));
-    const std::string utf8 = quiz::Utf8FromCp1251(byte);
+    const std::string utf8 = common::Utf8FromCp1251(byte);
     EXPECT_FALSE(utf8.empty()) << "byte " << b;
-    EXPECT_EQ(quiz::Cp1251FromUtf8(utf8), byte) << "byte " << b;
+    EXPECT_EQ(common::Cp1251FromUtf8(utf8), byte) << "byte " << b;
   }
 }
 
@@ -87,8 +87,8 @@ TEST(Cp1251Test, LongTextsPassWhole) {
     utf8 += "Тест ";
     cp1251 += "\xD2\xE5\xF1\xF2 ";
   }
-  EXPECT_EQ(quiz::Cp1251FromUtf8(utf8), cp1251);
-  EXPECT_EQ(quiz::Utf8FromCp1251(cp1251), utf8);
+  EXPECT_EQ(common::Cp1251FromUtf8(utf8), cp1251);
+  EXPECT_EQ(common::Utf8FromCp1251(cp1251), utf8);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "ioerror.h"
+#include "common/ioerror.h"
 
 #include <gtest/gtest.h>
 
-#include "casename.h"
+#include "tests/platform/support/casename.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ class IoErrorMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(IoErrorMessageTest, TheCodeAloneChoosesTheMessage) {
   const MessageCase& c = GetParam();
-  EXPECT_EQ(quiz::IoErrorMessage(c.code), c.message);
-  const quiz::IoError error(c.code);
+  EXPECT_EQ(common::IoErrorMessage(c.code), c.message);
+  const common::IoError error(c.code);
   EXPECT_EQ(error.Code(), c.code);
   EXPECT_EQ(error.Message(), c.message);
   EXPECT_STREQ(error.what(), c.message);
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IoErrorTest, IsARuntimeErrorThatCanBeCaughtAsSuch) {
   try {
-    throw quiz::IoError(quiz::kReadBeyondEnd);
+    throw common::IoError(common::kReadBeyondEnd);
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Read beyond end of file");
     return;

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "ioerror.h"
-#include "records.h"
+#include "common/ioerror.h"
+#include "common/records.h"
 
 namespace pairtesting {
 
@@ -23,14 +23,14 @@ template <typename Operation>
 Failure Raised(Operation op) {
   try {
     op();
-  } catch (const quiz::IoError& e) {
+  } catch (const common::IoError& e) {
     return std::make_pair(e.Code(), e.Message());
   }
   return std::nullopt;
 }
 
-inline quiz::QuestionRecord Question(const std::string& tag) {
-  quiz::QuestionRecord q{};
+inline common::QuestionRecord Question(const std::string& tag) {
+  common::QuestionRecord q{};
   q.Question.Store("question " + tag);
   q.Answer1.Store("one " + tag);
   q.Answer2.Store("two " + tag);
@@ -38,8 +38,8 @@ inline quiz::QuestionRecord Question(const std::string& tag) {
   return q;
 }
 
-inline quiz::AnswerKeyRecord Key(const std::string& tag) {
-  quiz::AnswerKeyRecord k{};
+inline common::AnswerKeyRecord Key(const std::string& tag) {
+  common::AnswerKeyRecord k{};
   k.CorrectAnswer.Store("two " + tag);
   return k;
 }

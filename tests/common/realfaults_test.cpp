@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "files.h"
-#include "mounts.h"
-#include "pairtesting.h"
-#include "privileges.h"
-#include "recordfile.h"
-#include "testfilepair.h"
-#include "workfolder.h"
+#include "tests/platform/support/files.h"
+#include "tests/platform/support/mounts.h"
+#include "tests/common/pairtesting.h"
+#include "tests/platform/support/privileges.h"
+#include "common/recordfile.h"
+#include "common/testfilepair.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ using pairtesting::Key;
 using pairtesting::Question;
 using pairtesting::Raised;
 using pairtesting::SameBytes;
-using quiz::AnswerKeyRecord;
-using quiz::QuestionRecord;
-using quiz::RecordFile;
-using quiz::TestFilePair;
+using common::AnswerKeyRecord;
+using common::QuestionRecord;
+using common::RecordFile;
+using common::TestFilePair;
 using testsupport::ReadWholeFile;
 using testsupport::WriteWholeFile;
 
@@ -39,7 +39,7 @@ template <typename Operation>
 std::int32_t CodeRaised(Operation op) {
   try {
     op();
-  } catch (const quiz::IoError& e) {
+  } catch (const common::IoError& e) {
     return e.Code();
   } catch (...) {
     return kUnexpected;
@@ -63,7 +63,7 @@ class RealFaultTest : public testsupport::InWorkFolder {
       keys += BytesOf(Key(std::to_string(i)));
     }
     WriteWholeFile(name, questions);
-    WriteWholeFile(quiz::KeyFileName(name), keys);
+    WriteWholeFile(common::KeyFileName(name), keys);
   }
 
   // The code an operation raised where permission bits count.
@@ -117,7 +117,7 @@ TEST_F(PermissionTest, MissingRightsAreFileAccessDenied) {
   for (const auto& c : cases) {
     EXPECT_EQ(WithoutPrivileges([&] { return CodeRaised(c.op); }), 5) << c.what;
   }
-  EXPECT_EQ(quiz::IoErrorMessage(5), "File access denied");
+  EXPECT_EQ(common::IoErrorMessage(5), "File access denied");
   EXPECT_FALSE(std::filesystem::exists("nowrite/math"));
 }
 
@@ -150,7 +150,7 @@ TEST_F(PermissionTest, AReadOnlyTestOpensAndReads) {
       AnswerKeyRecord k{};
       pair.ReadNext(q, k);
       pair.ReadNext(q, k);
-      if (!SameBytes(q, Question("1")) || !SameBytes(k, Key("1"))) throw quiz::IoError(-1);
+      if (!SameBytes(q, Question("1")) || !SameBytes(k, Key("1"))) throw common::IoError(-1);
       pair.Close();
     });
   });
@@ -255,7 +255,7 @@ std::int32_t WithNoDescriptorLeft(const std::function<void()>& op) {
   const std::optional<std::int32_t> code = testsupport::RunInChild([&] {
     // A sanitized build checks an error's type the first time it meets it, and needs a
     // descriptor for that: meet it while there are some.
-    CodeRaised([] { throw quiz::IoError(quiz::kInvalidFilename); });
+    CodeRaised([] { throw common::IoError(common::kInvalidFilename); });
     const int lowestFree = dup(0);
     if (lowestFree < 0) return kUnexpected;
     close(lowestFree);
@@ -279,13 +279,13 @@ TEST_F(RealFaultTest, TooManyOpenFilesLeavesTheFileNotOpen) {
          RecordFile file;
          try {
            file.OpenExisting("math", 1024);
-         } catch (const quiz::IoError&) {
+         } catch (const common::IoError&) {
            if (!file.IsOpen()) throw;
          }
        }},
   };
   for (const auto& c : cases) EXPECT_EQ(WithNoDescriptorLeft(c.op), 4) << c.what;
-  EXPECT_EQ(quiz::IoErrorMessage(4), "Too many open files");
+  EXPECT_EQ(common::IoErrorMessage(4), "Too many open files");
 }
 
 }  // namespace

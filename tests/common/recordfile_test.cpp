@@ -1,4 +1,4 @@
-#include "recordfile.h"
+#include "common/recordfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,16 +10,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "casename.h"
-#include "files.h"
-#include "ioerror.h"
-#include "syscallfaults.h"
-#include "workfolder.h"
+#include "tests/platform/support/casename.h"
+#include "tests/platform/support/files.h"
+#include "common/ioerror.h"
+#include "tests/platform/support/syscallfaults.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace {
 
-using quiz::IoError;
-using quiz::RecordFile;
+using common::IoError;
+using common::RecordFile;
 using testsupport::PatternBytes;
 using testsupport::ReadWholeFile;
 using testsupport::WriteWholeFile;
@@ -108,14 +108,14 @@ TEST_F(RecordFileTest, OtherRefusalsOfOpenCarryTheSystemsNumber) {
     testsupport::openPlan = {.failOnCall = 1, .err = c.err};
     RecordFile file;
     EXPECT_EQ(Raised([&] { file.OpenExisting("f", kSize); }),
-              Expected(c.code, quiz::IoErrorMessage(c.code)));
+              Expected(c.code, common::IoErrorMessage(c.code)));
     EXPECT_FALSE(file.IsOpen());
     testsupport::openPlan = {.failOnCall = 1, .err = c.err};
     EXPECT_EQ(Raised([&] { file.CreateEmpty("f", kSize); }),
-              Expected(c.code, quiz::IoErrorMessage(c.code)));
+              Expected(c.code, common::IoErrorMessage(c.code)));
     EXPECT_FALSE(file.IsOpen());
   }
-  EXPECT_EQ(quiz::IoErrorMessage(32), "I/O error 32");
+  EXPECT_EQ(common::IoErrorMessage(32), "I/O error 32");
 }
 
 TEST_F(RecordFileTest, CreateEmptyCutsAnExistingFileAndOpensAtTheStart) {
@@ -161,7 +161,7 @@ class RecordFileNameTest : public testsupport::InWorkFolder,
 TEST_P(RecordFileNameTest, NamesUpTo259CharactersFitAndLongerOnesAreRefusedUntouched) {
   const NameCase& c = GetParam();
   const std::string name = testsupport::NameOfLength(c.length, c.unit, c.fits);
-  ASSERT_EQ(quiz::NameLength(name), c.length);
+  ASSERT_EQ(common::NameLength(name), c.length);
   RecordFile file;
   file.CreateEmpty("earlier", kSize);
   const Failure raised = Raised([&] { file.CreateEmpty(name, kSize); });
@@ -197,7 +197,7 @@ TEST_F(RecordFileTest, NameLengthCountsCharactersNotBytes) {
     std::string name;
     std::size_t expected;
   } cases[] = {{"", 0}, {"math", 4}, {"тест", 4}, {"тест_1", 6}, {"a😀", 2}, {"dir/f", 5}};
-  for (const auto& c : cases) EXPECT_EQ(quiz::NameLength(c.name), c.expected) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(common::NameLength(c.name), c.expected) << c.name;
 }
 
 // --- reading ---
@@ -345,7 +345,7 @@ TEST_F(RecordFileTest, ARefusedWriteCarriesTheSystemsNumberAndLeavesTheFileOpen)
 TEST_F(RecordFileTest, WritingThroughAFileOpenedForReadingIsAccessDenied) {
   WriteWholeFile("f", PatternBytes(kSize));
   RecordFile file;
-  file.OpenExisting("f", kSize, platform::Access::ReadOnly);
+  file.OpenExisting("f", kSize, RecordFile::Access::ReadOnly);
   const std::string record = PatternBytes(kSize, 3);
   EXPECT_EQ(Raised([&] { file.WriteRecord(Bytes(record)); }), Expected(5, "File access denied"));
   EXPECT_TRUE(file.IsOpen());

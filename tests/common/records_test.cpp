@@ -1,5 +1,5 @@
 // The byte layouts the two files are made of.
-#include "records.h"
+#include "common/records.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +14,21 @@ TEST(RecordLayoutTest, SlotsStandAtTheirOffsets) {
     std::size_t offset;
     std::size_t expected;
   } cases[] = {
-      {"TextSlot::bytes", offsetof(quiz::TextSlot, bytes), 0},
-      {"Question", offsetof(quiz::QuestionRecord, Question), 0},
-      {"Answer1", offsetof(quiz::QuestionRecord, Answer1), 256},
-      {"Answer2", offsetof(quiz::QuestionRecord, Answer2), 512},
-      {"Answer3", offsetof(quiz::QuestionRecord, Answer3), 768},
-      {"CorrectAnswer", offsetof(quiz::AnswerKeyRecord, CorrectAnswer), 0},
+      {"TextSlot::bytes", offsetof(common::TextSlot, bytes), 0},
+      {"Question", offsetof(common::QuestionRecord, Question), 0},
+      {"Answer1", offsetof(common::QuestionRecord, Answer1), 256},
+      {"Answer2", offsetof(common::QuestionRecord, Answer2), 512},
+      {"Answer3", offsetof(common::QuestionRecord, Answer3), 768},
+      {"CorrectAnswer", offsetof(common::AnswerKeyRecord, CorrectAnswer), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(c.offset, c.expected) << c.field;
-  EXPECT_EQ(sizeof(quiz::TextSlot), 256U);
-  EXPECT_EQ(sizeof(quiz::QuestionRecord), 1024U);
-  EXPECT_EQ(sizeof(quiz::AnswerKeyRecord), 256U);
+  EXPECT_EQ(sizeof(common::TextSlot), 256U);
+  EXPECT_EQ(sizeof(common::QuestionRecord), 1024U);
+  EXPECT_EQ(sizeof(common::AnswerKeyRecord), 256U);
 }
 
 TEST(RecordLayoutTest, StoredTextsLieInTheRecordsBytesAsLaidOut) {
-  quiz::QuestionRecord record{};
+  common::QuestionRecord record{};
   record.Question.Store("Q?");
   record.Answer1.Store("a");
   record.Answer2.Store("bb");

@@ -1,4 +1,4 @@
-#include "testfilepair.h"
+#include "common/testfilepair.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "casename.h"
-#include "files.h"
-#include "pairtesting.h"
-#include "syscallfaults.h"
-#include "workfolder.h"
+#include "tests/platform/support/casename.h"
+#include "tests/platform/support/files.h"
+#include "tests/common/pairtesting.h"
+#include "tests/platform/support/syscallfaults.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ using pairtesting::Key;
 using pairtesting::Question;
 using pairtesting::Raised;
 using pairtesting::SameBytes;
-using quiz::AnswerKeyRecord;
-using quiz::QuestionRecord;
-using quiz::TestFilePair;
+using common::AnswerKeyRecord;
+using common::QuestionRecord;
+using common::TestFilePair;
 using testsupport::ReadWholeFile;
 using testsupport::WriteWholeFile;
 
@@ -39,7 +39,7 @@ class TestFilePairTest : public testsupport::InWorkFolder {
       keys += BytesOf(Key(std::to_string(i)));
     }
     WriteWholeFile(name, questions);
-    WriteWholeFile(quiz::KeyFileName(name), keys);
+    WriteWholeFile(common::KeyFileName(name), keys);
   }
 
   static std::uintmax_t Length(const std::string& name) { return std::filesystem::file_size(name); }
@@ -66,7 +66,7 @@ TEST(KeyFileNameTest, IsTheTestNameFollowedByUnderscoreOne) {
                {"C:\\school\\math.dat", "C:\\school\\math.dat_1"},
                {"dir/тест", "dir/тест_1"},
                {"", "_1"}};
-  for (const auto& c : cases) EXPECT_EQ(quiz::KeyFileName(c.test), c.key);
+  for (const auto& c : cases) EXPECT_EQ(common::KeyFileName(c.test), c.key);
 }
 
 TEST_F(TestFilePairTest, TestFilesExistWhenEitherFileIsThere) {
@@ -78,8 +78,8 @@ TEST_F(TestFilePairTest, TestFilesExistWhenEitherFileIsThere) {
   for (const auto& c : cases) {
     const std::string name = "t" + std::to_string(n++);
     if (c.questions) WriteWholeFile(name, "");
-    if (c.key) WriteWholeFile(quiz::KeyFileName(name), "");
-    EXPECT_EQ(quiz::TestFilesExist(name), c.questions || c.key) << name;
+    if (c.key) WriteWholeFile(common::KeyFileName(name), "");
+    EXPECT_EQ(common::TestFilesExist(name), c.questions || c.key) << name;
   }
 }
 
@@ -235,7 +235,7 @@ TEST_P(TestFilePairNameTest, TestNamesUpTo257CharactersFitAndLongerOnesTouchNoth
   const auto raised = Raised([&] { pair.Create(name); });
   if (c.fits) {
     ASSERT_EQ(raised, std::nullopt);
-    EXPECT_EQ(quiz::NameLength(pair.Keys().Name()), c.length + 2);
+    EXPECT_EQ(common::NameLength(pair.Keys().Name()), c.length + 2);
     pair.Append(Question("a"), Key("a"));
     pair.Open(name);
     QuestionRecord q{};
@@ -247,7 +247,7 @@ TEST_P(TestFilePairNameTest, TestNamesUpTo257CharactersFitAndLongerOnesTouchNoth
   EXPECT_EQ(raised, Expected(3, "Invalid filename"));
   EXPECT_EQ(Raised([&] { pair.Open(name); }), Expected(3, "Invalid filename"));
   EXPECT_FALSE(testsupport::Exists(name));
-  EXPECT_FALSE(testsupport::Exists(quiz::KeyFileName(name)));
+  EXPECT_FALSE(testsupport::Exists(common::KeyFileName(name)));
   EXPECT_EQ(pair.Questions().Name(), "earlier");
   EXPECT_TRUE(pair.Questions().IsOpen());
   EXPECT_TRUE(pair.Keys().IsOpen());
@@ -442,7 +442,7 @@ TEST_F(TestFilePairTest, AFailedCutBackStillRaisesTheWritesOwnError) {
 TEST_F(TestFilePairTest, AKeyFileThatCouldNotBeCreatedTakesNoQuestionEither) {
   std::filesystem::create_directory("math_1");
   TestFilePair pair;
-  EXPECT_THROW(pair.Create("math"), quiz::IoError);
+  EXPECT_THROW(pair.Create("math"), common::IoError);
   EXPECT_EQ(Raised([&] { pair.Append(Question("0"), Key("0")); }),
             Expected(5, "File access denied"));
   EXPECT_EQ(Length("math"), 0U);
@@ -464,7 +464,7 @@ TEST_F(TestFilePairTest, CloseOfAPairNeverOpenedAndASecondCloseRaise103) {
 TEST_F(TestFilePairTest, CloseStopsAtTheQuestionsFile) {
   TestFilePair pair;
   pair.Create("earlier");
-  EXPECT_THROW(pair.Create("nofolder/math"), quiz::IoError);  // questions not open, key open
+  EXPECT_THROW(pair.Create("nofolder/math"), common::IoError);  // questions not open, key open
   EXPECT_EQ(Raised([&] { pair.Close(); }), Expected(103, "I/O error 103"));
   EXPECT_TRUE(pair.Keys().IsOpen()) << "the key file is not closed";
 }

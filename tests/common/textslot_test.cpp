@@ -1,11 +1,11 @@
-#include "textslot.h"
+#include "common/textslot.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "casename.h"
+#include "tests/platform/support/casename.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class TextSlotStoreTest : public ::testing::TestWithParam<StoreCase> {};
 
 TEST_P(TextSlotStoreTest, WritesTheLengthByteAndTheTextAndNothingElse) {
   const StoreCase& c = GetParam();
-  quiz::TextSlot slot;
+  common::TextSlot slot;
   if (c.earlier) slot.Store(*c.earlier);
   slot.Store(c.text);
   EXPECT_EQ(slot.bytes[0], c.lengthByte) << c.what;
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextSlotTest, StoringALongTextLeavesTheLastByteAsTheOnlyEnd) {
   // The slot is all its 256 bytes: 255 characters fill bytes 1..255 and nothing more.
-  quiz::TextSlot slots[2];
+  common::TextSlot slots[2];
   slots[1].bytes.fill(0x5A);
   slots[0].Store(kAlphabet300);
   EXPECT_EQ(slots[0].bytes[255], static_cast<std::uint8_t>(kAlphabet300[254]));
@@ -71,7 +71,7 @@ TEST(TextSlotTest, TextGivesExactlyAsManyBytesAsTheLengthByteSays) {
     std::uint8_t length;
     std::string expected;
   } cases[] = {{0, ""}, {5, "hello"}, {1, "h"}, {12, "hello garbag"}};
-  quiz::TextSlot slot;
+  common::TextSlot slot;
   const std::string content = "hello garbage after the text";
   std::copy(content.begin(), content.end(), slot.bytes.begin() + 1);
   for (const auto& c : cases) {
@@ -81,7 +81,7 @@ TEST(TextSlotTest, TextGivesExactlyAsManyBytesAsTheLengthByteSays) {
 }
 
 TEST(TextSlotTest, TextOfAFullSlotReadsToItsLastByte) {
-  quiz::TextSlot slot;
+  common::TextSlot slot;
   slot.bytes.fill(0xC0);
   slot.bytes[0] = 255;
   const std::string text = slot.Text();

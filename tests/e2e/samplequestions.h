@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "writeineditor.h"
+#include "tests/e2e/writeineditor.h"
 
 namespace e2e {
 

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <memory>
 
-#include "cp1251.h"
-#include "writeineditor.h"
-#include "runnerdriver.h"
-#include "samplequestions.h"
-#include "tempcurrentdir.h"
+#include "common/cp1251.h"
+#include "tests/e2e/writeineditor.h"
+#include "tests/runner/runnerdriver.h"
+#include "tests/e2e/samplequestions.h"
+#include "tests/support/tempcurrentdir.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(SampleTest, SpeaksOnlyWindows1251) {
   for (const auto& q : e2e::SampleQuestions()) {
     for (const QString& text : {q.question, q.answers[0], q.answers[1], q.answers[2]}) {
       const std::string utf8 = text.toStdString();
-      EXPECT_EQ(quiz::Utf8FromCp1251(quiz::Cp1251FromUtf8(utf8)), utf8);
+      EXPECT_EQ(common::Utf8FromCp1251(common::Cp1251FromUtf8(utf8)), utf8);
     }
   }
 }

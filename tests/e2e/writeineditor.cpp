@@ -1,10 +1,10 @@
-#include "writeineditor.h"
+#include "tests/e2e/writeineditor.h"
 
 #include <QFrame>
 #include <QTest>
 #include <stdexcept>
 
-#include "editordriver.h"
+#include "tests/editor/editordriver.h"
 
 namespace e2e {
 

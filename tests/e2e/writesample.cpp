@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "application.h"
-#include "samplequestions.h"
+#include "common/shell/application.h"
+#include "tests/e2e/samplequestions.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "editordriver.h"
+#include "tests/editor/editordriver.h"
 
 #include <QAction>
 #include <QFrame>
@@ -10,8 +10,8 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "menuclick.h"
-#include "typetext.h"
+#include "tests/support/menuclick.h"
+#include "tests/support/typetext.h"
 
 namespace editor_test {
 

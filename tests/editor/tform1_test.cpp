@@ -20,17 +20,17 @@
 #include <QTest>
 #include <QTimer>
 
-#include "application.h"
-#include "applicationtitle.h"
-#include "editordriver.h"
-#include "guitestmain.h"
-#include "modalcloser.h"
-#include "qtprinters.h"
-#include "tempcurrentdir.h"
-#include "tform1.h"
-#include "typetext.h"
-#include "unprivileged.h"
-#include "workfolder.h"
+#include "common/shell/application.h"
+#include "common/shell/applicationtitle.h"
+#include "tests/editor/editordriver.h"
+#include "tests/support/guitestmain.h"
+#include "tests/support/modalcloser.h"
+#include "tests/support/qtprinters.h"
+#include "tests/support/tempcurrentdir.h"
+#include "editor/tform1.h"
+#include "tests/support/typetext.h"
+#include "tests/support/unprivileged.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace {
 
@@ -703,13 +703,13 @@ TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   ASSERT_EQ(testsupport::OpenDescriptorsTo("closed"), 1);
   ASSERT_EQ(testsupport::OpenDescriptorsTo("closed_1"), 1);
   QSignalSpy closes(&form_, &editor::TForm1::formClosed);
-  const bool exitBefore = support::TestApplication().exitRequested();
+  const bool exitBefore = support::TestApplication().ExitRequested();
 
   const int code = RunLoop([this] { form_.windowHandle()->close(); });
 
   EXPECT_EQ(code, 0);
   EXPECT_EQ(closes.count(), 1);
-  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+  EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);
   EXPECT_EQ(testsupport::OpenDescriptorsTo("closed"), 0);
   EXPECT_EQ(testsupport::OpenDescriptorsTo("closed_1"), 0);
   EXPECT_EQ(ReadBytes("closed").size(), kQuestionSize);
@@ -741,7 +741,7 @@ TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
   const int code = RunLoop([this] { GetParam().exit(driver_); });
 
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
   EXPECT_EQ(closes.count(), 0);
   EXPECT_TRUE(form_.isVisible());
   // Nothing was closed, and what was appended is on disk already.

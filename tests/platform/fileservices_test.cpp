@@ -1,4 +1,4 @@
-#include "fileservices.h"
+#include "platform/fileservices.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <string>
 
-#include "casename.h"
-#include "files.h"
-#include "syscallfaults.h"
-#include "tempfolder.h"
+#include "tests/platform/support/casename.h"
+#include "tests/platform/support/files.h"
+#include "tests/platform/support/syscallfaults.h"
+#include "tests/platform/support/tempfolder.h"
 
 namespace {
 

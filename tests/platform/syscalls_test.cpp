@@ -1,9 +1,9 @@
-#include "syscalls.h"
+#include "platform/syscalls.h"
 
 #include <gtest/gtest.h>
 
-#include "fileservices.h"
-#include "syscallfaults.h"
+#include "platform/fileservices.h"
+#include "tests/platform/support/syscallfaults.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "winerror.h"
+#include "platform/winerror.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "casename.h"
+#include "tests/platform/support/casename.h"
 
 namespace {
 

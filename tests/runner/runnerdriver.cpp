@@ -1,18 +1,18 @@
-#include "runnerdriver.h"
+#include "tests/runner/runnerdriver.h"
 
-#include "cp1251.h"
-#include "menuclick.h"
-#include "modalcloser.h"
-#include "typetext.h"
-#include "testfilepair.h"
+#include "common/cp1251.h"
+#include "tests/support/menuclick.h"
+#include "tests/support/modalcloser.h"
+#include "tests/support/typetext.h"
+#include "common/testfilepair.h"
 
 namespace runnertest {
 
 void WriteTest(const std::string& name, const std::vector<Question>& questions) {
-  quiz::TestFilePair pair;
+  common::TestFilePair pair;
   pair.Create(name);
-  quiz::QuestionRecord record{};
-  quiz::AnswerKeyRecord key{};
+  common::QuestionRecord record{};
+  common::AnswerKeyRecord key{};
   for (const Question& q : questions) {
     record.Question.Store(q.text);
     record.Answer1.Store(q.answer1);
@@ -24,7 +24,7 @@ void WriteTest(const std::string& name, const std::vector<Question>& questions) 
   pair.Close();
 }
 
-std::string Cp(const char* utf8) { return quiz::Cp1251FromUtf8(utf8); }
+std::string Cp(const char* utf8) { return common::Cp1251FromUtf8(utf8); }
 
 QStringList CloseBoxesDuring(const std::function<void()>& action) {
   // More answers than any handler here opens boxes; the ones left over are never used.

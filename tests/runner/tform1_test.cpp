@@ -10,17 +10,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "application.h"
-#include "casename.h"
-#include "cp1251.h"
-#include "errorbox.h"
-#include "guitestmain.h"
-#include "ioerror.h"
-#include "qtprinters.h"
-#include "runnerdriver.h"
-#include "tempcurrentdir.h"
-#include "testfilepair.h"
-#include "workfolder.h"
+#include "common/shell/application.h"
+#include "tests/platform/support/casename.h"
+#include "common/cp1251.h"
+#include "common/shell/errorbox.h"
+#include "tests/support/guitestmain.h"
+#include "common/ioerror.h"
+#include "tests/support/qtprinters.h"
+#include "tests/runner/runnerdriver.h"
+#include "tests/support/tempcurrentdir.h"
+#include "common/testfilepair.h"
+#include "tests/platform/support/workfolder.h"
 
 namespace runnertest {
 namespace {
@@ -42,7 +42,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
   return testsupport::NameSafe(param.param.what);
 }
 
-QString Shown(const std::string& bytes) { return QString::fromStdString(quiz::Utf8FromCp1251(bytes)); }
+QString Shown(const std::string& bytes) { return QString::fromStdString(common::Utf8FromCp1251(bytes)); }
 
 class RunnerWindowTest : public ::testing::Test {
  protected:
@@ -353,9 +353,9 @@ class BadNameTest : public RunnerWindowTest, public ::testing::WithParamInterfac
  protected:
   std::string FileLayerMessage() {
     try {
-      quiz::TestFilePair pair;
+      common::TestFilePair pair;
       pair.Open(GetParam().name);
-    } catch (const quiz::IoError& error) {
+    } catch (const common::IoError& error) {
       return error.Message();
     }
     ADD_FAILURE() << "the name opened";
@@ -411,10 +411,10 @@ TEST_F(RunnerWindowTest, TakesAReadOnlyTest) {
 }
 
 TEST_F(RunnerWindowTest, ReadsQuestionsAppendedWhileTheTestIsTaken) {
-  quiz::TestFilePair writer;
+  common::TestFilePair writer;
   writer.Create("growing");
-  quiz::QuestionRecord record{};
-  quiz::AnswerKeyRecord key{};
+  common::QuestionRecord record{};
+  common::AnswerKeyRecord key{};
   record.Question.Store("first");
   record.Answer1.Store("one");
   key.CorrectAnswer.Store("one");
@@ -444,7 +444,7 @@ TEST_F(RunnerWindowTest, FinishAfterAFailedOkReportsTheScoreThenTheFailedClose) 
   EXPECT_EQ(w.OpenTest(QStringLiteral("nosuch")), QStringList({"File not found."}));
   EXPECT_EQ(w.Press("Button2"),
             QStringList({kScoreText.arg(1),
-                         shell::ErrorBoxText(QString::fromStdString(quiz::IoErrorMessage(103)))}));
+                         shell::ErrorBoxText(QString::fromStdString(common::IoErrorMessage(103)))}));
   EXPECT_EQ(w.pushButtons(), QStringLiteral("on off off"));
 }
 
@@ -477,7 +477,7 @@ TEST_F(RunnerWindowTest, ExitEndsTheProgramWithoutClosingTheTest) {
   shell::Application& application = support::TestApplication();
   EXPECT_TRUE(CloseBoxesDuring([this] { window_->ClickBarItem(QStringLiteral("Выход")); })
                   .isEmpty());
-  EXPECT_TRUE(application.exitRequested());
+  EXPECT_TRUE(application.ExitRequested());
   EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 1) << "the close handler must not run";
 }
 

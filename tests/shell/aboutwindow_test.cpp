@@ -14,11 +14,11 @@
 #include <QTest>
 #include <QWidget>
 
-#include "aboutwindow.h"
-#include "qtprinters.h"
-#include "tempcurrentdir.h"
-#include "typetext.h"
-#include "unprivileged.h"
+#include "common/shell/aboutwindow.h"
+#include "tests/support/qtprinters.h"
+#include "tests/support/tempcurrentdir.h"
+#include "tests/support/typetext.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "application.h"
-#include "applicationtitle.h"
-#include "exitprogram.h"
-#include "guitestmain.h"
-#include "handler.h"
-#include "ioerror.h"
-#include "modalcloser.h"
-#include "qtprinters.h"
-#include "runprogram.h"
+#include "common/shell/application.h"
+#include "common/shell/applicationtitle.h"
+#include "common/shell/exitprogram.h"
+#include "tests/support/guitestmain.h"
+#include "common/shell/handler.h"
+#include "common/ioerror.h"
+#include "tests/support/modalcloser.h"
+#include "tests/support/qtprinters.h"
+#include "common/shell/runprogram.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ struct EscapedFailure {
 class EscapedFailures : public testing::TestWithParam<EscapedFailure> {};
 
 TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
-  const bool exitBefore = support::TestApplication().exitRequested();
+  const bool exitBefore = support::TestApplication().ExitRequested();
   int runs = 0;
   bool afterFailure = false;
   HandlerWindow window([&] {
@@ -79,15 +79,15 @@ TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
     EXPECT_EQ(box.icon, QMessageBox::Critical);
   }
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+  EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EscapedFailures,
     testing::Values(
-        EscapedFailure{"IoError", [] { throw quiz::IoError(quiz::kInvalidFilename); },
+        EscapedFailure{"IoError", [] { throw common::IoError(common::kInvalidFilename); },
                        "Invalid filename."},
-        EscapedFailure{"IoError103", [] { throw quiz::IoError(quiz::kFileNotOpen); },
+        EscapedFailure{"IoError103", [] { throw common::IoError(common::kFileNotOpen); },
                        "I/O error 103."},
         EscapedFailure{"runtime_error",
                        [] { throw std::runtime_error("Не выбран правильный ответ"); },
@@ -131,7 +131,7 @@ TEST(PrepareApplication, PutsQtsOwnTextsInRussian) {
 class FailingReceiver : public QObject {
  protected:
   bool event(QEvent* event) override {
-    if (event->type() == QEvent::User) throw quiz::IoError(quiz::kFileNotFound);
+    if (event->type() == QEvent::User) throw common::IoError(common::kFileNotFound);
     return QObject::event(event);
   }
 };
@@ -170,7 +170,7 @@ TEST(ExitProgram, EndsTheLoopAtOnceWithoutClosingTheWindow) {
   const int code = RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
 
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
   EXPECT_FALSE(afterExit);
   EXPECT_EQ(window.closeEvents, 0);
   EXPECT_TRUE(window.isVisible());
@@ -187,7 +187,7 @@ TEST(ExitProgram, PassesAGuardThatCatchesEveryStandardFailure) {
   });
   RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
   EXPECT_FALSE(guardCaught);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
 }
 
 TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
@@ -202,17 +202,17 @@ TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
   const int code = RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(boxReturned);
-  EXPECT_TRUE(support::TestApplication().exitRequested());
+  EXPECT_TRUE(support::TestApplication().ExitRequested());
   EXPECT_EQ(window.closeEvents, 0);
 }
 
 TEST(Application, ClosingTheLastWindowEndsTheLoopAfterOneCloseEvent) {
-  const bool exitBefore = support::TestApplication().exitRequested();
+  const bool exitBefore = support::TestApplication().ExitRequested();
   HandlerWindow window([] {});
   const int code = RunLoop([&] { window.windowHandle()->close(); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(window.closeEvents, 1);
-  EXPECT_EQ(support::TestApplication().exitRequested(), exitBefore);
+  EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "applicationtitle.h"
-#include "casename.h"
-#include "qtprinters.h"
+#include "common/shell/applicationtitle.h"
+#include "tests/platform/support/casename.h"
+#include "tests/support/qtprinters.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/shell/commandline.h"
-#include "qtprinters.h"
+#include "tests/support/qtprinters.h"
 
 namespace {
 

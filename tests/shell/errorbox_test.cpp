@@ -4,11 +4,11 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "applicationtitle.h"
-#include "casename.h"
-#include "errorbox.h"
-#include "modalcloser.h"
-#include "qtprinters.h"
+#include "common/shell/applicationtitle.h"
+#include "tests/platform/support/casename.h"
+#include "common/shell/errorbox.h"
+#include "tests/support/modalcloser.h"
+#include "tests/support/qtprinters.h"
 
 namespace {
 

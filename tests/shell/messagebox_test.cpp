@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "applicationtitle.h"
-#include "messagebox.h"
-#include "modalcloser.h"
-#include "qtprinters.h"
+#include "common/shell/applicationtitle.h"
+#include "common/shell/messagebox.h"
+#include "tests/support/modalcloser.h"
+#include "tests/support/qtprinters.h"
 
 namespace {
 

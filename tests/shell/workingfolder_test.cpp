@@ -11,8 +11,8 @@
 #include "common/shell/installlayout.h"
 #include "common/shell/runprogram.h"
 #include "common/shell/workingfolder.h"
-#include "qtprinters.h"
-#include "tempcurrentdir.h"
+#include "tests/support/qtprinters.h"
+#include "tests/support/tempcurrentdir.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "guitestmain.h"
+#include "tests/support/guitestmain.h"
 
 #include <gtest/gtest.h>
 
-#include "application.h"
+#include "common/shell/application.h"
 
 namespace support {
 namespace {

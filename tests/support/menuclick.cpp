@@ -1,4 +1,4 @@
-#include "menuclick.h"
+#include "tests/support/menuclick.h"
 
 #include <QAction>
 #include <QMenu>

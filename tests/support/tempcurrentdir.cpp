@@ -1,4 +1,4 @@
-#include "tempcurrentdir.h"
+#include "tests/support/tempcurrentdir.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "typetext.h"
+#include "tests/support/typetext.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

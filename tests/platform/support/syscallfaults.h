@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "syscalls.h"
+#include "platform/syscalls.h"
 
 namespace testsupport {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tempfolder.h"
+#include "tests/platform/support/tempfolder.h"
 
 namespace testsupport {
 
