@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QRawFont>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include "common/shell/aboutwindow.h"
 #include "tests/support/qtprinters.h"
@@ -67,9 +73,33 @@ TEST_F(AboutWindow, EndsInItsFixedPlaceSizeAndFrame) {
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
+// The caption the X server holds for `window` (_NET_WM_NAME), which the window manager shows.
+std::string X11Caption(const QWidget& window) {
+  xcb_connection_t* connection =
+      qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  const auto atom = [connection](const char* name) {
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  };
+  const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(connection,
+                             xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()),
+                                              atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
+                             nullptr),
+      &std::free);
+  if (!reply) return "(no reply)";
+  const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+  return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+}
+
 // Also run under a real window manager (see CMakeLists.txt), whose frame comes after the
-// window is shown and must not make the window larger.
-TEST_F(AboutWindow, KeepsItsOuterPlaceAndSizeOnceFramed) {
+// window is shown and must not make the window larger, and where Qt alone would put the
+// program's name in the empty caption.
+TEST_F(AboutWindow, KeepsItsOuterPlaceAndSizeOnceFramedAndItsCaptionEmpty) {
   ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
   QWidget* window = Open();
   const auto frame = [window] { return window->frameGeometry().size() - window->size(); };
@@ -81,6 +111,9 @@ TEST_F(AboutWindow, KeepsItsOuterPlaceAndSizeOnceFramed) {
       << window->frameGeometry().width() << "x" << window->frameGeometry().height();
   EXPECT_EQ(window->size(), QSize(281, 237) - frame());
   EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  if (QGuiApplication::platformName() == "xcb") {
+    EXPECT_EQ(X11Caption(*window), "");
+  }
 }
 
 TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInOneFace) {
