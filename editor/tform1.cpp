@@ -28,8 +28,9 @@ void StoreField(common::TextSlot& slot, const QString& text) { slot.Store(shell:
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::EditorForm>()) {
+  shell::UseCommonFont(*this);
   ui_->setupUi(this);
-  shell::ApplyCommonLook(*this, {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4});
+  shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4});
   // Only the title panel shows at start.
   ui_->Panel1->hide();
   ui_->Panel3->hide();

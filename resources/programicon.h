@@ -5,7 +5,7 @@
 
 namespace resources {
 
-// The speech balloon in all six sizes built into the program.
+// The speech balloon in the sizes of a title bar and a task switcher, 16 to 48 pixels.
 QIcon ProgramIcon();
 
 }  // namespace resources

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <exception>
@@ -33,6 +34,13 @@ void DropFocusWithin(QWidget* widget) {
   }
 }
 
+// The releases that make a push button run its handler: the mouse button's and Space's.
+bool IsClickRelease(const QEvent& event) {
+  if (event.type() == QEvent::MouseButtonRelease) return true;
+  return event.type() == QEvent::KeyRelease &&
+         static_cast<const QKeyEvent&>(event).key() == Qt::Key_Space;
+}
+
 void Disable(QWidget* widget) {
   DropFocusWithin(widget);
   widget->setEnabled(false);
@@ -41,11 +49,15 @@ void Disable(QWidget* widget) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()) {
+  shell::UseCommonFont(*this);
   ui_->setupUi(this);
-  shell::ApplyCommonLook(*this, {ui_->Label1, ui_->Label2, ui_->Label3});
+  shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3});
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   move(shell::kMainWindowPosition);
   ui_->ClientArea->installEventFilter(this);
+  for (QPushButton* button : {ui_->Button1, ui_->Button2, ui_->Button3}) {
+    button->installEventFilter(this);
+  }
   ConnectHandlers();
   FormCreate();
 }
@@ -152,8 +164,23 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui_->ClientArea && event->type() == QEvent::Resize) LayOutClientArea();
+  if (watched == ui_->ClientArea) {
+    if (event->type() == QEvent::Resize) LayOutClientArea();
+  } else if (IsClickRelease(*event)) {
+    // Besides the client area only the question panel's push buttons are watched.
+    PaintOnceAfterThisEvent(static_cast<QWidget*>(watched));
+  }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::PaintOnceAfterThisEvent(QWidget* button) {
+  // A push button repaints itself at once when released, before its handler runs, and
+  // the handler's changes paint it and the panel beneath it again. Held until the release
+  // has been handled, its one paint comes with the handler's changes, as the handler left it.
+  if (!button->updatesEnabled()) return;
+  button->setUpdatesEnabled(false);
+  QMetaObject::invokeMethod(
+      button, [button] { button->setUpdatesEnabled(true); }, Qt::QueuedConnection);
 }
 
 void TForm1::LayOutClientArea() {

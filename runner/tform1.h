@@ -47,6 +47,8 @@ class TForm1 : public QMainWindow {
   void LayOutClientArea();
   // Puts the question and options just read on screen, no option selected, no choice.
   void ShowCurrentQuestion();
+  // Holds a push button's painting until the event being dispatched has been handled.
+  void PaintOnceAfterThisEvent(QWidget* button);
   void ClearChoice();
   void Choose(int option);
   // Adds the point for the question on screen unless it has been scored already.

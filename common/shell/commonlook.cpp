@@ -7,11 +7,14 @@
 
 namespace shell {
 
-void ApplyCommonLook(QWidget& window, std::initializer_list<QLabel*> labels) {
+void UseCommonFont(QWidget& window) {
   // Designer stores fonts in points only, and the layouts are pixel-exact for this one.
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   window.setFont(font);
+}
+
+void FitLabelsToText(std::initializer_list<QLabel*> labels) {
   // The stored sizes are those of the texts in the designed font; the face found here may
   // be wider, and a label is always as large as its text.
   for (QLabel* label : labels) label->adjustSize();

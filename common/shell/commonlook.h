@@ -14,9 +14,13 @@ namespace shell {
 // Where both main windows' outer top-left corner stands at start.
 inline constexpr QPoint kMainWindowPosition(192, 114);
 
-// The windows' font, "MS Sans Serif" exactly 11 pixels high whatever the screen density
-// makes of 8 points, and each label sized to its text in the face that stands in for it.
-void ApplyCommonLook(QWidget& window, std::initializer_list<QLabel*> labels);
+// Gives the window its font, "MS Sans Serif" exactly 11 pixels high whatever the screen
+// density makes of 8 points. Called before the layout is built, so that every control is
+// created in it and lays its text out once, not again in a second font.
+void UseCommonFont(QWidget& window);
+
+// Sizes each label to its text in the face that stands in for the window's font.
+void FitLabelsToText(std::initializer_list<QLabel*> labels);
 
 // Turns every option of one group off, running none of their handlers.
 void TurnOptionsOff(std::initializer_list<QRadioButton*> options);

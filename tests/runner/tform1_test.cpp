@@ -16,6 +16,7 @@
 #include "common/shell/errorbox.h"
 #include "tests/support/guitestmain.h"
 #include "common/ioerror.h"
+#include "tests/support/paintcounter.h"
 #include "tests/support/qtprinters.h"
 #include "tests/runner/runnerdriver.h"
 #include "tests/support/tempcurrentdir.h"
@@ -290,6 +291,96 @@ TEST_F(RunnerWindowTest, ANewRunStartsFromTheFirstQuestionAtZero) {
   w.Choose(2);
   EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(1)}));
 }
+
+// What one "Далее" paints, seen through the paint events of the question panel's controls.
+struct RepaintCase {
+  const char* what;
+  bool readsAQuestion;  // a second question to read, or the test ends after the first
+  bool bySpace;         // Space on the focused button instead of the mouse
+};
+
+class NextRepaintTest : public RunnerWindowTest,
+                        public ::testing::WithParamInterface<RepaintCase> {
+ protected:
+  // Lets every paint that is due happen, as the event loop does between two user actions.
+  static void LetPaintsHappen() {
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  }
+
+  // Half a press of the button, down or up, by this case's way of pressing it.
+  void PushHalf(QPushButton* button, bool down) {
+    if (GetParam().bySpace) {
+      down ? QTest::keyPress(button, Qt::Key_Space) : QTest::keyRelease(button, Qt::Key_Space);
+    } else {
+      down ? QTest::mousePress(button, Qt::LeftButton)
+           : QTest::mouseRelease(button, Qt::LeftButton);
+    }
+    LetPaintsHappen();
+  }
+};
+
+TEST_P(NextRepaintTest, PaintsEachControlOncePerPressAndOncePerRelease) {
+  const bool reads = GetParam().readsAQuestion;
+  std::vector<Question> questions = Geography();
+  questions.resize(reads ? questions.size() : 1);
+  WriteTest("geo", questions);
+  RunnerWindow& w = *window_;
+  w.StartTest(QStringLiteral("geo"));
+  w.Choose(2);
+  LetPaintsHappen();
+  QPushButton* next = w.button("Button1");
+  QWidget* panel = w.panel("Panel1");
+  // The controls a new question changes.
+  const std::vector<std::pair<const char*, QWidget*>> questionControls = {
+      {"Label1", w.get<QLabel>("Label1")}, {"Edit1", w.get<QLineEdit>("Edit1")},
+      {"RadioButton1", w.option(1)},       {"RadioButton2", w.option(2)},
+      {"RadioButton3", w.option(3)}};
+  support::PaintCounter counter({panel, next});
+  for (const auto& [name, control] : questionControls) counter.Watch(control);
+
+  if (GetParam().bySpace) {
+    next->setFocus();
+    LetPaintsHappen();
+  }
+
+  // The press shows the pressed button, once; the question stays.
+  PushHalf(next, true);
+  EXPECT_EQ(counter.PaintsOf(next), 1);
+  EXPECT_TRUE(next->isDown());
+  EXPECT_LE(counter.PaintsOf(panel), 1);
+  for (const auto& [name, control] : questionControls) {
+    EXPECT_LE(counter.PaintsOf(control), 1) << name;
+  }
+
+  // The release runs the handler: the button and what the handler changed are painted
+  // once, as the handler left them; what it left alone is not painted.
+  counter.Reset();
+  PushHalf(next, false);
+  EXPECT_EQ(counter.PaintsOf(next), 1);
+  EXPECT_EQ(counter.PaintsOf(panel), 1) << "beneath the button and the changed controls";
+  for (const auto& [name, control] : questionControls) {
+    EXPECT_EQ(counter.PaintsOf(control), reads ? 1 : 0) << name;
+  }
+  EXPECT_FALSE(next->isDown());
+  EXPECT_EQ(next->isEnabled(), reads);
+  const std::size_t shown = reads ? 1 : 0;
+  EXPECT_EQ(w.question(), Shown(questions[shown].text));
+  EXPECT_EQ(w.optionTexts()[0], Shown(questions[shown].answer1));
+
+  // Painting goes on as before once the release has been handled.
+  counter.Reset();
+  w.Choose(3);
+  LetPaintsHappen();
+  EXPECT_GE(counter.PaintsOf(w.option(3)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Next, NextRepaintTest,
+    ::testing::Values(RepaintCase{"click reads the next question", true, false},
+                      RepaintCase{"click finds no next question", false, false},
+                      RepaintCase{"Space reads the next question", true, true},
+                      RepaintCase{"Space finds no next question", false, true}),
+    CaseName<RepaintCase>);
 
 // Test files that end early or unevenly: the run stops at the last whole pair of records.
 struct ShapeCase {

@@ -110,7 +110,8 @@ TEST(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass
   QList<int> sizes;
   for (const QSize& size : icon.availableSizes()) sizes << size.width();
   std::sort(sizes.begin(), sizes.end());
-  EXPECT_EQ(sizes, (QList<int>{16, 24, 32, 48, 128, 256}));
+  // The larger sizes live only in the installed icon theme.
+  EXPECT_EQ(sizes, (QList<int>{16, 24, 32, 48}));
 }
 
 TEST(PrepareApplication, PutsQtsOwnTextsInRussian) {
