@@ -28,9 +28,9 @@ struct AnsweredExit {
 };
 using CommandLineOutcome = std::variant<StartOptions, AnsweredExit>;
 
-// Reads `arguments` (the program's name first, not used). Help and version go to standard output
-// (exit 0); an unknown option or a stray argument gets a short usage on standard error
-// (exit 2).
+// Reads `arguments`, the program's name first; the texts name `summary.command` instead,
+// whatever link started the program. Help and version go to standard output (exit 0); an
+// unknown option or a stray argument gets a short usage on standard error (exit 2).
 CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSummary& summary);
 
 // The process's arguments as text, the program's name first.
