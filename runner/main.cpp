@@ -2,4 +2,6 @@
 #include "runner/runneridentity.h"
 #include "runner/tform1.h"
 
-int main(int argc, char** argv) { return shell::RunProgram<runner::TForm1>(argc, argv, runner::kIdentity); }
+int main(int argc, char** argv) {
+  return shell::RunProgram<runner::TForm1>(argc, argv, runner::kIdentity);
+}

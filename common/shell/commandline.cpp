@@ -30,8 +30,9 @@ QString HelpText(const QString& command, const ProgramSummary& summary) {
 }
 
 AnsweredExit Refuse(const QString& command, const QString& reason) {
-  Print(stderr, QStringLiteral("%1: %2\nUsage: %1 [--folder DIR]\nTry '%1 --help' for more information.\n")
-                    .arg(command, reason));
+  Print(stderr,
+        QStringLiteral("%1: %2\nUsage: %1 [--folder DIR]\nTry '%1 --help' for more information.\n")
+            .arg(command, reason));
   return {kExitUsage};
 }
 
@@ -52,7 +53,9 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSu
   parser.addOptions({help, version, folder});
   if (!parser.parse(arguments)) return Refuse(command, parser.errorText());
   if (!parser.positionalArguments().isEmpty()) {
-    return Refuse(command, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    return Refuse(
+        command,
+        QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
   }
   if (parser.isSet(help)) {
     Print(stdout, HelpText(command, summary));

@@ -36,7 +36,8 @@ void ShowEmptyCaption(QWidget& window) {
   const xcb_atom_t netWmName = Atom(connection, "_NET_WM_NAME");
   const xcb_atom_t utf8String = Atom(connection, "UTF8_STRING");
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmName, utf8String, 8, 0, "");
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      0, "");
   xcb_flush(connection);
 }
 

@@ -16,8 +16,8 @@ void Fit(QWidget& window, QRect outer) {
 // Watches for the frame the window manager adds, which arrives as a move or resize.
 class FrameWatch : public QObject {
  public:
-  FrameWatch(QWidget& window, QRect outer) : QObject(&window), window_(window), outer_(outer),
-                                             frame_(FrameOf(window)) {}
+  FrameWatch(QWidget& window, QRect outer)
+      : QObject(&window), window_(window), outer_(outer), frame_(FrameOf(window)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {

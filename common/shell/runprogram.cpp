@@ -19,7 +19,8 @@ constexpr int kExitCannotStart = 1;
 // itself: context menus of the entry fields, standard buttons.
 void LoadQtRussianTexts(Application& application) {
   auto* translator = new QTranslator(&application);
-  if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (translator->load(QStringLiteral("qtbase_ru"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(translator);
   }
 }

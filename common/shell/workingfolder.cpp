@@ -34,14 +34,16 @@ std::optional<QString> ChooseWorkFolder(const std::optional<QString>& requested,
   return QDir(documents).filePath(QStringLiteral("Тесты"));
 }
 
-std::optional<QString> EnterWorkFolder(const QString& folder, const std::optional<QString>& dataFolder) {
+std::optional<QString> EnterWorkFolder(const QString& folder,
+                                       const std::optional<QString>& dataFolder) {
   const QFileInfo info(folder);
   if (info.exists() && !info.isDir()) return QStringLiteral("'%1' is not a folder").arg(folder);
   if (!info.exists()) {
     if (!QDir().mkpath(folder)) return QStringLiteral("cannot create the folder '%1'").arg(folder);
     if (dataFolder) CopySampleTest(*dataFolder, QDir(folder));
   }
-  if (!QDir::setCurrent(folder)) return QStringLiteral("cannot work in the folder '%1'").arg(folder);
+  if (!QDir::setCurrent(folder))
+    return QStringLiteral("cannot work in the folder '%1'").arg(folder);
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@ std::optional<QString> ChooseWorkFolder(const std::optional<QString>& requested,
 
 // Makes `folder` the current folder, creating it when missing; a folder created here gets
 // a copy of the sample test from `dataFolder`. Returns what went wrong, or nothing.
-std::optional<QString> EnterWorkFolder(const QString& folder, const std::optional<QString>& dataFolder);
+std::optional<QString> EnterWorkFolder(const QString& folder,
+                                       const std::optional<QString>& dataFolder);
 
 }  // namespace shell

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct ConversionCase {
   std::string cp1251;
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.what; }
 
 // Pairs that convert both ways without loss.
 class Cp1251RoundTripTest : public ::testing::TestWithParam<ConversionCase> {};
@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"the Ukrainian letters", "ЄЇІї", "\xAA\xAF\xB2\xBF"},
                       ConversionCase{"typographic marks", "«—»№€", "\xAB\x97\xBB\xB9\x88"},
                       ConversionCase{"a zero byte inside", std::string("a\0b", 3),
-                                     std::string("a\0b", 3)}));
+                                     std::string("a\0b", 3)}),
+    support::CaseName());
 
 struct OneWayCase {
   const char* what;
@@ -43,7 +44,7 @@ struct OneWayCase {
   std::string to;
 };
 
-void PrintTo(const OneWayCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const OneWayCase& c, std::ostream* out) { *out << c.what; }
 
 class Cp1251FromUtf8LossTest : public ::testing::TestWithParam<OneWayCase> {};
 
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OneWayCase{"a cut sequence in the middle", "a\xE4\xB8z", "a??z"},
                       OneWayCase{"an overlong encoding", "\xC0\xAF", "??"},
                       OneWayCase{"an encoded surrogate", "\xED\xA0\x80", "???"},
-                      OneWayCase{"bytes that are never UTF-8", "\xFE\xFF", "??"}));
+                      OneWayCase{"bytes that are never UTF-8", "\xFE\xFF", "??"}),
+    support::CaseName());
 
 TEST(Utf8FromCp1251Test, TheUndefinedByteBecomesTheReplacementCharacter) {
   EXPECT_EQ(common::Utf8FromCp1251("a\x98z"), "a\xEF\xBF\xBDz");

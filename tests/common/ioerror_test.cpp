@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ struct MessageCase {
   const char* message;
 };
 
-void PrintTo(const MessageCase& c, std::ostream* os) {
-  testsupport::PrintCaseName("code " + std::to_string(c.code), os);
+void PrintTo(const MessageCase& c, std::ostream* out) {
+  *out << "code " + std::to_string(c.code);
 }
 
 class IoErrorMessageTest : public ::testing::TestWithParam<MessageCase> {};
@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{32, "I/O error 32"}, MessageCase{112, "I/O error 112"},
                       MessageCase{123, "I/O error 123"}, MessageCase{0, "I/O error 0"},
                       MessageCase{1, "I/O error 1"}, MessageCase{-7, "I/O error -7"},
-                      MessageCase{2147483647, "I/O error 2147483647"}));
+                      MessageCase{2147483647, "I/O error 2147483647"}),
+    support::CaseName());
 
 TEST(IoErrorTest, IsARuntimeErrorThatCanBeCaughtAsSuch) {
   try {

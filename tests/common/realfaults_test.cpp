@@ -8,28 +8,32 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/platform/support/files.h"
-#include "tests/platform/support/mounts.h"
-#include "tests/common/pairtesting.h"
-#include "tests/platform/support/privileges.h"
 #include "common/recordfile.h"
 #include "common/testfilepair.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/childprocess.h"
+#include "tests/support/files.h"
+#include "tests/support/mounts.h"
+#include "tests/support/raised.h"
+#include "tests/support/tempfolder.h"
+#include "tests/support/testfiles.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
-using pairtesting::BytesOf;
-using pairtesting::Expected;
-using pairtesting::Key;
-using pairtesting::Question;
-using pairtesting::Raised;
-using pairtesting::SameBytes;
+using support::BytesOf;
+using support::Expected;
+using support::TaggedKey;
+using support::TaggedQuestion;
+using support::TaggedQuestions;
+using support::WriteTest;
+using support::Raised;
+using support::SameBytes;
 using common::AnswerKeyRecord;
 using common::QuestionRecord;
 using common::RecordFile;
 using common::TestFilePair;
-using testsupport::ReadWholeFile;
-using testsupport::WriteWholeFile;
+using support::ReadWholeFile;
+using support::WriteWholeFile;
 
 constexpr std::int32_t kNoFailure = 0;
 constexpr std::int32_t kUnexpected = -1;
@@ -47,33 +51,22 @@ std::int32_t CodeRaised(Operation op) {
   return kNoFailure;
 }
 
-class RealFaultTest : public testsupport::InWorkFolder {
+class RealFaultTest : public support::InTempFolder {
  protected:
   void SetUp() override {
-    InWorkFolder::SetUp();
+    InTempFolder::SetUp();
     // The unprivileged user must reach the folder and may make files in it.
     chmod(folder.Path().c_str(), 0777);
   }
 
-  static void WriteTest(const std::string& name, int n) {
-    std::string questions;
-    std::string keys;
-    for (int i = 0; i < n; ++i) {
-      questions += BytesOf(Question(std::to_string(i)));
-      keys += BytesOf(Key(std::to_string(i)));
-    }
-    WriteWholeFile(name, questions);
-    WriteWholeFile(common::KeyFileName(name), keys);
-  }
-
   // The code an operation raised where permission bits count.
   static std::int32_t WithoutPrivileges(const std::function<std::int32_t()>& check) {
-    const std::optional<std::int32_t> code = testsupport::RunUnprivileged(check);
-    if (!code) {
+    const support::CheckedAsNobody nobody;
+    if (!nobody.Enforced()) {
       ADD_FAILURE() << "could not run the check as an unprivileged user";
       return kUnexpected;
     }
-    return *code;
+    return check();
   }
 };
 
@@ -85,7 +78,7 @@ class PermissionTest : public RealFaultTest {
  protected:
   void SetUp() override {
     RealFaultTest::SetUp();
-    SKIP_UNLESS(testsupport::RunUnprivileged([] { return 0; }),
+    SKIP_UNLESS(support::CheckedAsNobody().Enforced(),
                 "cannot run a check as an unprivileged user here");
   }
 };
@@ -93,12 +86,12 @@ class PermissionTest : public RealFaultTest {
 // --- missing rights ---
 
 TEST_F(PermissionTest, MissingRightsAreFileAccessDenied) {
-  WriteTest("locked", 1);
+  WriteTest("locked", TaggedQuestions(1));
   chmod("locked", 0000);
-  WriteTest("readonly", 1);
+  WriteTest("readonly", TaggedQuestions(1));
   chmod("readonly", 0444);
   std::filesystem::create_directory("closed");
-  WriteTest("closed/math", 1);
+  WriteTest("closed/math", TaggedQuestions(1));
   chmod("closed", 0000);
   std::filesystem::create_directory("nowrite");
   chmod("nowrite", 0555);
@@ -122,7 +115,7 @@ TEST_F(PermissionTest, MissingRightsAreFileAccessDenied) {
 }
 
 TEST_F(PermissionTest, CreateOverAReadOnlyKeyFileKeepsItsContent) {
-  WriteTest("math", 2);
+  WriteTest("math", TaggedQuestions(2));
   chmod("math", 0666);
   chmod("math_1", 0444);
   const std::string keys = ReadWholeFile("math_1");
@@ -139,7 +132,7 @@ TEST_F(PermissionTest, CreateOverAReadOnlyKeyFileKeepsItsContent) {
 }
 
 TEST_F(PermissionTest, AReadOnlyTestOpensAndReads) {
-  WriteTest("math", 2);
+  WriteTest("math", TaggedQuestions(2));
   chmod("math", 0444);
   chmod("math_1", 0444);
   const std::int32_t code = WithoutPrivileges([] {
@@ -150,7 +143,9 @@ TEST_F(PermissionTest, AReadOnlyTestOpensAndReads) {
       AnswerKeyRecord k{};
       pair.ReadNext(q, k);
       pair.ReadNext(q, k);
-      if (!SameBytes(q, Question("1")) || !SameBytes(k, Key("1"))) throw common::IoError(-1);
+      if (!SameBytes(q, TaggedQuestion("1")) || !SameBytes(k, TaggedKey("1"))) {
+        throw common::IoError(-1);
+      }
       pair.Close();
     });
   });
@@ -164,7 +159,7 @@ class FullDiskTest : public RealFaultTest {
   void SetUp() override {
     RealFaultTest::SetUp();
     std::filesystem::create_directory("disk");
-    disk_.emplace(testsupport::ScopedMount::SmallDisk(folder.Path("disk"), "64k"));
+    disk_.emplace(support::ScopedMount::SmallDisk(folder.Path("disk"), "64k"));
   }
   void TearDown() override {
     disk_.reset();
@@ -173,7 +168,7 @@ class FullDiskTest : public RealFaultTest {
   bool Mounted() const { return disk_ && disk_->Mounted(); }
 
  private:
-  std::optional<testsupport::ScopedMount> disk_;
+  std::optional<support::ScopedMount> disk_;
 };
 
 TEST_F(FullDiskTest, AWriteCutShortIsDiskFullAndTheNextOneIsTheSystemsRefusal) {
@@ -182,9 +177,9 @@ TEST_F(FullDiskTest, AWriteCutShortIsDiskFullAndTheNextOneIsTheSystemsRefusal) {
   // meets the end lands only partly.
   RecordFile file;
   file.CreateEmpty("disk/f", 1000);
-  const std::string record = testsupport::PatternBytes(1000);
+  const std::string record = support::PatternBytes(1000);
   const auto bytes = std::as_bytes(std::span<const char>(record.data(), record.size()));
-  pairtesting::Failure first;
+  support::Failure first;
   int written = 0;
   while (!(first = Raised([&] { file.WriteRecord(bytes); }))) ++written;
   EXPECT_EQ(first, Expected(101, "Disk full"));
@@ -199,8 +194,8 @@ TEST_F(FullDiskTest, AppendOnAFullDiskKeepsThePairInStep) {
   TestFilePair pair;
   pair.Create("disk/math");
   int appended = 0;
-  pairtesting::Failure failure;
-  while (!(failure = Raised([&] { pair.Append(Question("q"), Key("k")); }))) ++appended;
+  support::Failure failure;
+  while (!(failure = Raised([&] { pair.Append(TaggedQuestion("q"), TaggedKey("k")); }))) ++appended;
   ASSERT_TRUE(failure);
   EXPECT_TRUE(failure->first == 112 || failure->first == 101) << failure->first;
   const auto questions = std::filesystem::file_size("disk/math");
@@ -214,7 +209,7 @@ TEST_F(RealFaultTest, WritingToTheFullDeviceIsTheSystemsDiskFull) {
   SKIP_UNLESS(std::filesystem::exists("/dev/full"), "no /dev/full on this system");
   RecordFile file;
   file.OpenExisting("/dev/full", 256);
-  const AnswerKeyRecord key = Key("0");
+  const AnswerKeyRecord key = TaggedKey("0");
   const auto bytes = std::as_bytes(std::span<const AnswerKeyRecord, 1>(&key, 1));
   EXPECT_EQ(Raised([&] { file.WriteRecord(bytes); }), Expected(112, "I/O error 112"));
   EXPECT_TRUE(file.IsOpen());
@@ -225,9 +220,9 @@ TEST_F(RealFaultTest, WritingToTheFullDeviceIsTheSystemsDiskFull) {
 TEST_F(RealFaultTest, ATestOnAReadOnlyMediumOpensAndReadsButCannotBeCreated) {
   std::filesystem::create_directory("source");
   std::filesystem::create_directory("view");
-  WriteTest("source/math", 2);
-  const testsupport::ScopedMount view =
-      testsupport::ScopedMount::ReadOnlyView(folder.Path("source"), folder.Path("view"));
+  WriteTest("source/math", TaggedQuestions(2));
+  const support::ScopedMount view =
+      support::ScopedMount::ReadOnlyView(folder.Path("source"), folder.Path("view"));
   SKIP_UNLESS(view.Mounted(), "needs root to mount a read-only view of a folder");
 
   TestFilePair pair;
@@ -236,8 +231,8 @@ TEST_F(RealFaultTest, ATestOnAReadOnlyMediumOpensAndReadsButCannotBeCreated) {
   AnswerKeyRecord k{};
   pair.ReadNext(q, k);
   pair.ReadNext(q, k);
-  EXPECT_TRUE(SameBytes(q, Question("1")));
-  EXPECT_TRUE(SameBytes(k, Key("1")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("1")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("1")));
   EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
 
   TestFilePair editor;
@@ -252,7 +247,7 @@ TEST_F(RealFaultTest, ATestOnAReadOnlyMediumOpensAndReadsButCannotBeCreated) {
 
 // In a child whose limit of descriptors is what it already holds.
 std::int32_t WithNoDescriptorLeft(const std::function<void()>& op) {
-  const std::optional<std::int32_t> code = testsupport::RunInChild([&] {
+  const std::optional<std::int32_t> code = support::RunInChild([&] {
     // A sanitized build checks an error's type the first time it meets it, and needs a
     // descriptor for that: meet it while there are some.
     CodeRaised([] { throw common::IoError(common::kInvalidFilename); });
@@ -267,7 +262,7 @@ std::int32_t WithNoDescriptorLeft(const std::function<void()>& op) {
 }
 
 TEST_F(RealFaultTest, TooManyOpenFilesLeavesTheFileNotOpen) {
-  WriteTest("math", 1);
+  WriteTest("math", TaggedQuestions(1));
   const struct {
     const char* what;
     std::function<void()> op;

@@ -10,19 +10,25 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/platform/support/casename.h"
-#include "tests/platform/support/files.h"
 #include "common/ioerror.h"
-#include "tests/platform/support/syscallfaults.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/casename.h"
+#include "tests/support/descriptors.h"
+#include "tests/support/files.h"
+#include "tests/support/longnames.h"
+#include "tests/support/raised.h"
+#include "tests/support/syscallfaults.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
 using common::IoError;
+using support::Expected;
+using support::Failure;
+using support::Raised;
 using common::RecordFile;
-using testsupport::PatternBytes;
-using testsupport::ReadWholeFile;
-using testsupport::WriteWholeFile;
+using support::PatternBytes;
+using support::ReadWholeFile;
+using support::WriteWholeFile;
 
 constexpr std::uint32_t kSize = 16;
 
@@ -33,23 +39,7 @@ std::span<const std::byte> Bytes(const std::string& s) {
   return std::as_bytes(std::span<const char>(s.data(), s.size()));
 }
 
-// The code and message an operation raised, or nothing when it raised nothing.
-template <typename Operation>
-std::optional<std::pair<std::int32_t, std::string>> Raised(Operation op) {
-  try {
-    op();
-  } catch (const IoError& e) {
-    return std::make_pair(e.Code(), e.Message());
-  }
-  return std::nullopt;
-}
-
-using Failure = std::optional<std::pair<std::int32_t, std::string>>;
-Failure Expected(std::int32_t code, const std::string& message) {
-  return std::make_pair(code, message);
-}
-
-class RecordFileTest : public testsupport::InWorkFolder {};
+class RecordFileTest : public support::InTempFolder {};
 
 // --- opening ---
 
@@ -61,9 +51,9 @@ struct OpenFailure {
   const char* message;
 };
 
-void PrintTo(const OpenFailure& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const OpenFailure& c, std::ostream* out) { *out << c.what; }
 
-class RecordFileOpenFailureTest : public testsupport::InWorkFolder,
+class RecordFileOpenFailureTest : public support::InTempFolder,
                                   public ::testing::WithParamInterface<OpenFailure> {};
 
 TEST_P(RecordFileOpenFailureTest, RaisesTheCodeAndLeavesTheFileNotOpen) {
@@ -95,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailure{"a folder's name", "folder", false, 5, "File access denied"},
         OpenFailure{"a folder's name on create", "folder", true, 5, "File access denied"},
         OpenFailure{"empty name", "", false, 3, "Invalid filename"},
-        OpenFailure{"empty name on create", "", true, 3, "Invalid filename"}));
+        OpenFailure{"empty name on create", "", true, 3, "Invalid filename"}),
+    support::CaseName());
 
 TEST_F(RecordFileTest, OtherRefusalsOfOpenCarryTheSystemsNumber) {
   const struct {
@@ -104,13 +95,13 @@ TEST_F(RecordFileTest, OtherRefusalsOfOpenCarryTheSystemsNumber) {
   } cases[] = {{ETXTBSY, 32}, {EMFILE, 4}, {ENFILE, 4}, {EIO, 1117}, {EILSEQ, 123}};
   WriteWholeFile("f", "");
   for (const auto& c : cases) {
-    testsupport::ScopedFaults faults;
-    testsupport::openPlan = {.failOnCall = 1, .err = c.err};
+    support::ScopedFaults faults;
+    support::openPlan = {.failOnCall = 1, .err = c.err};
     RecordFile file;
     EXPECT_EQ(Raised([&] { file.OpenExisting("f", kSize); }),
               Expected(c.code, common::IoErrorMessage(c.code)));
     EXPECT_FALSE(file.IsOpen());
-    testsupport::openPlan = {.failOnCall = 1, .err = c.err};
+    support::openPlan = {.failOnCall = 1, .err = c.err};
     EXPECT_EQ(Raised([&] { file.CreateEmpty("f", kSize); }),
               Expected(c.code, common::IoErrorMessage(c.code)));
     EXPECT_FALSE(file.IsOpen());
@@ -150,17 +141,16 @@ struct NameCase {
   bool fits;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) {
-  testsupport::PrintCaseName(
-      std::to_string(c.length) + (std::string(c.unit) == "n" ? " ascii" : " cyrillic"), os);
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << std::to_string(c.length) + (std::string(c.unit) == "n" ? " ascii" : " cyrillic");
 }
 
-class RecordFileNameTest : public testsupport::InWorkFolder,
+class RecordFileNameTest : public support::InTempFolder,
                            public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(RecordFileNameTest, NamesUpTo259CharactersFitAndLongerOnesAreRefusedUntouched) {
   const NameCase& c = GetParam();
-  const std::string name = testsupport::NameOfLength(c.length, c.unit, c.fits);
+  const std::string name = support::NameOfLength(c.length, c.unit, c.fits);
   ASSERT_EQ(common::NameLength(name), c.length);
   RecordFile file;
   file.CreateEmpty("earlier", kSize);
@@ -173,7 +163,7 @@ TEST_P(RecordFileNameTest, NamesUpTo259CharactersFitAndLongerOnesAreRefusedUntou
     return;
   }
   EXPECT_EQ(raised, Expected(3, "Invalid filename")) << c.length;
-  EXPECT_FALSE(testsupport::Exists(name));
+  EXPECT_FALSE(support::Exists(name));
   // Nothing was touched: the earlier file is still bound and open.
   EXPECT_EQ(file.Name(), "earlier");
   EXPECT_TRUE(file.IsOpen());
@@ -183,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RecordFileNameTest,
                          ::testing::Values(NameCase{1, "n", true}, NameCase{257, "n", true},
                                            NameCase{258, "n", true}, NameCase{259, "n", true},
                                            NameCase{260, "n", false}, NameCase{4096, "n", false},
-                                           NameCase{259, "я", true}, NameCase{260, "я", false}));
+                                           NameCase{259, "я", true}, NameCase{260, "я", false}),
+                         support::CaseName());
 
 TEST_F(RecordFileTest, ANamePartTheSystemFindsTooLongIsAnInvalidFilename) {
   RecordFile file;
@@ -207,11 +198,11 @@ struct PartialRead {
   std::size_t wholeRecords;  // read before the end
 };
 
-void PrintTo(const PartialRead& c, std::ostream* os) {
-  testsupport::PrintCaseName("length " + std::to_string(c.fileLength), os);
+void PrintTo(const PartialRead& c, std::ostream* out) {
+  *out << "length " + std::to_string(c.fileLength);
 }
 
-class RecordFilePartialReadTest : public testsupport::InWorkFolder,
+class RecordFilePartialReadTest : public support::InTempFolder,
                                   public ::testing::WithParamInterface<PartialRead> {};
 
 TEST_P(RecordFilePartialReadTest, TheEndRaises100WithWhatWasDeliveredAtTheStart) {
@@ -244,14 +235,15 @@ INSTANTIATE_TEST_SUITE_P(Table, RecordFilePartialReadTest,
                          ::testing::Values(PartialRead{0, 0}, PartialRead{1, 0}, PartialRead{15, 0},
                                            PartialRead{16, 1}, PartialRead{17, 1},
                                            PartialRead{40, 2}, PartialRead{47, 2},
-                                           PartialRead{48, 3}));
+                                           PartialRead{48, 3}),
+                         support::CaseName());
 
 TEST_F(RecordFileTest, ARefusedReadCarriesTheSystemsNumberAndLeavesTheFileOpen) {
   WriteWholeFile("f", PatternBytes(2 * kSize));
   RecordFile file;
   file.OpenExisting("f", kSize);
-  testsupport::ScopedFaults faults;
-  testsupport::readPlan = {.failOnCall = 1, .err = EIO};
+  support::ScopedFaults faults;
+  support::readPlan = {.failOnCall = 1, .err = EIO};
   std::string buffer(kSize, '#');
   EXPECT_EQ(Raised([&] { file.ReadRecord(Bytes(buffer)); }), Expected(1117, "I/O error 1117"));
   EXPECT_TRUE(file.IsOpen());
@@ -311,8 +303,8 @@ TEST_F(RecordFileTest, AShortWriteRaises101AndMovesThePositionByWhatWasWritten) 
   for (ssize_t shortBy : {1, 5, 15, 16}) {
     RecordFile file;
     file.CreateEmpty("f", kSize);
-    testsupport::ScopedFaults faults;
-    testsupport::writePlan = {.failOnCall = 1, .shortBy = shortBy};
+    support::ScopedFaults faults;
+    support::writePlan = {.failOnCall = 1, .shortBy = shortBy};
     const std::string record = PatternBytes(kSize);
     EXPECT_EQ(Raised([&] { file.WriteRecord(Bytes(record)); }), Expected(101, "Disk full"));
     const std::size_t written = kSize - static_cast<std::size_t>(shortBy);
@@ -330,8 +322,8 @@ TEST_F(RecordFileTest, ARefusedWriteCarriesTheSystemsNumberAndLeavesTheFileOpen)
   for (const auto& c : cases) {
     RecordFile file;
     file.CreateEmpty("f", kSize);
-    testsupport::ScopedFaults faults;
-    testsupport::writePlan = {.failOnCall = 1, .err = c.err};
+    support::ScopedFaults faults;
+    support::writePlan = {.failOnCall = 1, .err = c.err};
     const std::string record = PatternBytes(kSize);
     EXPECT_EQ(Raised([&] { file.WriteRecord(Bytes(record)); }),
               Expected(c.code, "I/O error " + std::to_string(c.code)));
@@ -372,12 +364,12 @@ TEST_F(RecordFileTest, CutBackToShortensTheFileAndMovesThePosition) {
 TEST_F(RecordFileTest, ARefusedCloseRaisesAndStillCountsAsClosed) {
   RecordFile file;
   file.CreateEmpty("f", kSize);
-  const std::size_t open = testsupport::OpenDescriptorCount();
-  testsupport::ScopedFaults faults;
-  testsupport::closePlan = {.failOnCall = 1, .err = EIO};
+  const std::size_t open = support::OpenDescriptorCount();
+  support::ScopedFaults faults;
+  support::closePlan = {.failOnCall = 1, .err = EIO};
   EXPECT_EQ(Raised([&] { file.Close(); }), Expected(1117, "I/O error 1117"));
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_EQ(testsupport::OpenDescriptorCount(), open - 1);
+  EXPECT_EQ(support::OpenDescriptorCount(), open - 1);
   EXPECT_EQ(Raised([&] { file.Close(); }), Expected(103, "I/O error 103"));
 }
 
@@ -385,7 +377,7 @@ TEST_F(RecordFileTest, BindingANewNameReleasesTheAbandonedFile) {
   WriteWholeFile("f", PatternBytes(kSize));
   RecordFile file;
   file.OpenExisting("f", kSize);
-  const std::size_t open = testsupport::OpenDescriptorCount();
+  const std::size_t open = support::OpenDescriptorCount();
   for (int i = 0; i < 3000; ++i) {
     if (i % 3 == 2) {
       EXPECT_THROW(file.OpenExisting("missing", kSize), IoError);
@@ -394,18 +386,18 @@ TEST_F(RecordFileTest, BindingANewNameReleasesTheAbandonedFile) {
     }
   }
   file.OpenExisting("f", kSize);
-  EXPECT_EQ(testsupport::OpenDescriptorCount(), open);
+  EXPECT_EQ(support::OpenDescriptorCount(), open);
   file.Close();
-  EXPECT_EQ(testsupport::OpenDescriptorCount(), open - 1);
+  EXPECT_EQ(support::OpenDescriptorCount(), open - 1);
 }
 
 TEST_F(RecordFileTest, AnAbandonedFileWhoseReleaseIsRefusedIsGivenUpSilently) {
   RecordFile file;
   file.CreateEmpty("f", kSize);
-  testsupport::ScopedFaults faults;
-  testsupport::closePlan = {.failOnCall = 1, .err = EIO};
+  support::ScopedFaults faults;
+  support::closePlan = {.failOnCall = 1, .err = EIO};
   EXPECT_NO_THROW(file.CreateEmpty("g", kSize));
-  EXPECT_EQ(testsupport::closePlan.calls, 1);
+  EXPECT_EQ(support::closePlan.calls, 1);
   EXPECT_TRUE(file.IsOpen());
   EXPECT_EQ(file.Name(), "g");
 }

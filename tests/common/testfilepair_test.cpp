@@ -8,51 +8,51 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/support/casename.h"
-#include "tests/platform/support/files.h"
-#include "tests/common/pairtesting.h"
-#include "tests/platform/support/syscallfaults.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/casename.h"
+#include "tests/support/descriptors.h"
+#include "tests/support/files.h"
+#include "tests/support/longnames.h"
+#include "tests/support/raised.h"
+#include "tests/support/syscallfaults.h"
+#include "tests/support/tempfolder.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
-using pairtesting::BytesOf;
-using pairtesting::Expected;
-using pairtesting::Key;
-using pairtesting::Question;
-using pairtesting::Raised;
-using pairtesting::SameBytes;
+using support::BytesOf;
+using support::Expected;
+using support::TaggedKey;
+using support::TaggedQuestion;
+using support::TaggedQuestions;
+using support::WriteTest;
+using support::Raised;
+using support::SameBytes;
 using common::AnswerKeyRecord;
 using common::QuestionRecord;
 using common::TestFilePair;
-using testsupport::ReadWholeFile;
-using testsupport::WriteWholeFile;
+using support::ReadWholeFile;
+using support::WriteWholeFile;
 
-class TestFilePairTest : public testsupport::InWorkFolder {
+class TestFilePairTest : public support::InTempFolder {
  protected:
-  // A test on disk with `n` matched records, tagged 0..n-1.
-  static void WriteTest(const std::string& name, int n) {
-    std::string questions;
-    std::string keys;
-    for (int i = 0; i < n; ++i) {
-      questions += BytesOf(Question(std::to_string(i)));
-      keys += BytesOf(Key(std::to_string(i)));
-    }
-    WriteWholeFile(name, questions);
-    WriteWholeFile(common::KeyFileName(name), keys);
-  }
-
   static std::uintmax_t Length(const std::string& name) { return std::filesystem::file_size(name); }
 
-  // Reads `pair` to its end: the `n` records tagged 0..n-1 as WriteTest tags them, then
+  // Opens "math" into `pair` and reads one pair of records; the next read meets the end.
+  static void ReadOnlyTheFirst(TestFilePair& pair, QuestionRecord& q, AnswerKeyRecord& k) {
+    pair.Open("math");
+    pair.ReadNext(q, k);
+    EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  }
+
+  // Reads `pair` to its end: the `n` records tagged 0..n-1 as TaggedQuestions tags them, then
   // "Read beyond end of file". `q` and `k` keep what the reads left in them.
   static void ExpectTaggedRecordsThenTheEnd(TestFilePair& pair, int n, QuestionRecord& q,
                                             AnswerKeyRecord& k) {
     for (int i = 0; i < n; ++i) {
       SCOPED_TRACE("record " + std::to_string(i));
       pair.ReadNext(q, k);
-      EXPECT_TRUE(SameBytes(q, Question(std::to_string(i))));
-      EXPECT_TRUE(SameBytes(k, Key(std::to_string(i))));
+      EXPECT_TRUE(SameBytes(q, TaggedQuestion(std::to_string(i))));
+      EXPECT_TRUE(SameBytes(k, TaggedKey(std::to_string(i))));
     }
     EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
   }
@@ -100,7 +100,7 @@ TEST_F(TestFilePairTest, CreateLeavesTwoEmptyOpenFiles) {
 }
 
 TEST_F(TestFilePairTest, CreateUnderAnExistingTestEmptiesBothFiles) {
-  WriteTest("math", 3);
+  WriteTest("math", TaggedQuestions(3));
   TestFilePair pair;
   pair.Create("math");
   EXPECT_EQ(Length("math"), 0U);
@@ -130,20 +130,20 @@ TEST_F(TestFilePairTest, CreateInAMissingFolderLeavesTheKeyFileAlone) {
 
 TEST_F(TestFilePairTest, CreateWhoseQuestionsFileCannotBeMadeLeavesTheKeyFileOnDisk) {
   std::filesystem::create_directory("math");  // a folder where the questions file should be
-  WriteWholeFile("math_1", BytesOf(Key("kept")));
+  WriteWholeFile("math_1", BytesOf(TaggedKey("kept")));
   TestFilePair pair;
   EXPECT_EQ(Raised([&] { pair.Create("math"); }), Expected(5, "File access denied"));
   EXPECT_FALSE(pair.Questions().IsOpen());
   EXPECT_FALSE(pair.Keys().IsOpen());
   EXPECT_EQ(pair.Keys().Name(), "") << "the key file was not even bound";
-  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(Key("kept")));
+  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(TaggedKey("kept")));
 }
 
 // --- Open ---
 
 TEST_F(TestFilePairTest, OpenOfAMissingQuestionsFileIsFileNotFoundWithOrWithoutItsKey) {
   for (bool keyThere : {false, true}) {
-    if (keyThere) WriteWholeFile("math_1", BytesOf(Key("0")));
+    if (keyThere) WriteWholeFile("math_1", BytesOf(TaggedKey("0")));
     TestFilePair pair;
     pair.Create("earlier");
     EXPECT_EQ(Raised([&] { pair.Open("math"); }), Expected(2, "File not found"));
@@ -151,11 +151,11 @@ TEST_F(TestFilePairTest, OpenOfAMissingQuestionsFileIsFileNotFoundWithOrWithoutI
     EXPECT_EQ(pair.Keys().Name(), "earlier_1") << "the key file is not touched";
     EXPECT_TRUE(pair.Keys().IsOpen());
   }
-  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(Key("0")));
+  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(TaggedKey("0")));
 }
 
 TEST_F(TestFilePairTest, OpenWithOnlyTheKeyFileMissingLeavesTheQuestionsAtTheirFirstRecord) {
-  WriteTest("math", 2);
+  WriteTest("math", TaggedQuestions(2));
   std::filesystem::remove("math_1");
   TestFilePair pair;
   EXPECT_EQ(Raised([&] { pair.Open("math"); }), Expected(2, "File not found"));
@@ -172,7 +172,7 @@ TEST_F(TestFilePairTest, OpenInAMissingFolderIsInvalidFilename) {
 }
 
 TEST_F(TestFilePairTest, OpenNeedsNoWriteAccess) {
-  WriteTest("math", 1);
+  WriteTest("math", TaggedQuestions(1));
   chmod("math", 0444);
   chmod("math_1", 0444);
   TestFilePair pair;
@@ -180,17 +180,17 @@ TEST_F(TestFilePairTest, OpenNeedsNoWriteAccess) {
   QuestionRecord q{};
   AnswerKeyRecord k{};
   pair.ReadNext(q, k);
-  EXPECT_TRUE(SameBytes(q, Question("0")));
-  EXPECT_TRUE(SameBytes(k, Key("0")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("0")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("0")));
   // What the runner never does is refused, and the files are unchanged.
-  EXPECT_EQ(Raised([&] { pair.Append(Question("x"), Key("x")); }),
+  EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("x"), TaggedKey("x")); }),
             Expected(5, "File access denied"));
   EXPECT_EQ(Length("math"), 1024U);
   EXPECT_EQ(Length("math_1"), 256U);
 }
 
 TEST_F(TestFilePairTest, OpenOfAnOpenPairStartsAgainAtTheFirstRecords) {
-  WriteTest("math", 2);
+  WriteTest("math", TaggedQuestions(2));
   TestFilePair pair;
   QuestionRecord q{};
   AnswerKeyRecord k{};
@@ -199,18 +199,18 @@ TEST_F(TestFilePairTest, OpenOfAnOpenPairStartsAgainAtTheFirstRecords) {
   pair.ReadNext(q, k);
   pair.Open("math");
   pair.ReadNext(q, k);
-  EXPECT_TRUE(SameBytes(q, Question("0")));
-  EXPECT_TRUE(SameBytes(k, Key("0")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("0")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("0")));
 }
 
 TEST_F(TestFilePairTest, ReopeningOftenLeaksNoDescriptors) {
-  WriteTest("math", 1);
+  WriteTest("math", TaggedQuestions(1));
   TestFilePair pair;
   pair.Open("math");
-  const std::size_t open = testsupport::OpenDescriptorCount();
+  const std::size_t open = support::OpenDescriptorCount();
   for (int i = 0; i < 2000; ++i) pair.Open("math");
   for (int i = 0; i < 100; ++i) pair.Create("other");
-  EXPECT_EQ(testsupport::OpenDescriptorCount(), open);
+  EXPECT_EQ(support::OpenDescriptorCount(), open);
 }
 
 // --- names ---
@@ -220,8 +220,8 @@ struct TestNameCase {
   bool fits;
 };
 
-void PrintTo(const TestNameCase& c, std::ostream* os) {
-  testsupport::PrintCaseName(std::to_string(c.length) + " characters", os);
+void PrintTo(const TestNameCase& c, std::ostream* out) {
+  *out << std::to_string(c.length) + " characters";
 }
 
 class TestFilePairNameTest : public TestFilePairTest,
@@ -229,25 +229,25 @@ class TestFilePairNameTest : public TestFilePairTest,
 
 TEST_P(TestFilePairNameTest, TestNamesUpTo257CharactersFitAndLongerOnesTouchNothing) {
   const TestNameCase& c = GetParam();
-  const std::string name = testsupport::NameOfLength(c.length, "n", c.fits);
+  const std::string name = support::NameOfLength(c.length, "n", c.fits);
   TestFilePair pair;
   pair.Create("earlier");
   const auto raised = Raised([&] { pair.Create(name); });
   if (c.fits) {
     ASSERT_EQ(raised, std::nullopt);
     EXPECT_EQ(common::NameLength(pair.Keys().Name()), c.length + 2);
-    pair.Append(Question("a"), Key("a"));
+    pair.Append(TaggedQuestion("a"), TaggedKey("a"));
     pair.Open(name);
     QuestionRecord q{};
     AnswerKeyRecord k{};
     pair.ReadNext(q, k);
-    EXPECT_TRUE(SameBytes(k, Key("a")));
+    EXPECT_TRUE(SameBytes(k, TaggedKey("a")));
     return;
   }
   EXPECT_EQ(raised, Expected(3, "Invalid filename"));
   EXPECT_EQ(Raised([&] { pair.Open(name); }), Expected(3, "Invalid filename"));
-  EXPECT_FALSE(testsupport::Exists(name));
-  EXPECT_FALSE(testsupport::Exists(common::KeyFileName(name)));
+  EXPECT_FALSE(support::Exists(name));
+  EXPECT_FALSE(support::Exists(common::KeyFileName(name)));
   EXPECT_EQ(pair.Questions().Name(), "earlier");
   EXPECT_TRUE(pair.Questions().IsOpen());
   EXPECT_TRUE(pair.Keys().IsOpen());
@@ -256,7 +256,8 @@ TEST_P(TestFilePairNameTest, TestNamesUpTo257CharactersFitAndLongerOnesTouchNoth
 INSTANTIATE_TEST_SUITE_P(Table, TestFilePairNameTest,
                          ::testing::Values(TestNameCase{1, true}, TestNameCase{257, true},
                                            TestNameCase{258, false}, TestNameCase{259, false},
-                                           TestNameCase{260, false}, TestNameCase{4096, false}));
+                                           TestNameCase{260, false}, TestNameCase{4096, false}),
+                         support::CaseName());
 
 TEST_F(TestFilePairTest, AnEmptyTestNameIsAnInvalidFilenameAndMakesNoKeyFile) {
   TestFilePair pair;
@@ -270,23 +271,23 @@ TEST_F(TestFilePairTest, AnEmptyTestNameIsAnInvalidFilenameAndMakesNoKeyFile) {
 // --- ReadNext ---
 
 TEST_F(TestFilePairTest, ReadNextDeliversRecordsInOrderThenTheEndLeavingBothBuffers) {
-  WriteTest("math", 2);
+  WriteTest("math", TaggedQuestions(2));
   TestFilePair pair;
   pair.Open("math");
   QuestionRecord q{};
   AnswerKeyRecord k{};
   ExpectTaggedRecordsThenTheEnd(pair, 2, q, k);
-  EXPECT_TRUE(SameBytes(q, Question("1")));
-  EXPECT_TRUE(SameBytes(k, Key("1")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("1")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("1")));
 }
 
 TEST_F(TestFilePairTest, ReadNextOfAPairNeverOpenedRaises103) {
   TestFilePair pair;
-  QuestionRecord q = Question("kept");
-  AnswerKeyRecord k = Key("kept");
+  QuestionRecord q = TaggedQuestion("kept");
+  AnswerKeyRecord k = TaggedKey("kept");
   EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(103, "I/O error 103"));
-  EXPECT_TRUE(SameBytes(q, Question("kept")));
-  EXPECT_TRUE(SameBytes(k, Key("kept")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("kept")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("kept")));
 }
 
 class PartialQuestionTest : public TestFilePairTest,
@@ -294,60 +295,59 @@ class PartialQuestionTest : public TestFilePairTest,
 
 TEST_P(PartialQuestionTest, APartialQuestionRecordRaises100BeforeTheKeyIsRead) {
   const std::size_t tail = GetParam();
-  WriteTest("math", 1);
-  const std::string extra = testsupport::PatternBytes(tail, 9);
+  WriteTest("math", TaggedQuestions(1));
+  const std::string extra = support::PatternBytes(tail, 9);
   WriteWholeFile("math", ReadWholeFile("math") + extra);
-  WriteWholeFile("math_1", ReadWholeFile("math_1") + BytesOf(Key("1")));
+  WriteWholeFile("math_1", ReadWholeFile("math_1") + BytesOf(TaggedKey("1")));
   TestFilePair pair;
-  pair.Open("math");
   QuestionRecord q{};
   AnswerKeyRecord k{};
-  pair.ReadNext(q, k);
-  EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
+  ReadOnlyTheFirst(pair, q, k);
   const std::string got = BytesOf(q);
   EXPECT_EQ(got.substr(0, tail), extra);
-  EXPECT_EQ(got.substr(tail), BytesOf(Question("0")).substr(tail));
-  EXPECT_TRUE(SameBytes(k, Key("0"))) << "the key file was read";
+  EXPECT_EQ(got.substr(tail), BytesOf(TaggedQuestion("0")).substr(tail));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("0"))) << "the key file was read";
   EXPECT_EQ(pair.Keys().Position(), 256U);
   EXPECT_EQ(pair.Questions().Position(), 1024U + tail);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, PartialQuestionTest,
-                         ::testing::Values(1U, 255U, 256U, 476U, 1000U, 1023U));
+                         ::testing::Values(1U, 255U, 256U, 476U, 1000U, 1023U),
+                         support::CaseName());
 
 class PartialKeyTest : public TestFilePairTest,
                        public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(PartialKeyTest, AShortKeyFileDeliversTheQuestionThenRaises100) {
   const std::size_t tail = GetParam();
-  WriteTest("math", 2);
+  WriteTest("math", TaggedQuestions(2));
   const std::string keys = ReadWholeFile("math_1");
-  const std::string extra = testsupport::PatternBytes(tail, 11);
+  const std::string extra = support::PatternBytes(tail, 11);
   WriteWholeFile("math_1", keys.substr(0, 256) + extra);
   TestFilePair pair;
-  pair.Open("math");
   QuestionRecord q{};
   AnswerKeyRecord k{};
-  pair.ReadNext(q, k);
-  EXPECT_EQ(Raised([&] { pair.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
-  EXPECT_TRUE(SameBytes(q, Question("1"))) << "the question is delivered";
+  ReadOnlyTheFirst(pair, q, k);
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("1"))) << "the question is delivered";
   const std::string gotKey = BytesOf(k);
   EXPECT_EQ(gotKey.substr(0, tail), extra);
-  EXPECT_EQ(gotKey.substr(tail), BytesOf(Key("0")).substr(tail)) << "the rest keeps the last key";
+  EXPECT_EQ(gotKey.substr(tail), BytesOf(TaggedKey("0")).substr(tail))
+      << "the rest keeps the last key";
 }
 
 // Length 0: the key file simply has fewer records.
-INSTANTIATE_TEST_SUITE_P(Lengths, PartialKeyTest, ::testing::Values(0U, 1U, 100U, 255U));
+INSTANTIATE_TEST_SUITE_P(Lengths, PartialKeyTest, ::testing::Values(0U, 1U, 100U, 255U),
+                         support::CaseName());
 
 // --- Append ---
 
 TEST_F(TestFilePairTest, AppendWritesOneRecordToEachFile) {
   TestFilePair pair;
   pair.Create("math");
-  pair.Append(Question("0"), Key("0"));
-  pair.Append(Question("1"), Key("1"));
-  EXPECT_EQ(ReadWholeFile("math"), BytesOf(Question("0")) + BytesOf(Question("1")));
-  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(Key("0")) + BytesOf(Key("1")));
+  pair.Append(TaggedQuestion("0"), TaggedKey("0"));
+  pair.Append(TaggedQuestion("1"), TaggedKey("1"));
+  EXPECT_EQ(ReadWholeFile("math"), BytesOf(TaggedQuestion("0")) + BytesOf(TaggedQuestion("1")));
+  EXPECT_EQ(ReadWholeFile("math_1"), BytesOf(TaggedKey("0")) + BytesOf(TaggedKey("1")));
 }
 
 TEST_F(TestFilePairTest, AppendWritesTheOldBytesAfterAShorterText) {
@@ -366,9 +366,9 @@ TEST_F(TestFilePairTest, AppendWritesTheOldBytesAfterAShorterText) {
 }
 
 TEST_F(TestFilePairTest, AppendBeforeCreateIsAccessDeniedAndWritesNothing) {
-  WriteTest("math", 1);
+  WriteTest("math", TaggedQuestions(1));
   TestFilePair pair;
-  EXPECT_EQ(Raised([&] { pair.Append(Question("x"), Key("x")); }),
+  EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("x"), TaggedKey("x")); }),
             Expected(5, "File access denied"));
   EXPECT_EQ(Length("math"), 1024U);
   EXPECT_EQ(Length("math_1"), 256U);
@@ -384,7 +384,7 @@ struct AppendFault {
   const char* message;
 };
 
-void PrintTo(const AppendFault& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const AppendFault& c, std::ostream* out) { *out << c.what; }
 
 class AppendFaultTest : public TestFilePairTest,
                         public ::testing::WithParamInterface<AppendFault> {};
@@ -393,21 +393,22 @@ TEST_P(AppendFaultTest, AFailedAppendLeavesBothFilesAsTheyWereAndARetrySucceeds)
   const AppendFault& c = GetParam();
   TestFilePair pair;
   pair.Create("math");
-  pair.Append(Question("0"), Key("0"));
+  pair.Append(TaggedQuestion("0"), TaggedKey("0"));
   {
-    testsupport::ScopedFaults faults;
-    testsupport::writePlan = {.failOnCall = c.call, .err = c.err, .shortBy = c.shortBy};
-    EXPECT_EQ(Raised([&] { pair.Append(Question("1"), Key("1")); }), Expected(c.code, c.message))
+    support::ScopedFaults faults;
+    support::writePlan = {.failOnCall = c.call, .err = c.err, .shortBy = c.shortBy};
+    EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("1"), TaggedKey("1")); }),
+              Expected(c.code, c.message))
         << c.what;
-    EXPECT_EQ(testsupport::writePlan.calls, c.call) << "no step after the failing one";
+    EXPECT_EQ(support::writePlan.calls, c.call) << "no step after the failing one";
   }
   EXPECT_EQ(Length("math"), 1024U) << c.what;
   EXPECT_EQ(Length("math_1"), 256U) << c.what;
   EXPECT_EQ(pair.Questions().Position(), 1024U);
   EXPECT_EQ(pair.Keys().Position(), 256U);
 
-  pair.Append(Question("1"), Key("1"));
-  pair.Append(Question("2"), Key("2"));
+  pair.Append(TaggedQuestion("1"), TaggedKey("1"));
+  pair.Append(TaggedQuestion("2"), TaggedKey("2"));
   TestFilePair reader;
   reader.Open("math");
   QuestionRecord q{};
@@ -426,24 +427,25 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendFault{"key refused", 2, EIO, 0, 1117, "I/O error 1117"},
                       AppendFault{"key over quota", 2, EDQUOT, 0, 112, "I/O error 112"},
                       AppendFault{"key short by one byte", 2, 0, 1, 101, "Disk full"},
-                      AppendFault{"key short by all but one", 2, 0, 255, 101, "Disk full"}));
+                      AppendFault{"key short by all but one", 2, 0, 255, 101, "Disk full"}),
+    support::CaseName());
 
 TEST_F(TestFilePairTest, AFailedCutBackStillRaisesTheWritesOwnError) {
   TestFilePair pair;
   pair.Create("math");
-  testsupport::ScopedFaults faults;
-  testsupport::writePlan = {.failOnCall = 2, .err = EIO};
-  testsupport::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 2};
-  EXPECT_EQ(Raised([&] { pair.Append(Question("0"), Key("0")); }),
+  support::ScopedFaults faults;
+  support::writePlan = {.failOnCall = 2, .err = EIO};
+  support::truncatePlan = {.failOnCall = 1, .err = EIO, .failTimes = 2};
+  EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("0"), TaggedKey("0")); }),
             Expected(1117, "I/O error 1117"));
-  EXPECT_EQ(testsupport::truncatePlan.calls, 2) << "both files were to be cut back";
+  EXPECT_EQ(support::truncatePlan.calls, 2) << "both files were to be cut back";
 }
 
 TEST_F(TestFilePairTest, AKeyFileThatCouldNotBeCreatedTakesNoQuestionEither) {
   std::filesystem::create_directory("math_1");
   TestFilePair pair;
   EXPECT_THROW(pair.Create("math"), common::IoError);
-  EXPECT_EQ(Raised([&] { pair.Append(Question("0"), Key("0")); }),
+  EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("0"), TaggedKey("0")); }),
             Expected(5, "File access denied"));
   EXPECT_EQ(Length("math"), 0U);
 }
@@ -475,17 +477,17 @@ TEST_F(TestFilePairTest, TheRunnerReadsAPairTheEditorIsStillAppendingTo) {
   TestFilePair editor;
   TestFilePair runner;
   editor.Create("math");
-  editor.Append(Question("0"), Key("0"));
+  editor.Append(TaggedQuestion("0"), TaggedKey("0"));
   runner.Open("math");
   QuestionRecord q{};
   AnswerKeyRecord k{};
   runner.ReadNext(q, k);
-  EXPECT_TRUE(SameBytes(q, Question("0")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("0")));
   EXPECT_EQ(Raised([&] { runner.ReadNext(q, k); }), Expected(100, "Read beyond end of file"));
-  editor.Append(Question("1"), Key("1"));
+  editor.Append(TaggedQuestion("1"), TaggedKey("1"));
   runner.ReadNext(q, k);  // what the editor wrote is there at once
-  EXPECT_TRUE(SameBytes(q, Question("1")));
-  EXPECT_TRUE(SameBytes(k, Key("1")));
+  EXPECT_TRUE(SameBytes(q, TaggedQuestion("1")));
+  EXPECT_TRUE(SameBytes(k, TaggedKey("1")));
   editor.Close();
   runner.Close();
 }

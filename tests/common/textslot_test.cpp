@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct StoreCase {
   std::string expectedBytes1To10;  // bytes 1..10 of the slot afterwards
 };
 
-void PrintTo(const StoreCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const StoreCase& c, std::ostream* out) { *out << c.what; }
 
 class TextSlotStoreTest : public ::testing::TestWithParam<StoreCase> {};
 
@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kAlphabet300.substr(0, 255), kAlphabet300.substr(0, 10)},
         StoreCase{"bytes of every value, zero among them", std::nullopt,
                   std::string("\x00\xff\x98\x01", 4), 4, std::string("\x00\xff\x98\x01", 4),
-                  std::string("\x00\xff\x98\x01", 4) + std::string(6, '\0')}));
+                  std::string("\x00\xff\x98\x01", 4) + std::string(6, '\0')}),
+    support::CaseName());
 
 TEST(TextSlotTest, StoringALongTextLeavesTheLastByteAsTheOnlyEnd) {
   // The slot is all its 256 bytes: 255 characters fill bytes 1..255 and nothing more.

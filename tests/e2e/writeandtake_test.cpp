@@ -2,14 +2,15 @@
 // window; the score counts right answers only, whatever the wrong or missing ones are.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <memory>
 
 #include "common/cp1251.h"
+#include "tests/e2e/samplequestions.h"
 #include "tests/e2e/writeineditor.h"
 #include "tests/runner/runnerdriver.h"
-#include "tests/e2e/samplequestions.h"
-#include "tests/support/tempcurrentdir.h"
+#include "tests/support/casename.h"
+#include "tests/support/qtfiles.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -30,13 +31,15 @@ void PrintTo(const Plan& plan, std::ostream* out) { *out << plan.what; }
 
 class WriteAndTakeTest : public ::testing::TestWithParam<Plan> {
  protected:
-  support::TempCurrentDir folder_;
+  support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
 };
 
 TEST_P(WriteAndTakeTest, TheRunnerScoresWhatTheEditorWrote) {
   const QString name = QStringLiteral("контрольная");
   e2e::WriteInEditor(name, kTest);
-  runnertest::RunnerWindow student;
+  runner::TForm1 window;
+  support::ShowWindow(window);
+  runner_test::RunnerDriver student(window);
   const QStringList boxes = student.TakeTest(name, GetParam().choices);
   EXPECT_EQ(boxes, QStringList({QStringLiteral("Вы набрали: %1 баллов").arg(GetParam().score)}));
 }
@@ -46,26 +49,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Plan{"all_right", {2, 1, 3, 1}, 4}, Plan{"all_wrong", {1, 2, 1, 3}, 0},
                       Plan{"half_right", {2, 3, 3, 2}, 2}, Plan{"none_chosen", {0, 0, 0, 0}, 0},
                       Plan{"right_and_missing", {2, 0, 3, 0}, 2}),
-    [](const ::testing::TestParamInfo<Plan>& param) { return std::string(param.param.what); });
+    support::CaseName());
 
 }  // namespace
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The shipped sample is what the editor writes for it today, byte for byte.
 TEST(SampleTest, IsWhatTheEditorWrites) {
-  support::TempCurrentDir folder;
+  support::TempFolder folder{support::TempFolder::Use::AsCurrentDir};
   e2e::WriteInEditor(e2e::kSampleName, e2e::SampleQuestions());
   const QString shipped = QStringLiteral(QUIZ_EXAMPLES_DIR "/") + e2e::kSampleName;
   for (const QString& suffix : {QString(), QStringLiteral("_1")}) {
-    const QByteArray written = Bytes(e2e::kSampleName + suffix);
+    const QByteArray written = support::ReadWholeFile(e2e::kSampleName + suffix);
     ASSERT_FALSE(written.isEmpty());
-    EXPECT_EQ(written, Bytes(shipped + suffix)) << "run write_sample examples/ to renew it";
+    EXPECT_EQ(written, support::ReadWholeFile(shipped + suffix))
+        << "run write_sample examples/ to renew it";
   }
 }
 
@@ -81,11 +80,13 @@ TEST(SampleTest, SpeaksOnlyWindows1251) {
 
 // And a student can take it: the right options score them all.
 TEST(SampleTest, TakesWithFullMarks) {
-  support::TempCurrentDir folder;
+  support::TempFolder folder{support::TempFolder::Use::AsCurrentDir};
   e2e::WriteInEditor(e2e::kSampleName, e2e::SampleQuestions());
   std::vector<int> right;
   for (const auto& q : e2e::SampleQuestions()) right.push_back(q.correct);
-  runnertest::RunnerWindow student;
+  runner::TForm1 window;
+  support::ShowWindow(window);
+  runner_test::RunnerDriver student(window);
   EXPECT_EQ(student.TakeTest(e2e::kSampleName, right),
             QStringList({QStringLiteral("Вы набрали: %1 баллов").arg(right.size())}));
 }

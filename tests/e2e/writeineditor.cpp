@@ -1,7 +1,6 @@
 #include "tests/e2e/writeineditor.h"
 
 #include <QFrame>
-#include <QTest>
 #include <stdexcept>
 
 #include "tests/editor/editordriver.h"
@@ -10,8 +9,7 @@ namespace e2e {
 
 void WriteInEditor(const QString& name, const std::vector<TeacherQuestion>& questions) {
   editor::TForm1 window;
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) throw std::runtime_error("editor not shown");
+  support::ShowWindow(window);
   editor_test::EditorDriver teacher(window);
   teacher.ChooseNew();
   teacher.NameTest(name);

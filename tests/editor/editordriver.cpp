@@ -1,16 +1,11 @@
 #include "tests/editor/editordriver.h"
 
-#include <QAction>
 #include <QFrame>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <stdexcept>
 
-#include "tests/support/menuclick.h"
 #include "tests/support/typetext.h"
 
 namespace editor_test {
@@ -27,15 +22,6 @@ const char* ViewName(View view) {
   return "Other";
 }
 
-EditorDriver::EditorDriver(editor::TForm1& form) : form_(form) {}
-
-template <class T>
-T* EditorDriver::Child(const QString& name) const {
-  T* child = form_.findChild<T*>(name);
-  if (child == nullptr) throw std::runtime_error("no control " + name.toStdString());
-  return child;
-}
-
 View EditorDriver::CurrentView() const {
   const bool entry = Panel(1)->isVisible();
   const bool title = Panel(2)->isVisible();
@@ -45,18 +31,16 @@ View EditorDriver::CurrentView() const {
   return naming ? View::Naming : View::Blank;
 }
 
-void EditorDriver::ChooseNew() {
-  support::ChooseMenuCommand(MenuBar(), Menu("N1")->menuAction(), Action("N2"));
-}
+void EditorDriver::ChooseNew() { ChooseCommand(QStringLiteral("Тест"), QStringLiteral("Новый")); }
 
 void EditorDriver::ChooseAbout() {
-  support::ChooseMenuCommand(MenuBar(), Menu("N3")->menuAction(), Action("N5"));
+  ChooseCommand(QStringLiteral("Справка"), QStringLiteral("О программе"));
 }
 
-void EditorDriver::ClickMenuBarExit() { support::ClickMenuBarItem(MenuBar(), Action("N4")); }
+void EditorDriver::ClickMenuBarExit() { ClickMenuBarCommand(QStringLiteral("Выход")); }
 
 void EditorDriver::NameTest(const QString& name) {
-  Retype(Field(5), name);
+  support::ReplaceText(Field(5), name);
   ClickOk();
 }
 
@@ -64,14 +48,10 @@ void EditorDriver::ClickOk() { QTest::mouseClick(Button(3), Qt::LeftButton); }
 
 void EditorDriver::FillQuestion(const QString& question, const QString& answer1,
                                 const QString& answer2, const QString& answer3) {
-  Retype(Field(1), question);
-  Retype(Field(2), answer1);
-  Retype(Field(3), answer2);
-  Retype(Field(4), answer3);
-}
-
-void EditorDriver::Retype(QLineEdit* field, const QString& text) {
-  support::ReplaceText(field, text);
+  support::ReplaceText(Field(1), question);
+  support::ReplaceText(Field(2), answer1);
+  support::ReplaceText(Field(3), answer2);
+  support::ReplaceText(Field(4), answer3);
 }
 
 void EditorDriver::ChooseOption(int number) {
@@ -81,32 +61,6 @@ void EditorDriver::ChooseOption(int number) {
 void EditorDriver::ClickNext() { QTest::mouseClick(Button(1), Qt::LeftButton); }
 
 void EditorDriver::ClickExitButton() { QTest::mouseClick(Button(2), Qt::LeftButton); }
-
-QLineEdit* EditorDriver::Field(int number) const {
-  return Child<QLineEdit>(QStringLiteral("Edit%1").arg(number));
-}
-
-QRadioButton* EditorDriver::Option(int number) const {
-  return Child<QRadioButton>(QStringLiteral("RadioButton%1").arg(number));
-}
-
-QPushButton* EditorDriver::Button(int number) const {
-  return Child<QPushButton>(QStringLiteral("Button%1").arg(number));
-}
-
-QFrame* EditorDriver::Panel(int number) const {
-  return Child<QFrame>(QStringLiteral("Panel%1").arg(number));
-}
-
-QMenuBar* EditorDriver::MenuBar() const { return form_.menuBar(); }
-
-QAction* EditorDriver::Action(const char* name) const {
-  return Child<QAction>(QString::fromLatin1(name));
-}
-
-QMenu* EditorDriver::Menu(const char* name) const {
-  return Child<QMenu>(QString::fromLatin1(name));
-}
 
 QByteArray Slot(const QByteArray& text, const QByteArray& before) {
   QByteArray slot(256, '\0');

@@ -8,14 +8,7 @@
 #include <QString>
 
 #include "editor/tform1.h"
-
-class QAction;
-class QFrame;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QRadioButton;
+#include "tests/support/windowdriver.h"
 
 namespace editor_test {
 
@@ -24,9 +17,9 @@ enum class View { Title, Naming, Blank, Entry, EntryWithNaming, Other };
 const char* ViewName(View view);
 inline void PrintTo(View view, std::ostream* out) { *out << ViewName(view); }
 
-class EditorDriver {
+class EditorDriver : public support::WindowDriver {
  public:
-  explicit EditorDriver(editor::TForm1& form);
+  explicit EditorDriver(editor::TForm1& form) : WindowDriver(form) {}
 
   View CurrentView() const;
 
@@ -42,28 +35,10 @@ class EditorDriver {
   // Replaces each of the four fields' text by typing.
   void FillQuestion(const QString& question, const QString& answer1, const QString& answer2,
                     const QString& answer3);
-  // Replaces the text of one field by typing it.
-  void Retype(QLineEdit* field, const QString& text);
   // Clicks option 1, 2 or 3.
   void ChooseOption(int number);
   void ClickNext();
   void ClickExitButton();
-
-  QLineEdit* Field(int number) const;  // Edit1 ... Edit5
-  QRadioButton* Option(int number) const;
-  QPushButton* Button(int number) const;
-  QFrame* Panel(int number) const;
-  QMenuBar* MenuBar() const;
-  QAction* Action(const char* name) const;
-  QMenu* Menu(const char* name) const;
-
- private:
-  // The child named `name`; throws when the window has none, so a step that can't be done
-  // fails its test instead of crashing it.
-  template <class T>
-  T* Child(const QString& name) const;
-
-  editor::TForm1& form_;
 };
 
 // One 256-byte slot as it lands on disk: the length, the text, then whatever the slot

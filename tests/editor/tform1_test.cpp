@@ -18,19 +18,20 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include "common/shell/application.h"
 #include "common/shell/applicationtitle.h"
+#include "editor/tform1.h"
 #include "tests/editor/editordriver.h"
+#include "tests/support/casename.h"
+#include "tests/support/descriptors.h"
 #include "tests/support/guitestmain.h"
 #include "tests/support/modalcloser.h"
+#include "tests/support/qtfiles.h"
 #include "tests/support/qtprinters.h"
-#include "tests/support/tempcurrentdir.h"
-#include "editor/tform1.h"
+#include "tests/support/tempfolder.h"
 #include "tests/support/typetext.h"
 #include "tests/support/unprivileged.h"
-#include "tests/platform/support/workfolder.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ using editor_test::EditorDriver;
 using editor_test::Record;
 using editor_test::Slot;
 using editor_test::View;
-using support::ReadBytes;
+using support::ReadWholeFile;
 
 // Texts as typed and as their Windows-1251 bytes.
 const QString kCapital = QStringLiteral("Столица Франции?");
@@ -73,7 +74,7 @@ class Editor : public testing::Test {
     return Slot(question) + Slot(answer1) + Slot(answer2) + Slot(answer3);
   }
 
-  support::TempCurrentDir dir_;
+  support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
   editor::TForm1 form_;
   EditorDriver driver_{form_};
 };
@@ -125,6 +126,7 @@ struct Placement {
   QRect geometry;
   const char* text;
 };
+void PrintTo(const Placement& c, std::ostream* out) { *out << c.name; }
 
 class EditorLayout : public Editor, public testing::WithParamInterface<Placement> {};
 
@@ -167,9 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Placement{"Label4", "Panel3", QRect(8, 8, 81, 13), "Название теста"},
                     Placement{"Edit5", "Panel3", QRect(8, 32, 217, 21), ""},
                     Placement{"Button3", "Panel3", QRect(8, 64, 75, 25), "OK"}),
-    [](const testing::TestParamInfo<Placement>& testCase) {
-      return std::string(testCase.param.name);
-    });
+    support::CaseName());
 
 TEST_F(Editor, PanelsAreRaisedAndStackedEntryTitleName) {
   const QObjectList stacking = form_.centralWidget()->children();
@@ -204,7 +204,7 @@ TEST_F(Editor, TheRoadWritesByteExactRecordsWithTheLeftoversOfLongerTexts) {
   driver_.NameTest(QStringLiteral("география"));
   EXPECT_EQ(driver_.CurrentView(), View::Entry);
   EXPECT_TRUE(QFile::exists(QStringLiteral("география")));
-  EXPECT_EQ(ReadBytes(QStringLiteral("география_1")), QByteArray());
+  EXPECT_EQ(ReadWholeFile(QStringLiteral("география_1")), QByteArray());
 
   driver_.FillQuestion(kCapital, kParis, kLondon, kBerlin);
   driver_.ChooseOption(1);
@@ -216,8 +216,8 @@ TEST_F(Editor, TheRoadWritesByteExactRecordsWithTheLeftoversOfLongerTexts) {
   driver_.ChooseOption(2);
   driver_.ClickNext();
 
-  const QByteArray questions = ReadBytes(QStringLiteral("география"));
-  const QByteArray keys = ReadBytes(QStringLiteral("география_1"));
+  const QByteArray questions = ReadWholeFile(QStringLiteral("география"));
+  const QByteArray keys = ReadWholeFile(QStringLiteral("география_1"));
   ASSERT_EQ(questions.size(), 3 * kQuestionSize);
   ASSERT_EQ(keys.size(), 3 * kKeySize);
   EXPECT_EQ(Record(questions, 0, kQuestionSize),
@@ -246,10 +246,11 @@ TEST_F(Editor, NextEmptiesTheFieldsTurnsTheOptionsOffAndKeepsTheFocus) {
 
 // What the window shows of each panel after a sequence of the teacher's steps.
 struct Transition {
-  const char* name;
+  const char* what;
   std::vector<const char*> steps;
   View view;
 };
+void PrintTo(const Transition& c, std::ostream* out) { *out << c.what; }
 
 class EditorViews : public Editor, public testing::WithParamInterface<Transition> {
  protected:
@@ -260,7 +261,7 @@ class EditorViews : public Editor, public testing::WithParamInterface<Transition
     if (step == "BadOk") {
       support::ModalCloser closer(QStringLiteral("OK"));
       driver_.NameTest(QStringLiteral("missing/test"));
-      EXPECT_EQ(closer.seen().size(), 1u);
+      EXPECT_EQ(closer.Seen().size(), 1u);
       return;
     }
     if (step == "Next") {
@@ -275,7 +276,7 @@ class EditorViews : public Editor, public testing::WithParamInterface<Transition
 };
 
 TEST_P(EditorViews, FollowTheTeachersSteps) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   for (const char* step : GetParam().steps) Do(step);
   EXPECT_EQ(driver_.CurrentView(), GetParam().view);
 }
@@ -299,9 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Transition{"AboutAtStart", {"About"}, View::Title},
                     Transition{"AboutWhileNaming", {"New", "About"}, View::Naming},
                     Transition{"AboutDuringEntry", {"New", "Ok", "About"}, View::Entry}),
-    [](const testing::TestParamInfo<Transition>& testCase) {
-      return std::string(testCase.param.name);
-    });
+    support::CaseName());
 
 TEST_F(Editor, NewAfterAFailedOkShowsTheNameStillTyped) {
   driver_.ChooseNew();
@@ -323,19 +322,20 @@ TEST_F(Editor, NextWhileNamingAppendsToTheCurrentPairAndOkStartsTheNextOne) {
   driver_.ChooseOption(3);
   driver_.ClickNext();
 
-  EXPECT_EQ(ReadBytes("first").size(), kQuestionSize);
-  EXPECT_EQ(Record(ReadBytes("first_1"), 0, kKeySize), Slot("b"));
-  EXPECT_EQ(ReadBytes("second").size(), kQuestionSize);
-  EXPECT_EQ(Record(ReadBytes("second_1"), 0, kKeySize), Slot("c", "b"));
+  EXPECT_EQ(ReadWholeFile("first").size(), kQuestionSize);
+  EXPECT_EQ(Record(ReadWholeFile("first_1"), 0, kKeySize), Slot("b"));
+  EXPECT_EQ(ReadWholeFile("second").size(), kQuestionSize);
+  EXPECT_EQ(Record(ReadWholeFile("second_1"), 0, kKeySize), Slot("c", "b"));
 }
 
 struct CreateFailure {
-  const char* name;
+  const char* what;
   QString testName;
   const char* shown;
   // A folder's name counts as an existing test, so the replace question comes first.
   bool asksFirst = false;
 };
+void PrintTo(const CreateFailure& c, std::ostream* out) { *out << c.what; }
 
 class EditorCreateFailures : public Editor, public testing::WithParamInterface<CreateFailure> {};
 
@@ -347,8 +347,8 @@ TEST_P(EditorCreateFailures, ShowTheFileLayersMessageAndLeaveTheWindowBlank) {
   support::ModalCloser closer(answers);
   driver_.NameTest(GetParam().testName);
 
-  ASSERT_EQ(closer.seen().size(), answers.size());
-  const support::SeenBox& box = closer.seen().back();
+  ASSERT_EQ(closer.Seen().size(), answers.size());
+  const support::SeenBox& box = closer.Seen().back();
   EXPECT_EQ(box.title, shell::ApplicationTitle());
   EXPECT_EQ(box.text, QString::fromUtf8(GetParam().shown));
   EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -364,9 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CreateFailure{"TooLong", QString(258, QLatin1Char('a')), "Invalid filename."},
                     CreateFailure{"FarTooLong", QString(300, QLatin1Char('a')),
                                   "Invalid filename."}),
-    [](const testing::TestParamInfo<CreateFailure>& testCase) {
-      return std::string(testCase.param.name);
-    });
+    support::CaseName());
 
 TEST_F(Editor, CreatingInAReadOnlyFolderIsRefused) {
   ASSERT_TRUE(QDir().mkdir("locked"));
@@ -375,15 +373,15 @@ TEST_F(Editor, CreatingInAReadOnlyFolderIsRefused) {
   ASSERT_TRUE(QFile::setPermissions(".", openToAll));
   ASSERT_TRUE(QFile::setPermissions("locked", openToAll & ~QFile::WriteOwner));
   driver_.ChooseNew();
-  driver_.Retype(driver_.Field(5), "locked/test");
+  support::ReplaceText(driver_.Field(5), "locked/test");
   support::ModalCloser closer(QStringLiteral("OK"));
   {
     support::CheckedAsNobody nobody;
     if (!nobody.Enforced()) GTEST_SKIP() << "can't check permissions as another user";
     driver_.ClickOk();
   }
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text, "File access denied.");
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "File access denied.");
   EXPECT_EQ(driver_.CurrentView(), View::Blank);
   EXPECT_FALSE(QFile::exists("locked/test"));
 }
@@ -401,12 +399,12 @@ TEST_F(Editor, NextAfterAFailedSecondOkReportsItAndKeepsTheFields) {
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.ClickNext();
 
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text, "File access denied.");
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "File access denied.");
   EXPECT_EQ(driver_.Field(1)->text(), "q");
   EXPECT_EQ(driver_.Field(4)->text(), "c");
   EXPECT_TRUE(driver_.Option(1)->isChecked());
-  EXPECT_EQ(ReadBytes("kept").size(), 0);
+  EXPECT_EQ(ReadWholeFile("kept").size(), 0);
 }
 
 TEST_F(Editor, NextWithNoOptionOnAppendsNothingAndSaysSo) {
@@ -415,11 +413,11 @@ TEST_F(Editor, NextWithNoOptionOnAppendsNothingAndSaysSo) {
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.ClickNext();
 
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text, "Не выбран правильный ответ.");
-  EXPECT_EQ(closer.seen().front().title, shell::ApplicationTitle());
-  EXPECT_EQ(ReadBytes("nokey").size(), 0);
-  EXPECT_EQ(ReadBytes("nokey_1").size(), 0);
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "Не выбран правильный ответ.");
+  EXPECT_EQ(closer.Seen().front().title, shell::ApplicationTitle());
+  EXPECT_EQ(ReadWholeFile("nokey").size(), 0);
+  EXPECT_EQ(ReadWholeFile("nokey_1").size(), 0);
   EXPECT_EQ(driver_.Field(1)->text(), "q");
   EXPECT_EQ(driver_.Field(2)->text(), "a");
   EXPECT_EQ(driver_.CurrentView(), View::Entry);
@@ -430,10 +428,11 @@ TEST_F(Editor, NextWithNoOptionOnAppendsNothingAndSaysSo) {
 
 // The key stored at "Далее" is the chosen answer as it then reads.
 struct KeyCase {
-  const char* name;
+  const char* what;
   std::function<void(EditorDriver&)> steps;
   QByteArray key;
 };
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.what; }
 
 class EditorKeys : public Editor, public testing::WithParamInterface<KeyCase> {};
 
@@ -442,7 +441,7 @@ TEST_P(EditorKeys, AreTheChosenAnswerAtNext) {
   driver_.FillQuestion("q", "one", "two", "three");
   GetParam().steps(driver_);
   driver_.ClickNext();
-  EXPECT_EQ(ReadBytes("keys_1"), Slot(GetParam().key));
+  EXPECT_EQ(ReadWholeFile("keys_1"), Slot(GetParam().key));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -451,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EditedAfterChoosing",
                 [](EditorDriver& d) {
                   d.ChooseOption(1);
-                  d.Retype(d.Field(2), "uno");
+                  support::ReplaceText(d.Field(2), "uno");
                 },
                 "uno"},
         KeyCase{"LastChoiceWins",
@@ -462,9 +461,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "three"},
         KeyCase{"ChosenBeforeTyped",
                 [](EditorDriver& d) {
-                  d.Retype(d.Field(3), "");
+                  support::ReplaceText(d.Field(3), "");
                   d.ChooseOption(2);
-                  d.Retype(d.Field(3), "deux");
+                  support::ReplaceText(d.Field(3), "deux");
                 },
                 "deux"},
         KeyCase{"ClickedTwice",
@@ -487,9 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QTest::keyClick(d.Option(3), Qt::Key_Space);
                 },
                 "three"}),
-    [](const testing::TestParamInfo<KeyCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
+    support::CaseName());
 
 TEST_F(Editor, AKeyIsNeverCarriedOverFromTheQuestionBefore) {
   StartTest("carry");
@@ -499,18 +496,19 @@ TEST_F(Editor, AKeyIsNeverCarriedOverFromTheQuestionBefore) {
   driver_.FillQuestion("q2", "d", "e", "f");
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.ClickNext();
-  EXPECT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(ReadBytes("carry_1").size(), kKeySize);
+  EXPECT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(ReadWholeFile("carry_1").size(), kKeySize);
 }
 
 // An existing test is replaced only when the teacher says so.
 struct ReplaceCase {
-  const char* name;
+  const char* what;
   bool questionsExist;
   bool keysExist;
   support::Answer answer;
   bool replaced;
 };
+void PrintTo(const ReplaceCase& c, std::ostream* out) { *out << c.what; }
 
 class EditorReplace : public Editor, public testing::WithParamInterface<ReplaceCase> {};
 
@@ -518,17 +516,17 @@ TEST_P(EditorReplace, AsksBeforeEmptyingAnExistingTest) {
   const QByteArray oldQuestions(kQuestionSize, 'q');
   const QByteArray oldKeys(kKeySize, 'k');
   if (GetParam().questionsExist) {
-    ASSERT_TRUE(support::WriteBytes("old", oldQuestions));
+    ASSERT_TRUE(support::WriteWholeFile("old", oldQuestions));
   }
   if (GetParam().keysExist) {
-    ASSERT_TRUE(support::WriteBytes("old_1", oldKeys));
+    ASSERT_TRUE(support::WriteWholeFile("old_1", oldKeys));
   }
   driver_.ChooseNew();
   support::ModalCloser closer({GetParam().answer});
   driver_.NameTest("old");
 
-  ASSERT_EQ(closer.seen().size(), 1u);
-  const support::SeenBox& box = closer.seen().front();
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  const support::SeenBox& box = closer.Seen().front();
   EXPECT_EQ(box.title, shell::ApplicationTitle());
   EXPECT_EQ(box.text, "Тест с таким названием уже существует. Заменить его?");
   EXPECT_EQ(box.icon, QMessageBox::Question);
@@ -536,18 +534,18 @@ TEST_P(EditorReplace, AsksBeforeEmptyingAnExistingTest) {
   EXPECT_EQ(box.defaultButton, "Нет");
   EXPECT_EQ(box.escapeButton, "Нет");
   if (GetParam().replaced) {
-    EXPECT_EQ(ReadBytes("old"), QByteArray());
-    EXPECT_EQ(ReadBytes("old_1"), QByteArray());
+    EXPECT_EQ(ReadWholeFile("old"), QByteArray());
+    EXPECT_EQ(ReadWholeFile("old_1"), QByteArray());
     EXPECT_EQ(driver_.CurrentView(), View::Entry);
     return;
   }
   EXPECT_EQ(QFile::exists("old"), GetParam().questionsExist);
   EXPECT_EQ(QFile::exists("old_1"), GetParam().keysExist);
   if (GetParam().questionsExist) {
-    EXPECT_EQ(ReadBytes("old"), oldQuestions);
+    EXPECT_EQ(ReadWholeFile("old"), oldQuestions);
   }
   if (GetParam().keysExist) {
-    EXPECT_EQ(ReadBytes("old_1"), oldKeys);
+    EXPECT_EQ(ReadWholeFile("old_1"), oldKeys);
   }
   EXPECT_EQ(driver_.CurrentView(), View::Naming);
   EXPECT_EQ(driver_.Field(5)->text(), "old");
@@ -563,24 +561,23 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"OnlyKeysNo", false, true, support::Answer::Click("Нет"), false},
         ReplaceCase{"OnlyQuestionsNo", true, false, support::Answer::Click("Нет"), false},
         ReplaceCase{"OnlyKeysYes", false, true, support::Answer::Click("Да"), true}),
-    [](const testing::TestParamInfo<ReplaceCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
+    support::CaseName());
 
 TEST_F(Editor, ANewTestNameAsksNothing) {
   driver_.ChooseNew();
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.NameTest("fresh");
-  EXPECT_TRUE(closer.seen().empty());
+  EXPECT_TRUE(closer.Seen().empty());
   EXPECT_EQ(driver_.CurrentView(), View::Entry);
 }
 
 // The entry fields show exactly what a test file can hold.
 struct FieldCase {
-  const char* name;
+  const char* what;
   QString typed;
   QString shown;
 };
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.what; }
 
 class EditorFields : public Editor, public testing::WithParamInterface<FieldCase> {};
 
@@ -588,7 +585,7 @@ TEST_P(EditorFields, ShowWhatWillBeStored) {
   StartTest("fields");
   for (int number = 1; number <= 4; ++number) {
     SCOPED_TRACE(number);
-    driver_.Retype(driver_.Field(number), GetParam().typed);
+    support::ReplaceText(driver_.Field(number), GetParam().typed);
     EXPECT_EQ(driver_.Field(number)->text(), GetParam().shown);
     EXPECT_EQ(driver_.Field(number)->cursorPosition(), GetParam().shown.size());
   }
@@ -604,9 +601,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Emoji", QStringLiteral("x😀y"), QStringLiteral("x?y")},
         FieldCase{"Limit", QString(300, QLatin1Char('w')), QString(255, QLatin1Char('w'))},
         FieldCase{"LimitCyrillic", QString(256, QChar(0x0436)), QString(255, QChar(0x0436))}),
-    [](const testing::TestParamInfo<FieldCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
+    support::CaseName());
 
 TEST_F(Editor, PastedTextIsShownAsItWillBeStored) {
   StartTest("paste");
@@ -624,14 +619,14 @@ TEST_F(Editor, ReplacedCharactersAreStoredAsQuestionMarks) {
   driver_.FillQuestion(QStringLiteral("漢?"), QStringLiteral("😀"), "b", "c");
   driver_.ChooseOption(1);
   driver_.ClickNext();
-  EXPECT_EQ(Record(ReadBytes("marks"), 0, kQuestionSize),
+  EXPECT_EQ(Record(ReadWholeFile("marks"), 0, kQuestionSize),
             QuestionRecord("??", "?", "b", "c"));
-  EXPECT_EQ(ReadBytes("marks_1"), Slot("?"));
+  EXPECT_EQ(ReadWholeFile("marks_1"), Slot("?"));
 }
 
 TEST_F(Editor, TheNameFieldTakesAnyCharacterOfAFileName) {
   driver_.ChooseNew();
-  driver_.Retype(driver_.Field(5), QStringLiteral("漢字"));
+  support::ReplaceText(driver_.Field(5), QStringLiteral("漢字"));
   EXPECT_EQ(driver_.Field(5)->text(), QStringLiteral("漢字"));
   driver_.ClickOk();
   EXPECT_TRUE(QFile::exists(QStringLiteral("漢字_1")));
@@ -661,7 +656,7 @@ TEST_F(Editor, MinimisesAndRestores) {
 }
 
 TEST_F(Editor, AboutOpensTheInfoFileInAWindowOfItsOwn) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "\xD0\xE5\xE4\xE0\xEA\xF2\xEE\xF0\r\nv1"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "\xD0\xE5\xE4\xE0\xEA\xF2\xEE\xF0\r\nv1"));
   driver_.ChooseAbout();
   driver_.ChooseAbout();
   const QList<QPlainTextEdit*> texts = form_.findChildren<QPlainTextEdit*>();
@@ -676,8 +671,8 @@ TEST_F(Editor, AboutOpensTheInfoFileInAWindowOfItsOwn) {
 TEST_F(Editor, AboutWithoutTheInfoFileReportsItAndLeavesAnEmptyWindow) {
   support::ModalCloser closer(QStringLiteral("OK"));
   driver_.ChooseAbout();
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text,
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text,
             "Cannot open file \"" + QDir::currentPath() +
                 "/info.txt\". No such file or directory.");
   const QList<QPlainTextEdit*> texts = form_.findChildren<QPlainTextEdit*>();
@@ -687,47 +682,42 @@ TEST_F(Editor, AboutWithoutTheInfoFileReportsItAndLeavesAnEmptyWindow) {
   EXPECT_EQ(driver_.CurrentView(), View::Title);
 }
 
-// Runs the program's loop, as its main routine does, with `start` as its first event.
-int RunLoop(std::function<void()> start) {
-  QTimer::singleShot(0, &support::TestApplication(), std::move(start));
-  return support::TestApplication().exec();
-}
-
 TEST_F(Editor, ClosingTheWindowClosesThePairOnceAndEndsTheProgram) {
   StartTest("closed");
   driver_.FillQuestion("q", "a", "b", "c");
   driver_.ChooseOption(1);
   driver_.ClickNext();
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   driver_.ChooseAbout();
-  ASSERT_EQ(testsupport::OpenDescriptorsTo("closed"), 1);
-  ASSERT_EQ(testsupport::OpenDescriptorsTo("closed_1"), 1);
+  ASSERT_EQ(support::OpenDescriptorsTo("closed"), 1);
+  ASSERT_EQ(support::OpenDescriptorsTo("closed_1"), 1);
   QSignalSpy closes(&form_, &editor::TForm1::formClosed);
   const bool exitBefore = support::TestApplication().ExitRequested();
 
-  const int code = RunLoop([this] { form_.windowHandle()->close(); });
+  const int code = support::RunLoop([this] { form_.windowHandle()->close(); });
 
   EXPECT_EQ(code, 0);
   EXPECT_EQ(closes.count(), 1);
   EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("closed"), 0);
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("closed_1"), 0);
-  EXPECT_EQ(ReadBytes("closed").size(), kQuestionSize);
+  EXPECT_EQ(support::OpenDescriptorsTo("closed"), 0);
+  EXPECT_EQ(support::OpenDescriptorsTo("closed_1"), 0);
+  EXPECT_EQ(ReadWholeFile("closed").size(), kQuestionSize);
 }
 
 TEST_F(Editor, ClosingBeforeAnyTestShowsNothing) {
   QSignalSpy closes(&form_, &editor::TForm1::formClosed);
   support::ModalCloser closer(QStringLiteral("OK"));
-  const int code = RunLoop([this] { form_.windowHandle()->close(); });
+  const int code = support::RunLoop([this] { form_.windowHandle()->close(); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(closes.count(), 1);
-  EXPECT_TRUE(closer.seen().empty());
+  EXPECT_TRUE(closer.Seen().empty());
 }
 
 struct ExitWay {
-  const char* name;
+  const char* what;
   std::function<void(EditorDriver&)> exit;
 };
+void PrintTo(const ExitWay& c, std::ostream* out) { *out << c.what; }
 
 class EditorExit : public Editor, public testing::WithParamInterface<ExitWay> {};
 
@@ -738,26 +728,24 @@ TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
   driver_.ClickNext();
   QSignalSpy closes(&form_, &editor::TForm1::formClosed);
 
-  const int code = RunLoop([this] { GetParam().exit(driver_); });
+  const int code = support::RunLoop([this] { GetParam().exit(driver_); });
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(support::TestApplication().ExitRequested());
   EXPECT_EQ(closes.count(), 0);
   EXPECT_TRUE(form_.isVisible());
   // Nothing was closed, and what was appended is on disk already.
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("left"), 1);
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("left_1"), 1);
-  EXPECT_EQ(ReadBytes("left").size(), kQuestionSize);
-  EXPECT_EQ(ReadBytes("left_1"), Slot("b"));
+  EXPECT_EQ(support::OpenDescriptorsTo("left"), 1);
+  EXPECT_EQ(support::OpenDescriptorsTo("left_1"), 1);
+  EXPECT_EQ(ReadWholeFile("left").size(), kQuestionSize);
+  EXPECT_EQ(ReadWholeFile("left_1"), Slot("b"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, EditorExit,
     testing::Values(ExitWay{"MenuBar", [](EditorDriver& d) { d.ClickMenuBarExit(); }},
                     ExitWay{"Button", [](EditorDriver& d) { d.ClickExitButton(); }}),
-    [](const testing::TestParamInfo<ExitWay>& testCase) {
-      return std::string(testCase.param.name);
-    });
+    support::CaseName());
 
 }  // namespace
 
@@ -779,12 +767,13 @@ QStringList TabChain(QWidget* start, Qt::Key key) {
 }
 
 struct TabCase {
-  const char* name;
+  const char* what;
   int optionOn;  // 0: none
   bool naming;
   Qt::Key key;
   QStringList chain;
 };
+void PrintTo(const TabCase& c, std::ostream* out) { *out << c.what; }
 
 class EditorTabOrder : public Editor, public testing::WithParamInterface<TabCase> {};
 
@@ -811,9 +800,7 @@ INSTANTIATE_TEST_SUITE_P(
         TabCase{"WithNaming", 1, true, Qt::Key_Tab,
                 {"RadioButton1", "Edit4", "Edit3", "Edit2", "Edit1", "Button2", "Button1",
                  "Edit5", "Button3"}}),
-    [](const testing::TestParamInfo<TabCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
+    support::CaseName());
 
 }  // namespace
 
@@ -823,7 +810,7 @@ TEST_F(Editor, TheAboutCommandStillWorksAfterItFailed) {
   support::ModalCloser closer({support::Answer::Click("OK"), support::Answer::Click("OK")});
   driver_.ChooseAbout();
   driver_.ChooseAbout();
-  EXPECT_EQ(closer.seen().size(), 2u);
+  EXPECT_EQ(closer.Seen().size(), 2u);
   EXPECT_EQ(form_.findChildren<QPlainTextEdit*>().size(), 2);
 }
 

@@ -8,21 +8,21 @@
 #include <cerrno>
 #include <string>
 
-#include "tests/platform/support/casename.h"
-#include "tests/platform/support/files.h"
-#include "tests/platform/support/syscallfaults.h"
-#include "tests/platform/support/tempfolder.h"
+#include "tests/support/casename.h"
+#include "tests/support/files.h"
+#include "tests/support/syscallfaults.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
 using platform::Access;
 using platform::Disposition;
-using testsupport::ReadWholeFile;
-using testsupport::WriteWholeFile;
+using support::ReadWholeFile;
+using support::WriteWholeFile;
 
 class FileServicesTest : public ::testing::Test {
  protected:
-  testsupport::TempFolder folder;
+  support::TempFolder folder;
 
   // Opens, insisting on success.
   platform::FileHandle OpenOk(const std::string& name, Access access, Disposition disposition) {
@@ -35,12 +35,12 @@ class FileServicesTest : public ::testing::Test {
 
 struct RefusedOpen {
   const char* what;
-  std::string (*name)(const testsupport::TempFolder&);
+  std::string (*name)(const support::TempFolder&);
   Disposition disposition;
   platform::WinError expected;
 };
 
-void PrintTo(const RefusedOpen& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const RefusedOpen& c, std::ostream* out) { *out << c.what; }
 
 class RefusedOpenTest : public FileServicesTest,
                         public ::testing::WithParamInterface<RefusedOpen> {};
@@ -57,29 +57,30 @@ TEST_P(RefusedOpenTest, GivesTheWindowsNumberAndNoHandle) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedOpenTest,
     ::testing::Values(
-        RefusedOpen{"missing file", [](const testsupport::TempFolder& f) { return f.Path("none"); },
+        RefusedOpen{"missing file", [](const support::TempFolder& f) { return f.Path("none"); },
                     Disposition::OpenExisting, 2},
         RefusedOpen{
             "missing file, relative name in a missing folder",
-            [](const testsupport::TempFolder&) { return std::string("no-such-folder-here/x"); },
+            [](const support::TempFolder&) { return std::string("no-such-folder-here/x"); },
             Disposition::OpenExisting, 3},
         RefusedOpen{"missing folder",
-                    [](const testsupport::TempFolder& f) { return f.Path("none/math"); },
+                    [](const support::TempFolder& f) { return f.Path("none/math"); },
                     Disposition::OpenExisting, 3},
         RefusedOpen{"missing folder on create",
-                    [](const testsupport::TempFolder& f) { return f.Path("none/math"); },
+                    [](const support::TempFolder& f) { return f.Path("none/math"); },
                     Disposition::CreateAlways, 3},
         RefusedOpen{"a file used as a folder",
-                    [](const testsupport::TempFolder& f) { return f.Path("plain/math"); },
+                    [](const support::TempFolder& f) { return f.Path("plain/math"); },
                     Disposition::OpenExisting, 3},
-        RefusedOpen{"a folder's name", [](const testsupport::TempFolder& f) { return f.Path(""); },
+        RefusedOpen{"a folder's name", [](const support::TempFolder& f) { return f.Path(""); },
                     Disposition::OpenExisting, 5},
         RefusedOpen{"a folder's name on create",
-                    [](const testsupport::TempFolder& f) { return f.Path("."); },
+                    [](const support::TempFolder& f) { return f.Path("."); },
                     Disposition::CreateAlways, 5},
         RefusedOpen{"a name part longer than the system allows",
-                    [](const testsupport::TempFolder& f) { return f.Path(std::string(4096, 'n')); },
-                    Disposition::CreateAlways, 3}));
+                    [](const support::TempFolder& f) { return f.Path(std::string(4096, 'n')); },
+                    Disposition::CreateAlways, 3}),
+    support::CaseName());
 
 TEST_F(FileServicesTest, DescriptorsAreClosedOnExec) {
   for (Disposition d : {Disposition::CreateAlways, Disposition::OpenExisting}) {
@@ -153,49 +154,49 @@ TEST_F(FileServicesTest, WriteThroughAReadOnlyHandleIsAccessDenied) {
 // A signal arriving mid-call is not the system refusing: the call is made again.
 TEST_F(FileServicesTest, InterruptedCallsAreMadeAgain) {
   const std::string name = folder.Path("f");
-  testsupport::ScopedFaults faults;
-  testsupport::openPlan = {.failOnCall = 1, .err = EINTR, .failTimes = 2};
+  support::ScopedFaults faults;
+  support::openPlan = {.failOnCall = 1, .err = EINTR, .failTimes = 2};
   const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
-  EXPECT_EQ(testsupport::openPlan.calls, 3);
+  EXPECT_EQ(support::openPlan.calls, 3);
 
-  testsupport::writePlan = {.failOnCall = 1, .err = EINTR};
+  support::writePlan = {.failOnCall = 1, .err = EINTR};
   const platform::TransferResult w = platform::WriteFile(h, "abcd", 4);
   EXPECT_EQ(w.error, platform::kNoError);
   EXPECT_EQ(w.bytes, 4U);
-  EXPECT_EQ(testsupport::writePlan.calls, 2);
+  EXPECT_EQ(support::writePlan.calls, 2);
 
   platform::CloseFile(h);
   EXPECT_EQ(ReadWholeFile(name), "abcd") << "written once, not twice";
 
   const platform::FileHandle r = OpenOk(name, Access::ReadOnly, Disposition::OpenExisting);
-  testsupport::readPlan = {.failOnCall = 1, .err = EINTR};
+  support::readPlan = {.failOnCall = 1, .err = EINTR};
   char buffer[4] = {};
   const platform::TransferResult got = platform::ReadFile(r, buffer, 4);
   EXPECT_EQ(got.error, platform::kNoError);
   EXPECT_EQ(got.bytes, 4U);
   EXPECT_EQ(std::string(buffer, 4), "abcd");
-  EXPECT_EQ(testsupport::readPlan.calls, 2);
+  EXPECT_EQ(support::readPlan.calls, 2);
   platform::CloseFile(r);
 }
 
 TEST_F(FileServicesTest, EachTransferIsOneSystemCall) {
-  testsupport::ScopedFaults faults;
+  support::ScopedFaults faults;
   const platform::FileHandle h =
       OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
-  const std::string block = testsupport::PatternBytes(1024);
+  const std::string block = support::PatternBytes(1024);
   platform::WriteFile(h, block.data(), 1024);
-  EXPECT_EQ(testsupport::writePlan.calls, 1);
+  EXPECT_EQ(support::writePlan.calls, 1);
   // A short write is reported as it is, not topped up by a second call.
-  testsupport::writePlan = {.failOnCall = 1, .shortBy = 100};
+  support::writePlan = {.failOnCall = 1, .shortBy = 100};
   const platform::TransferResult r = platform::WriteFile(h, block.data(), 1024);
   EXPECT_EQ(r.bytes, 924U);
   EXPECT_EQ(r.error, platform::kNoError);
-  EXPECT_EQ(testsupport::writePlan.calls, 1);
+  EXPECT_EQ(support::writePlan.calls, 1);
   platform::CloseFile(h);
 }
 
 TEST_F(FileServicesTest, RefusedTransfersGiveTheWindowsNumber) {
-  testsupport::ScopedFaults faults;
+  support::ScopedFaults faults;
   const platform::FileHandle h =
       OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
   const struct {
@@ -204,9 +205,9 @@ TEST_F(FileServicesTest, RefusedTransfersGiveTheWindowsNumber) {
   } cases[] = {{EIO, 1117}, {ENOSPC, 112}, {EDQUOT, 112}, {EFBIG, 223}};
   char buffer[8] = {};
   for (const auto& c : cases) {
-    testsupport::writePlan = {.failOnCall = 1, .err = c.err};
+    support::writePlan = {.failOnCall = 1, .err = c.err};
     EXPECT_EQ(platform::WriteFile(h, buffer, 8).error, c.expected);
-    testsupport::readPlan = {.failOnCall = 1, .err = c.err};
+    support::readPlan = {.failOnCall = 1, .err = c.err};
     EXPECT_EQ(platform::ReadFile(h, buffer, 8).error, c.expected);
   }
   platform::CloseFile(h);
@@ -224,10 +225,10 @@ TEST_F(FileServicesTest, TruncateCutsAndPutsThePositionAtTheCut) {
 }
 
 TEST_F(FileServicesTest, ARefusedTruncateGivesTheWindowsNumber) {
-  testsupport::ScopedFaults faults;
+  support::ScopedFaults faults;
   const platform::FileHandle h =
       OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
-  testsupport::truncatePlan = {.failOnCall = 1, .err = EIO};
+  support::truncatePlan = {.failOnCall = 1, .err = EIO};
   EXPECT_EQ(platform::TruncateFile(h, 0), 1117);
   platform::CloseFile(h);
 }
@@ -247,12 +248,12 @@ TEST_F(FileServicesTest, CloseReleasesAndReportsARefusal) {
   EXPECT_EQ(platform::CloseFile(h), platform::kNoError);
   EXPECT_EQ(fcntl(h, F_GETFD), -1) << "descriptor still open";
   {
-    testsupport::ScopedFaults faults;
+    support::ScopedFaults faults;
     const platform::FileHandle g =
         OpenOk(folder.Path("g"), Access::ReadWrite, Disposition::CreateAlways);
-    testsupport::closePlan = {.failOnCall = 1, .err = EIO};
+    support::closePlan = {.failOnCall = 1, .err = EIO};
     EXPECT_EQ(platform::CloseFile(g), 1117);
-    testsupport::closePlan = {.failOnCall = 1, .err = EINTR};
+    support::closePlan = {.failOnCall = 1, .err = EINTR};
     const platform::FileHandle k =
         OpenOk(folder.Path("k"), Access::ReadWrite, Disposition::CreateAlways);
     EXPECT_EQ(platform::CloseFile(k), platform::kNoError) << "EINTR on close loses nothing";

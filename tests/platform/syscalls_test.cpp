@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/fileservices.h"
-#include "tests/platform/support/syscallfaults.h"
+#include "tests/support/syscallfaults.h"
 
 namespace {
 
 TEST(SyscallsTest, LiveTableStartsAsTheRealCallsAndCanBeRestored) {
   {
-    testsupport::ScopedFaults faults;
+    support::ScopedFaults faults;
     EXPECT_NE(platform::Syscalls().write, platform::RealSyscalls().write);
   }
   const platform::SystemCalls& live = platform::Syscalls();

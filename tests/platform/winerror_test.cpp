@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 
 namespace {
 
@@ -15,9 +15,8 @@ struct ErrnoCase {
   platform::WinError expected;
 };
 
-void PrintTo(const ErrnoCase& c, std::ostream* os) {
-  testsupport::PrintCaseName(
-      "errno " + std::to_string(c.err) + (c.folderExists ? "" : " no folder"), os);
+void PrintTo(const ErrnoCase& c, std::ostream* out) {
+  *out << "errno " + std::to_string(c.err) + (c.folderExists ? "" : " no folder");
 }
 
 class WinErrorFromErrnoTest : public ::testing::TestWithParam<ErrnoCase> {};
@@ -41,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrnoCase{EBUSY, true, 170}, ErrnoCase{EFBIG, true, 223}, ErrnoCase{EIO, true, 1117},
         ErrnoCase{ELOOP, true, 1921},
         // Anything the table does not know: the general failure.
-        ErrnoCase{EPIPE, true, 31}, ErrnoCase{ECONNRESET, false, 31}));
+        ErrnoCase{EPIPE, true, 31}, ErrnoCase{ECONNRESET, false, 31}),
+    support::CaseName());
 
 }  // namespace

@@ -1,28 +1,16 @@
 #include "tests/runner/runnerdriver.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
 #include "common/cp1251.h"
-#include "tests/support/menuclick.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/typetext.h"
-#include "common/testfilepair.h"
 
-namespace runnertest {
-
-void WriteTest(const std::string& name, const std::vector<Question>& questions) {
-  common::TestFilePair pair;
-  pair.Create(name);
-  common::QuestionRecord record{};
-  common::AnswerKeyRecord key{};
-  for (const Question& q : questions) {
-    record.Question.Store(q.text);
-    record.Answer1.Store(q.answer1);
-    record.Answer2.Store(q.answer2);
-    record.Answer3.Store(q.answer3);
-    key.CorrectAnswer.Store(q.key);
-    pair.Append(record, key);
-  }
-  pair.Close();
-}
+namespace runner_test {
 
 std::string Cp(const char* utf8) { return common::Cp1251FromUtf8(utf8); }
 
@@ -31,95 +19,84 @@ QStringList CloseBoxesDuring(const std::function<void()>& action) {
   support::ModalCloser closer(std::vector<support::Answer>(4, support::Answer::Click("OK")));
   action();
   QStringList texts;
-  for (const support::SeenBox& box : closer.seen()) texts << box.text;
+  for (const support::SeenBox& box : closer.Seen()) texts << box.text;
   return texts;
 }
 
-RunnerWindow::RunnerWindow() : form_(std::make_unique<runner::TForm1>()) {
-  form_->show();
-  if (!QTest::qWaitForWindowExposed(form_.get())) throw std::runtime_error("window not shown");
+void RunnerDriver::ChooseOpen() {
+  ChooseCommand(QStringLiteral("Тест"), QStringLiteral("Открыть"));
 }
 
-QRadioButton* RunnerWindow::option(int number) {
-  const std::string name = "RadioButton" + std::to_string(number);
-  return get<QRadioButton>(name.c_str());
+void RunnerDriver::ChooseAbout() {
+  ChooseCommand(QStringLiteral("Справка"), QStringLiteral("О программе"));
 }
 
-namespace {
-
-QAction* ActionTitled(const QList<QAction*>& actions, const QString& title) {
-  for (QAction* action : actions) {
-    if (action->text() == title) return action;
-  }
-  throw std::runtime_error("no menu item " + title.toStdString());
+QStringList RunnerDriver::ClickMenuBarExit() {
+  return CloseBoxesDuring([this] { ClickMenuBarCommand(QStringLiteral("Выход")); });
 }
 
-}  // namespace
+void RunnerDriver::TypeName(const QString& name) { support::ReplaceText(Field(2), name); }
 
-void RunnerWindow::ChooseMenu(const QString& barTitle, const QString& item) {
-  QMenuBar* bar = form_->menuBar();
-  QAction* top = ActionTitled(bar->actions(), barTitle);
-  if (top->menu() == nullptr) throw std::runtime_error("no drop-down " + barTitle.toStdString());
-  support::ChooseMenuCommand(bar, top, ActionTitled(top->menu()->actions(), item));
+QStringList RunnerDriver::ClickOk() { return ClickButton(4); }
+
+QStringList RunnerDriver::ClickStart() { return ClickButton(3); }
+
+QStringList RunnerDriver::ClickNext() { return ClickButton(1); }
+
+QStringList RunnerDriver::ClickFinish() { return ClickButton(2); }
+
+QStringList RunnerDriver::ClickButton(int number) {
+  QPushButton* button = Button(number);
+  return CloseBoxesDuring([button] { QTest::mouseClick(button, Qt::LeftButton); });
 }
 
-void RunnerWindow::ChooseOpen() { ChooseMenu(QStringLiteral("Тест"), QStringLiteral("Открыть")); }
-
-void RunnerWindow::ClickBarItem(const QString& title) {
-  QMenuBar* bar = form_->menuBar();
-  support::ClickMenuBarItem(bar, ActionTitled(bar->actions(), title));
+void RunnerDriver::ChooseOption(int number) {
+  QRadioButton* option = Option(number);
+  QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
 }
 
-void RunnerWindow::TypeName(const QString& name) {
-  support::ReplaceText(get<QLineEdit>("Edit2"), name);
+QString RunnerDriver::QuestionText() const {
+  return Child<QLabel>(QStringLiteral("Label1"))->text();
 }
 
-QStringList RunnerWindow::Press(const char* name) {
-  QPushButton* pushButton = button(name);
-  return CloseBoxesDuring([pushButton] { QTest::mouseClick(pushButton, Qt::LeftButton); });
+QString RunnerDriver::ChoiceText() const { return Field(1)->text(); }
+
+QStringList RunnerDriver::OptionTexts() const {
+  return {Option(1)->text(), Option(2)->text(), Option(3)->text()};
 }
 
-void RunnerWindow::Choose(int number) {
-  QRadioButton* button = option(number);
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-QStringList RunnerWindow::optionTexts() {
-  return {option(1)->text(), option(2)->text(), option(3)->text()};
-}
-
-QString RunnerWindow::selection() {
+QString RunnerDriver::Selection() const {
   QString marks;
-  for (int number = 1; number <= 3; ++number) marks += option(number)->isChecked() ? '1' : '0';
+  for (int number = 1; number <= 3; ++number) marks += Option(number)->isChecked() ? '1' : '0';
   return marks;
 }
 
-QString RunnerWindow::pushButtons() {
+QString RunnerDriver::ButtonStates() const {
   QStringList states;
-  for (const char* name : {"Button3", "Button1", "Button2"}) {
-    states << (button(name)->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+  for (const int number : {3, 1, 2}) {
+    states << (Button(number)->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
   }
   return states.join(QLatin1Char(' '));
 }
 
-QStringList RunnerWindow::OpenTest(const QString& name) {
+QStringList RunnerDriver::OpenTest(const QString& name) {
   ChooseOpen();
   TypeName(name);
-  return Press("Button4");
+  return ClickOk();
 }
 
-QStringList RunnerWindow::StartTest(const QString& name) {
+QStringList RunnerDriver::StartTest(const QString& name) {
   QStringList boxes = OpenTest(name);
-  return boxes + Press("Button3");
+  return boxes + ClickStart();
 }
 
-QStringList RunnerWindow::TakeTest(const QString& name, const std::vector<int>& choices) {
+QStringList RunnerDriver::TakeTest(const QString& name, const std::vector<int>& choices) {
   QStringList boxes = StartTest(name);
   for (std::size_t i = 0; i < choices.size(); ++i) {
-    if (choices[i] != 0) Choose(choices[i]);
-    boxes += Press(i + 1 < choices.size() ? "Button1" : "Button2");
+    if (choices[i] != 0) ChooseOption(choices[i]);
+    boxes += i + 1 < choices.size() ? ClickNext() : ClickFinish();
   }
   return boxes;
 }
 
-}  // namespace runnertest
+}  // namespace runner_test

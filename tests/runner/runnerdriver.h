@@ -1,32 +1,19 @@
-// Drives the runner's real window the way a student does, and reads what the student sees.
+// Drives the runner's real main window as a student does, with real mouse and key events,
+// and reads back what the window shows. Each step that may open message boxes answers
+// them with "OK" and returns their texts, in the order they opened.
 #pragma once
 
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStringList>
-#include <QTest>
-#include <stdexcept>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include <QString>
+#include <QStringList>
+
 #include "runner/tform1.h"
+#include "tests/support/windowdriver.h"
 
-namespace runnertest {
-
-// One question of a fixture test, in Windows-1251 bytes as the file holds them.
-struct Question {
-  std::string text, answer1, answer2, answer3, key;
-};
-
-// Writes both files of a test through the file layer, exactly as the editor does.
-void WriteTest(const std::string& name, const std::vector<Question>& questions);
+namespace runner_test {
 
 // Windows-1251 bytes of a UTF-8 literal.
 std::string Cp(const char* utf8);
@@ -35,48 +22,43 @@ std::string Cp(const char* utf8);
 // Returns the texts of the boxes in the order they opened.
 QStringList CloseBoxesDuring(const std::function<void()>& action);
 
-class RunnerWindow {
+class RunnerDriver : public support::WindowDriver {
  public:
-  RunnerWindow();
+  explicit RunnerDriver(runner::TForm1& form) : WindowDriver(form) {}
 
-  runner::TForm1& form() { return *form_; }
-  template <class T>
-  T* get(const char* name) {
-    T* widget = form_->findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) throw std::runtime_error(std::string("no control ") + name);
-    return widget;
-  }
-  QPushButton* button(const char* name) { return get<QPushButton>(name); }
-  QRadioButton* option(int number);
-  QWidget* panel(const char* name) { return get<QWidget>(name); }
-
-  // "Тест" -> "Открыть" by mouse on the menu bar and its drop-down.
+  // "Тест" then "Открыть", through the menu bar with the mouse.
   void ChooseOpen();
-  void ChooseMenu(const QString& barTitle, const QString& item);
-  // Clicks on the menu-bar item that is a command itself.
-  void ClickBarItem(const QString& title);
-  // Types the test name into the name field, replacing what it held.
+  // "Справка" then "О программе".
+  void ChooseAbout();
+  // "Выход" on the menu bar itself.
+  QStringList ClickMenuBarExit();
+  // Replaces the test name field's text by typing `name`.
   void TypeName(const QString& name);
-  // Clicks a push button; returns the texts of the boxes it opened.
-  QStringList Press(const char* name);
-  void Choose(int option);
-  QString question() { return get<QLabel>("Label1")->text(); }
-  QString choice() { return get<QLineEdit>("Edit1")->text(); }
-  QStringList optionTexts();
-  // Which options are selected, e.g. "010".
-  QString selection();
-  // Which of "Начать", "Далее", "Закончить" are enabled, e.g. "on off off".
-  QString pushButtons();
+  QStringList ClickOk();      // "OK" under the name
+  QStringList ClickStart();   // "Начать"
+  QStringList ClickNext();    // "Далее"
+  QStringList ClickFinish();  // "Закончить"
+  // Clicks option 1, 2 or 3 on its round mark.
+  void ChooseOption(int number);
 
-  // "Открыть", the name, "OK"; returns the texts of the boxes "OK" opened.
+  QString QuestionText() const;
+  QString ChoiceText() const;
+  QStringList OptionTexts() const;
+  // Which options are selected, e.g. "010".
+  QString Selection() const;
+  // Which of "Начать", "Далее", "Закончить" are enabled, e.g. "on off off".
+  QString ButtonStates() const;
+
+  // "Открыть", the name, "OK".
   QStringList OpenTest(const QString& name);
-  // OpenTest, then "Начать"; returns the texts of the boxes both opened.
+  // OpenTest, then "Начать".
   QStringList StartTest(const QString& name);
-  // The ordinary road: open the test by name, start, pick the options, finish.
+  // The ordinary road: open the test by name, start, pick the options (0 for none),
+  // "Далее" after each but the last, "Закончить" after the last.
   QStringList TakeTest(const QString& name, const std::vector<int>& choices);
 
  private:
-  std::unique_ptr<runner::TForm1> form_;
+  QStringList ClickButton(int number);
 };
 
-}  // namespace runnertest
+}  // namespace runner_test

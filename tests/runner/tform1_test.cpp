@@ -2,34 +2,42 @@
 // temporary folder: what the student sees, and what the program leaves open.
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTextEdit>
 #include <filesystem>
 #include <fstream>
 
-#include "common/shell/application.h"
-#include "tests/platform/support/casename.h"
 #include "common/cp1251.h"
-#include "common/shell/errorbox.h"
-#include "tests/support/guitestmain.h"
 #include "common/ioerror.h"
+#include "common/shell/application.h"
+#include "common/shell/errorbox.h"
+#include "common/testfilepair.h"
+#include "tests/runner/runnerdriver.h"
+#include "tests/support/casename.h"
+#include "tests/support/descriptors.h"
+#include "tests/support/guitestmain.h"
 #include "tests/support/paintcounter.h"
 #include "tests/support/qtprinters.h"
-#include "tests/runner/runnerdriver.h"
-#include "tests/support/tempcurrentdir.h"
-#include "common/testfilepair.h"
-#include "tests/platform/support/workfolder.h"
+#include "tests/support/tempfolder.h"
+#include "tests/support/testfiles.h"
 
-namespace runnertest {
+namespace runner_test {
 namespace {
+
+using support::TestQuestion;
+using support::WriteTest;
 
 const QString kScoreText = QStringLiteral("Вы набрали: %1 баллов");
 
 // Three questions whose right answers are options 2, 3 and 1.
-std::vector<Question> Geography() {
+std::vector<TestQuestion> Geography() {
   return {
       {Cp("Столица Франции?"), Cp("Лион"), Cp("Париж"), Cp("Марсель"), Cp("Париж")},
       {Cp("Самая длинная река?"), Cp("Волга"), Cp("Дон"), Cp("Нил"), Cp("Нил")},
@@ -37,21 +45,17 @@ std::vector<Question> Geography() {
   };
 }
 
-// A test's name made of its case's description.
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
-  return testsupport::NameSafe(param.param.what);
+QString Shown(const std::string& bytes) {
+  return QString::fromStdString(common::Utf8FromCp1251(bytes));
 }
-
-QString Shown(const std::string& bytes) { return QString::fromStdString(common::Utf8FromCp1251(bytes)); }
 
 class RunnerWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { window_ = std::make_unique<RunnerWindow>(); }
-  void TearDown() override { window_.reset(); }
+  void SetUp() override { support::ShowWindow(form_); }
 
-  support::TempCurrentDir folder_;
-  std::unique_ptr<RunnerWindow> window_;
+  support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
+  runner::TForm1 form_;
+  RunnerDriver driver_{form_};
 };
 
 // Presses Space on the focused control; returns the texts of the boxes it opened.
@@ -65,95 +69,95 @@ class ActiveRunnerWindowTest : public RunnerWindowTest {
   void SetUp() override {
     RunnerWindowTest::SetUp();
     WriteTest("geo", Geography());
-    window_->form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_->form()));
+    form_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
   }
 };
 
 TEST_F(RunnerWindowTest, StartsWithTheTitlePictureOverTheQuestionPanel) {
-  RunnerWindow& w = *window_;
-  EXPECT_EQ(w.form().windowTitle(), QStringLiteral("Тест"));
-  EXPECT_EQ(w.form().pos(), QPoint(192, 114));
-  QWidget* client = w.form().centralWidget();
-  EXPECT_TRUE(w.panel("Panel2")->isVisible());
-  EXPECT_EQ(w.panel("Panel2")->geometry(), client->rect());
-  EXPECT_TRUE(w.panel("Panel1")->isVisible()) << "covered, not hidden";
-  EXPECT_EQ(w.panel("Panel1")->geometry(), client->rect());
-  EXPECT_FALSE(w.panel("Panel3")->isVisible());
+  RunnerDriver& w = driver_;
+  EXPECT_EQ(w.Window().windowTitle(), QStringLiteral("Тест"));
+  EXPECT_EQ(w.Window().pos(), QPoint(192, 114));
+  QWidget* client = w.Window().centralWidget();
+  EXPECT_TRUE(w.Panel(2)->isVisible());
+  EXPECT_EQ(w.Panel(2)->geometry(), client->rect());
+  EXPECT_TRUE(w.Panel(1)->isVisible()) << "covered, not hidden";
+  EXPECT_EQ(w.Panel(1)->geometry(), client->rect());
+  EXPECT_FALSE(w.Panel(3)->isVisible());
 
-  const QPixmap picture = w.get<QLabel>("Image1")->pixmap();
+  const QPixmap picture = w.Child<QLabel>("Image1")->pixmap();
   EXPECT_EQ(picture.size(), QSize(485, 262));
   EXPECT_EQ(picture.toImage().pixelColor(0, 0), QColor(Qt::white));
-  EXPECT_FALSE(w.get<QLabel>("Image1")->hasScaledContents());
+  EXPECT_FALSE(w.Child<QLabel>("Image1")->hasScaledContents());
 
   QStringList bar;
-  for (QAction* item : w.form().menuBar()->actions()) bar << item->text();
+  for (QAction* item : w.Window().menuBar()->actions()) bar << item->text();
   EXPECT_EQ(bar, QStringList({"Тест", "Справка", "Выход"}));
-  EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
-  EXPECT_EQ(w.get<QLabel>("Label2")->text(), QStringLiteral("Ваш выбор"));
-  EXPECT_EQ(w.get<QLabel>("Label3")->text(), QStringLiteral("Название теста"));
+  EXPECT_EQ(w.QuestionText(), QStringLiteral("Вопрос"));
+  EXPECT_EQ(w.Child<QLabel>("Label2")->text(), QStringLiteral("Ваш выбор"));
+  EXPECT_EQ(w.Child<QLabel>("Label3")->text(), QStringLiteral("Название теста"));
   for (const char* name : {"Label1", "Label2", "Label3"}) {
-    const QLabel* label = w.get<QLabel>(name);
+    const QLabel* label = w.Child<QLabel>(name);
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
         << name << " is cut off";
   }
-  EXPECT_EQ(w.optionTexts(), QStringList({"", "", ""}));
-  EXPECT_EQ(w.selection(), QStringLiteral("000"));
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
-  EXPECT_TRUE(w.get<QLineEdit>("Edit1")->isReadOnly());
-  EXPECT_EQ(w.get<QLineEdit>("Edit1")->accessibleName(), QStringLiteral("Ваш выбор"));
-  EXPECT_EQ(w.get<QLineEdit>("Edit2")->accessibleName(), QStringLiteral("Название теста"));
+  EXPECT_EQ(w.OptionTexts(), QStringList({"", "", ""}));
+  EXPECT_EQ(w.Selection(), QStringLiteral("000"));
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
+  EXPECT_TRUE(w.Child<QLineEdit>("Edit1")->isReadOnly());
+  EXPECT_EQ(w.Child<QLineEdit>("Edit1")->accessibleName(), QStringLiteral("Ваш выбор"));
+  EXPECT_EQ(w.Child<QLineEdit>("Edit2")->accessibleName(), QStringLiteral("Название теста"));
 }
 
 TEST_F(RunnerWindowTest, OpenSwapsThePictureForTheNamePanel) {
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.ChooseOpen();
-  EXPECT_FALSE(w.panel("Panel2")->isVisible());
-  EXPECT_TRUE(w.panel("Panel3")->isVisible());
-  EXPECT_EQ(w.panel("Panel3")->geometry(), QRect(1, -4, 280, 109));
-  EXPECT_TRUE(w.panel("Panel1")->isVisible());
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+  EXPECT_FALSE(w.Panel(2)->isVisible());
+  EXPECT_TRUE(w.Panel(3)->isVisible());
+  EXPECT_EQ(w.Panel(3)->geometry(), QRect(1, -4, 280, 109));
+  EXPECT_TRUE(w.Panel(1)->isVisible());
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
 
   // A second "Открыть" keeps the name typed before.
   w.TypeName(QStringLiteral("математика"));
   w.ChooseOpen();
-  EXPECT_EQ(w.get<QLineEdit>("Edit2")->text(), QStringLiteral("математика"));
+  EXPECT_EQ(w.Child<QLineEdit>("Edit2")->text(), QStringLiteral("математика"));
 }
 
 // The ordinary road through a test of three questions, with what the student sees at
 // each step; the options are cleared for every new question.
 TEST_F(RunnerWindowTest, TakesATestQuestionByQuestion) {
   WriteTest("география", Geography());
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   EXPECT_TRUE(w.OpenTest(QStringLiteral("география")).isEmpty());
-  EXPECT_FALSE(w.panel("Panel3")->isVisible());
-  EXPECT_EQ(w.question(), QStringLiteral("Вопрос")) << "OK reads no question";
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+  EXPECT_FALSE(w.Panel(3)->isVisible());
+  EXPECT_EQ(w.QuestionText(), QStringLiteral("Вопрос")) << "OK reads no question";
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
 
-  EXPECT_TRUE(w.Press("Button3").isEmpty());
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("off on on"));
-  const std::vector<Question> questions = Geography();
+  EXPECT_TRUE(w.ClickStart().isEmpty());
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("off on on"));
+  const std::vector<TestQuestion> questions = Geography();
   const int right[] = {2, 3, 1};
   for (std::size_t i = 0; i < questions.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(w.question(), Shown(questions[i].text));
-    const QLabel* label = w.get<QLabel>("Label1");
+    EXPECT_EQ(w.QuestionText(), Shown(questions[i].text));
+    const QLabel* label = w.Child<QLabel>("Label1");
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
-    EXPECT_EQ(w.optionTexts(), QStringList({Shown(questions[i].answer1),
+    EXPECT_EQ(w.OptionTexts(), QStringList({Shown(questions[i].answer1),
                                             Shown(questions[i].answer2),
                                             Shown(questions[i].answer3)}));
-    EXPECT_EQ(w.selection(), QStringLiteral("000"));
-    EXPECT_EQ(w.choice(), QString());
-    w.Choose(right[i]);
-    EXPECT_EQ(w.choice(), Shown(questions[i].key));
+    EXPECT_EQ(w.Selection(), QStringLiteral("000"));
+    EXPECT_EQ(w.ChoiceText(), QString());
+    w.ChooseOption(right[i]);
+    EXPECT_EQ(w.ChoiceText(), Shown(questions[i].key));
     if (i + 1 < questions.size()) {
-      EXPECT_TRUE(w.Press("Button1").isEmpty());
+      EXPECT_TRUE(w.ClickNext().isEmpty());
     }
   }
-  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(3)}));
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on off off"));
-  EXPECT_EQ(w.question(), Shown(questions[2].text)) << "the last question stays";
-  EXPECT_EQ(w.choice(), Shown(questions[2].key));
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(3)}));
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on off off"));
+  EXPECT_EQ(w.QuestionText(), Shown(questions[2].text)) << "the last question stays";
+  EXPECT_EQ(w.ChoiceText(), Shown(questions[2].key));
 }
 
 struct RunCase {
@@ -167,7 +171,7 @@ class RunTest : public RunnerWindowTest, public ::testing::WithParamInterface<Ru
 
 TEST_P(RunTest, ScoresEachQuestionOnce) {
   WriteTest("geo", Geography());
-  EXPECT_EQ(window_->TakeTest(QStringLiteral("geo"), GetParam().choices),
+  EXPECT_EQ(driver_.TakeTest(QStringLiteral("geo"), GetParam().choices),
             QStringList({kScoreText.arg(GetParam().score)}));
 }
 
@@ -180,12 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
         // "Далее" on the last question scores it; "Закончить" does not score it again.
         RunCase{"next on the last, then finish", {2, 3, 1, 0}, 3},
         RunCase{"next past the end twice", {2, 3, 1, 0, 0}, 3}),
-    CaseName<RunCase>);
+    support::CaseName());
 
 // One question with its options and key, the option the student picks and the point.
 struct ComparisonCase {
   const char* what;
-  Question question;
+  TestQuestion question;
   int choose;  // 0: nothing chosen
   int points;
 };
@@ -197,16 +201,16 @@ class ComparisonTest : public RunnerWindowTest,
 TEST_P(ComparisonTest, ComparesTheChoiceByteForByteWithTheKey) {
   const ComparisonCase& c = GetParam();
   WriteTest("one", {c.question});
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.StartTest(QStringLiteral("one"));
   if (c.choose != 0) {
-    w.Choose(c.choose);
+    w.ChooseOption(c.choose);
     const std::string* answers[] = {&c.question.answer1, &c.question.answer2, &c.question.answer3};
     const QString text = Shown(*answers[c.choose - 1]);
-    EXPECT_EQ(w.choice(), text) << "the choice field gets the option's text unchanged";
-    EXPECT_EQ(w.option(c.choose)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), text);
+    EXPECT_EQ(w.ChoiceText(), text) << "the choice field gets the option's text unchanged";
+    EXPECT_EQ(w.Option(c.choose)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), text);
   }
-  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(c.points)}));
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(c.points)}));
 }
 
 const std::string kLong255(255, 'x');
@@ -228,68 +232,68 @@ INSTANTIATE_TEST_SUITE_P(
         // as the byte the file holds.
         ComparisonCase{"byte without a character", {"q", "a\x98", "a?", "c", "a\x98"}, 1, 1},
         ComparisonCase{"look-alike of that byte", {"q", "a\x98", "a?", "c", "a\x98"}, 2, 0}),
-    CaseName<ComparisonCase>);
+    support::CaseName());
 
 TEST_F(RunnerWindowTest, TheSameOptionNumberTwiceInARowIsTheNewQuestionsChoice) {
   WriteTest("same", {{"q1", "right", "wrong", "wrong", "right"},
                      {"q2", "again", "no", "no", "again"}});
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.StartTest(QStringLiteral("same"));
-  w.Choose(1);
-  w.Press("Button1");
-  EXPECT_EQ(w.selection(), QStringLiteral("000"));
-  EXPECT_EQ(w.choice(), QString());
-  w.Choose(1);
-  EXPECT_EQ(w.choice(), QStringLiteral("again"));
-  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(2)}));
+  w.ChooseOption(1);
+  w.ClickNext();
+  EXPECT_EQ(w.Selection(), QStringLiteral("000"));
+  EXPECT_EQ(w.ChoiceText(), QString());
+  w.ChooseOption(1);
+  EXPECT_EQ(w.ChoiceText(), QStringLiteral("again"));
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(2)}));
 }
 
 TEST_F(RunnerWindowTest, OkDuringARunEndsTheRun) {
   WriteTest("geo", Geography());
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.StartTest(QStringLiteral("geo"));
-  w.Choose(2);
-  w.Press("Button1");
+  w.ChooseOption(2);
+  w.ClickNext();
   w.ChooseOpen();
-  EXPECT_TRUE(w.Press("Button4").isEmpty());
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+  EXPECT_TRUE(w.ClickOk().isEmpty());
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
   // "Далее" now scores the question on screen and shows the first one again; only a new
   // "Начать" leads to "Закончить", and it counts from 0.
-  w.Press("Button1");
-  EXPECT_EQ(w.question(), Shown(Geography()[0].text));
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
-  w.Press("Button3");
-  w.Choose(2);
-  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(1)}));
+  w.ClickNext();
+  EXPECT_EQ(w.QuestionText(), Shown(Geography()[0].text));
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
+  w.ClickStart();
+  w.ChooseOption(2);
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(1)}));
 }
 
 TEST_F(RunnerWindowTest, NextBeforeAnyTestIsOpenOnlyBecomesUnavailable) {
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.ChooseOpen();
-  EXPECT_TRUE(w.Press("Button1").isEmpty());
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on off off"));
-  EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
-  EXPECT_EQ(w.optionTexts(), QStringList({"", "", ""}));
+  EXPECT_TRUE(w.ClickNext().isEmpty());
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on off off"));
+  EXPECT_EQ(w.QuestionText(), QStringLiteral("Вопрос"));
+  EXPECT_EQ(w.OptionTexts(), QStringList({"", "", ""}));
 }
 
 TEST_F(RunnerWindowTest, NextAfterOkBeforeStartShowsTheFirstQuestion) {
   WriteTest("geo", Geography());
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.OpenTest(QStringLiteral("geo"));
-  w.Press("Button1");
-  EXPECT_EQ(w.question(), Shown(Geography()[0].text));
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+  w.ClickNext();
+  EXPECT_EQ(w.QuestionText(), Shown(Geography()[0].text));
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
 }
 
 TEST_F(RunnerWindowTest, ANewRunStartsFromTheFirstQuestionAtZero) {
   WriteTest("geo", Geography());
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   EXPECT_EQ(w.TakeTest(QStringLiteral("geo"), {2, 3, 1}), QStringList({kScoreText.arg(3)}));
-  w.Press("Button3");
-  EXPECT_EQ(w.question(), Shown(Geography()[0].text));
-  EXPECT_EQ(w.selection(), QStringLiteral("000"));
-  w.Choose(2);
-  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(1)}));
+  w.ClickStart();
+  EXPECT_EQ(w.QuestionText(), Shown(Geography()[0].text));
+  EXPECT_EQ(w.Selection(), QStringLiteral("000"));
+  w.ChooseOption(2);
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(1)}));
 }
 
 // What one "Далее" paints, seen through the paint events of the question panel's controls.
@@ -298,6 +302,7 @@ struct RepaintCase {
   bool readsAQuestion;  // a second question to read, or the test ends after the first
   bool bySpace;         // Space on the focused button instead of the mouse
 };
+void PrintTo(const RepaintCase& c, std::ostream* out) { *out << c.what; }
 
 class NextRepaintTest : public RunnerWindowTest,
                         public ::testing::WithParamInterface<RepaintCase> {
@@ -321,20 +326,20 @@ class NextRepaintTest : public RunnerWindowTest,
 
 TEST_P(NextRepaintTest, PaintsEachControlOncePerPressAndOncePerRelease) {
   const bool reads = GetParam().readsAQuestion;
-  std::vector<Question> questions = Geography();
+  std::vector<TestQuestion> questions = Geography();
   questions.resize(reads ? questions.size() : 1);
   WriteTest("geo", questions);
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.StartTest(QStringLiteral("geo"));
-  w.Choose(2);
+  w.ChooseOption(2);
   LetPaintsHappen();
-  QPushButton* next = w.button("Button1");
-  QWidget* panel = w.panel("Panel1");
+  QPushButton* next = w.Button(1);
+  QWidget* panel = w.Panel(1);
   // The controls a new question changes.
   const std::vector<std::pair<const char*, QWidget*>> questionControls = {
-      {"Label1", w.get<QLabel>("Label1")}, {"Edit1", w.get<QLineEdit>("Edit1")},
-      {"RadioButton1", w.option(1)},       {"RadioButton2", w.option(2)},
-      {"RadioButton3", w.option(3)}};
+      {"Label1", w.Child<QLabel>("Label1")}, {"Edit1", w.Child<QLineEdit>("Edit1")},
+      {"RadioButton1", w.Option(1)},       {"RadioButton2", w.Option(2)},
+      {"RadioButton3", w.Option(3)}};
   support::PaintCounter counter({panel, next});
   for (const auto& [name, control] : questionControls) counter.Watch(control);
 
@@ -364,14 +369,14 @@ TEST_P(NextRepaintTest, PaintsEachControlOncePerPressAndOncePerRelease) {
   EXPECT_FALSE(next->isDown());
   EXPECT_EQ(next->isEnabled(), reads);
   const std::size_t shown = reads ? 1 : 0;
-  EXPECT_EQ(w.question(), Shown(questions[shown].text));
-  EXPECT_EQ(w.optionTexts()[0], Shown(questions[shown].answer1));
+  EXPECT_EQ(w.QuestionText(), Shown(questions[shown].text));
+  EXPECT_EQ(w.OptionTexts()[0], Shown(questions[shown].answer1));
 
   // Painting goes on as before once the release has been handled.
   counter.Reset();
-  w.Choose(3);
+  w.ChooseOption(3);
   LetPaintsHappen();
-  EXPECT_GE(counter.PaintsOf(w.option(3)), 1);
+  EXPECT_GE(counter.PaintsOf(w.Option(3)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -380,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RepaintCase{"click finds no next question", false, false},
                       RepaintCase{"Space reads the next question", true, true},
                       RepaintCase{"Space finds no next question", false, true}),
-    CaseName<RepaintCase>);
+    support::CaseName());
 
 // Test files that end early or unevenly: the run stops at the last whole pair of records.
 struct ShapeCase {
@@ -396,7 +401,7 @@ class FileShapeTest : public RunnerWindowTest, public ::testing::WithParamInterf
 
 TEST_P(FileShapeTest, StopsWhereTheRecordsRunOut) {
   const ShapeCase& c = GetParam();
-  std::vector<Question> questions;
+  std::vector<TestQuestion> questions;
   for (int i = 0; i < std::max(c.questions, c.keys); ++i) {
     const std::string n = std::to_string(i + 1);
     questions.push_back({"question " + n, "right " + n, "wrong", "wrong", "right " + n});
@@ -406,21 +411,21 @@ TEST_P(FileShapeTest, StopsWhereTheRecordsRunOut) {
                                             static_cast<std::uintmax_t>(c.trailingBytes));
   std::filesystem::resize_file("shape_1", static_cast<std::uintmax_t>(c.keys) * 256);
 
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.StartTest(QStringLiteral("shape"));
   if (c.shownBeforeStop == 0) {
-    EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
-    EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off")) << "a failed start changes nothing";
+    EXPECT_EQ(w.QuestionText(), QStringLiteral("Вопрос"));
+    EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off")) << "a failed start changes nothing";
     return;
   }
   for (int i = 0; i < c.shownBeforeStop; ++i) {
-    EXPECT_EQ(w.question(), QStringLiteral("question %1").arg(i + 1));
-    w.Choose(1);
-    w.Press("Button1");
+    EXPECT_EQ(w.QuestionText(), QStringLiteral("question %1").arg(i + 1));
+    w.ChooseOption(1);
+    w.ClickNext();
   }
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("off off on"));
-  EXPECT_EQ(w.question(), QStringLiteral("question %1").arg(c.shownBeforeStop));
-  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(c.shownBeforeStop)}));
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("off off on"));
+  EXPECT_EQ(w.QuestionText(), QStringLiteral("question %1").arg(c.shownBeforeStop));
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(c.shownBeforeStop)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FileShapeTest,
@@ -429,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FileShapeTest,
                                            ShapeCase{"key_longer", 2, 3, 0, 2},
                                            ShapeCase{"partial_last_record", 2, 3, 476, 2},
                                            ShapeCase{"only_a_partial_record", 0, 1, 476, 0}),
-                         CaseName<ShapeCase>);
+                         support::CaseName());
 
 // Names that can't be opened: "OK" reports the file layer's message, "Начать" says nothing.
 struct BadNameCase {
@@ -461,21 +466,21 @@ TEST_P(BadNameTest, OkShowsTheErrorAndKeepsTheNamePanel) {
   if (c.message != nullptr) {
     EXPECT_EQ(message, c.message);
   }
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   EXPECT_EQ(w.OpenTest(Shown(c.name)),
             QStringList({shell::ErrorBoxText(QString::fromStdString(message))}));
-  EXPECT_TRUE(w.panel("Panel3")->isVisible());
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+  EXPECT_TRUE(w.Panel(3)->isVisible());
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
 }
 
 TEST_P(BadNameTest, StartSaysNothingAndChangesNothing) {
   GetParam().prepare();
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.ChooseOpen();
   w.TypeName(Shown(GetParam().name));
-  EXPECT_TRUE(w.Press("Button3").isEmpty());
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
-  EXPECT_EQ(w.question(), QStringLiteral("Вопрос"));
+  EXPECT_TRUE(w.ClickStart().isEmpty());
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
+  EXPECT_EQ(w.QuestionText(), QStringLiteral("Вопрос"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -489,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr},
         BadNameCase{"empty_name", [] {}, "", nullptr},
         BadNameCase{"over_long_name", [] {}, std::string(300, 'n'), nullptr}),
-    CaseName<BadNameCase>);
+    support::CaseName());
 
 TEST_F(RunnerWindowTest, TakesAReadOnlyTest) {
   WriteTest("locked", Geography());
@@ -497,79 +502,73 @@ TEST_F(RunnerWindowTest, TakesAReadOnlyTest) {
     std::filesystem::permissions(file, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::group_read);
   }
-  EXPECT_EQ(window_->TakeTest(QStringLiteral("locked"), {2, 3, 1}),
+  EXPECT_EQ(driver_.TakeTest(QStringLiteral("locked"), {2, 3, 1}),
             QStringList({kScoreText.arg(3)}));
 }
 
 TEST_F(RunnerWindowTest, ReadsQuestionsAppendedWhileTheTestIsTaken) {
+  // Appended through the file layer, as the editor appends while the test is open.
   common::TestFilePair writer;
   writer.Create("growing");
-  common::QuestionRecord record{};
-  common::AnswerKeyRecord key{};
-  record.Question.Store("first");
-  record.Answer1.Store("one");
-  key.CorrectAnswer.Store("one");
-  writer.Append(record, key);
+  const TestQuestion first{"first", "one", "", "", "one"};
+  writer.Append(support::QuestionRecordOf(first), support::KeyRecordOf(first));
 
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.StartTest(QStringLiteral("growing"));
-  EXPECT_EQ(w.question(), QStringLiteral("first"));
-  w.Choose(1);
+  EXPECT_EQ(w.QuestionText(), QStringLiteral("first"));
+  w.ChooseOption(1);
 
-  record.Question.Store("second");
-  record.Answer1.Store("two");
-  key.CorrectAnswer.Store("two");
-  writer.Append(record, key);
-  w.Press("Button1");
-  EXPECT_EQ(w.question(), QStringLiteral("second"));
-  w.Choose(1);
-  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(2)}));
+  const TestQuestion second{"second", "two", "", "", "two"};
+  writer.Append(support::QuestionRecordOf(second), support::KeyRecordOf(second));
+  w.ClickNext();
+  EXPECT_EQ(w.QuestionText(), QStringLiteral("second"));
+  w.ChooseOption(1);
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(2)}));
   writer.Close();
 }
 
 TEST_F(RunnerWindowTest, FinishAfterAFailedOkReportsTheScoreThenTheFailedClose) {
   WriteTest("geo", Geography());
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.StartTest(QStringLiteral("geo"));
-  w.Choose(2);
+  w.ChooseOption(2);
   EXPECT_EQ(w.OpenTest(QStringLiteral("nosuch")), QStringList({"File not found."}));
-  EXPECT_EQ(w.Press("Button2"),
-            QStringList({kScoreText.arg(1),
-                         shell::ErrorBoxText(QString::fromStdString(common::IoErrorMessage(103)))}));
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on off off"));
+  const QString closeFailed =
+      shell::ErrorBoxText(QString::fromStdString(common::IoErrorMessage(103)));
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(1), closeFailed}));
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on off off"));
 }
 
 TEST_F(RunnerWindowTest, FinishClosesTheTestFiles) {
   WriteTest("geo", Geography());
-  window_->StartTest(QStringLiteral("geo"));
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo_1"), 1);
-  window_->Press("Button2");
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 0);
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo_1"), 0);
+  driver_.StartTest(QStringLiteral("geo"));
+  EXPECT_EQ(support::OpenDescriptorsTo("geo_1"), 1);
+  driver_.ClickFinish();
+  EXPECT_EQ(support::OpenDescriptorsTo("geo"), 0);
+  EXPECT_EQ(support::OpenDescriptorsTo("geo_1"), 0);
 }
 
 TEST_F(RunnerWindowTest, ClosingTheWindowClosesTheTestSilently) {
   WriteTest("geo", Geography());
-  window_->OpenTest(QStringLiteral("geo"));
-  ASSERT_EQ(testsupport::OpenDescriptorsTo("geo"), 1);
-  EXPECT_TRUE(CloseBoxesDuring([this] { window_->form().close(); }).isEmpty());
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 0);
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo_1"), 0);
+  driver_.OpenTest(QStringLiteral("geo"));
+  ASSERT_EQ(support::OpenDescriptorsTo("geo"), 1);
+  EXPECT_TRUE(CloseBoxesDuring([this] { form_.close(); }).isEmpty());
+  EXPECT_EQ(support::OpenDescriptorsTo("geo"), 0);
+  EXPECT_EQ(support::OpenDescriptorsTo("geo_1"), 0);
 }
 
 TEST_F(RunnerWindowTest, ClosingTheWindowWithNoTestSaysNothing) {
-  EXPECT_TRUE(CloseBoxesDuring([this] { window_->form().close(); }).isEmpty());
-  EXPECT_FALSE(window_->form().isVisible());
+  EXPECT_TRUE(CloseBoxesDuring([this] { form_.close(); }).isEmpty());
+  EXPECT_FALSE(form_.isVisible());
 }
 
 TEST_F(RunnerWindowTest, ExitEndsTheProgramWithoutClosingTheTest) {
   WriteTest("geo", Geography());
-  window_->OpenTest(QStringLiteral("geo"));
+  driver_.OpenTest(QStringLiteral("geo"));
   shell::Application& application = support::TestApplication();
-  EXPECT_TRUE(CloseBoxesDuring([this] { window_->ClickBarItem(QStringLiteral("Выход")); })
-                  .isEmpty());
+  EXPECT_TRUE(driver_.ClickMenuBarExit().isEmpty());
   EXPECT_TRUE(application.ExitRequested());
-  EXPECT_EQ(testsupport::OpenDescriptorsTo("geo"), 1) << "the close handler must not run";
+  EXPECT_EQ(support::OpenDescriptorsTo("geo"), 1) << "the close handler must not run";
 }
 
 TEST_F(RunnerWindowTest, AboutShowsTheRunnersTextFile) {
@@ -577,10 +576,10 @@ TEST_F(RunnerWindowTest, AboutShowsTheRunnersTextFile) {
     std::ofstream file("info_test.txt", std::ios::binary);
     file << Cp("Программа тестирования\r\nВерсия 1.0");
   }
-  window_->ChooseMenu(QStringLiteral("Справка"), QStringLiteral("О программе"));
+  driver_.ChooseAbout();
   QString shown;
   for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top == &window_->form() || !top->isVisible()) continue;
+    if (top == &form_ || !top->isVisible()) continue;
     if (auto* area = top->findChild<QPlainTextEdit*>()) shown = area->toPlainText();
     if (auto* area = top->findChild<QTextEdit*>()) shown = area->toPlainText();
   }
@@ -588,35 +587,35 @@ TEST_F(RunnerWindowTest, AboutShowsTheRunnersTextFile) {
 }
 
 TEST_F(RunnerWindowTest, TheQuestionPanelKeepsItsFirstSize) {
-  RunnerWindow& w = *window_;
-  const QSize first = w.panel("Panel1")->size();
+  RunnerDriver& w = driver_;
+  const QSize first = w.Panel(1)->size();
   for (const QSize size : {QSize(700, 500), QSize(300, 200), QSize(459, 303)}) {
-    w.form().resize(size);
+    w.Window().resize(size);
     QApplication::processEvents();
-    EXPECT_EQ(w.panel("Panel1")->size(), first);
-    EXPECT_EQ(w.panel("Panel2")->geometry(), w.form().centralWidget()->rect());
+    EXPECT_EQ(w.Panel(1)->size(), first);
+    EXPECT_EQ(w.Panel(2)->geometry(), w.Window().centralWidget()->rect());
   }
 }
 
 TEST_F(ActiveRunnerWindowTest, KeyboardStartsTheHiddenStartButton) {
-  RunnerWindow& w = *window_;
-  EXPECT_EQ(QApplication::focusWidget(), w.button("Button3"));
+  RunnerDriver& w = driver_;
+  EXPECT_EQ(QApplication::focusWidget(), w.Button(3));
   // With the empty name nothing happens.
   EXPECT_TRUE(PressSpace().isEmpty());
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("on on off"));
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
 
   w.ChooseOpen();
   w.TypeName(QStringLiteral("geo"));
-  w.button("Button3")->setFocus();
-  QTest::keyClick(w.button("Button3"), Qt::Key_Space);
-  EXPECT_EQ(w.pushButtons(), QStringLiteral("off on on"));
+  w.Button(3)->setFocus();
+  QTest::keyClick(w.Button(3), Qt::Key_Space);
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("off on on"));
   EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the disabled button passes the focus to none";
 }
 
 }  // namespace
-}  // namespace runnertest
+}  // namespace runner_test
 
-namespace runnertest {
+namespace runner_test {
 namespace {
 
 // Tab order in each state: the cycle of controls Tab walks through, from the first one.
@@ -624,7 +623,7 @@ namespace {
 // with none selected the one that last had the focus (at first the first one).
 struct TabCase {
   const char* what;
-  std::function<void(RunnerWindow&)> reach;
+  std::function<void(RunnerDriver&)> reach;
   const char* first;
   QStringList cycle;
 };
@@ -635,9 +634,9 @@ class TabOrderTest : public ActiveRunnerWindowTest,
                      public ::testing::WithParamInterface<TabCase> {};
 
 TEST_P(TabOrderTest, WalksTheTabStopsInOrder) {
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   GetParam().reach(w);
-  w.get<QWidget>(GetParam().first)->setFocus();
+  w.Child<QWidget>(GetParam().first)->setFocus();
   QStringList walked;
   for (int step = 0; step < 12; ++step) {
     QWidget* focused = QApplication::focusWidget();
@@ -652,36 +651,36 @@ TEST_P(TabOrderTest, WalksTheTabStopsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     States, TabOrderTest,
     ::testing::Values(
-        TabCase{"at_start", [](RunnerWindow&) {}, "Button3",
+        TabCase{"at_start", [](RunnerDriver&) {}, "Button3",
                 {"Button3", "Edit1", "Button1", "RadioButton1"}},
-        TabCase{"name_panel_shown", [](RunnerWindow& w) { w.ChooseOpen(); }, "Button3",
+        TabCase{"name_panel_shown", [](RunnerDriver& w) { w.ChooseOpen(); }, "Button3",
                 {"Button3", "Edit1", "Button1", "RadioButton1", "Edit2", "Button4"}},
         TabCase{"during_a_run_with_no_option_selected",
-                [](RunnerWindow& w) { w.StartTest(QStringLiteral("geo")); }, "Edit1",
+                [](RunnerDriver& w) { w.StartTest(QStringLiteral("geo")); }, "Edit1",
                 {"Edit1", "Button2", "Button1", "RadioButton1"}},
         TabCase{"during_a_run_with_an_option_selected",
-                [](RunnerWindow& w) {
+                [](RunnerDriver& w) {
                   w.StartTest(QStringLiteral("geo"));
-                  w.Choose(2);
+                  w.ChooseOption(2);
                 },
                 "Edit1", {"Edit1", "Button2", "Button1", "RadioButton2"}},
         // The next question turns the options off; the group is still one stop.
         TabCase{"next_question_after_choosing_the_third",
-                [](RunnerWindow& w) {
+                [](RunnerDriver& w) {
                   w.StartTest(QStringLiteral("geo"));
-                  w.Choose(3);
-                  w.Press("Button1");
+                  w.ChooseOption(3);
+                  w.ClickNext();
                 },
                 "Edit1", {"Edit1", "Button2", "Button1", "RadioButton3"}}),
-    CaseName<TabCase>);
+    support::CaseName());
 
 // Presses Tab `times` times on whatever has the focus (the window, when nothing has) and
 // returns the names of the controls it reached, one per press.
-QStringList PressTab(RunnerWindow& w, int times) {
+QStringList PressTab(RunnerDriver& w, int times) {
   QStringList reached;
   for (int press = 0; press < times; ++press) {
     QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused != nullptr ? focused : &w.form(), Qt::Key_Tab);
+    QTest::keyClick(focused != nullptr ? focused : &w.Window(), Qt::Key_Tab);
     focused = QApplication::focusWidget();
     reached << (focused != nullptr ? focused->objectName() : QString());
   }
@@ -704,19 +703,19 @@ class KeyboardTest : public ActiveRunnerWindowTest,
 
 TEST_P(KeyboardTest, AnswersAQuestionWithoutTheMouse) {
   const KeyboardCase& c = GetParam();
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.StartTest(QStringLiteral("geo"));
   // Nothing has the focus once "Начать" is disabled; Tab starts from the top.
   ASSERT_EQ(PressTab(w, 4), QStringList({"Edit1", "Button2", "Button1", "RadioButton1"}));
   for (const Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
-  EXPECT_EQ(w.selection(), QString::fromLatin1(c.selection));
-  EXPECT_EQ(w.choice(), QString::fromUtf8(c.choice));
+  EXPECT_EQ(w.Selection(), QString::fromLatin1(c.selection));
+  EXPECT_EQ(w.ChoiceText(), QString::fromUtf8(c.choice));
 
   ASSERT_EQ(PressTab(w, 3), QStringList({"Edit1", "Button2", "Button1"}));
   EXPECT_TRUE(PressSpace().isEmpty());
-  EXPECT_EQ(w.question(), Shown(Geography()[1].text)) << "Space presses \"Далее\"";
-  EXPECT_EQ(w.choice(), QString());
-  EXPECT_EQ(w.Press("Button2"), QStringList({kScoreText.arg(c.score)}));
+  EXPECT_EQ(w.QuestionText(), Shown(Geography()[1].text)) << "Space presses \"Далее\"";
+  EXPECT_EQ(w.ChoiceText(), QString());
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(c.score)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -731,18 +730,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Up}, "Париж", "010", 1},
         KeyboardCase{"down_twice_reaches_the_last",
                      {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down}, "Марсель", "001", 0}),
-    CaseName<KeyboardCase>);
+    support::CaseName());
 
 TEST_F(ActiveRunnerWindowTest, OkLeavesNoControlFocused) {
-  RunnerWindow& w = *window_;
+  RunnerDriver& w = driver_;
   w.ChooseOpen();
   w.TypeName(QStringLiteral("geo"));
-  QTest::keyClick(w.get<QLineEdit>("Edit2"), Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), w.button("Button4"));
-  QTest::keyClick(w.button("Button4"), Qt::Key_Space);
-  EXPECT_FALSE(w.panel("Panel3")->isVisible());
+  QTest::keyClick(w.Child<QLineEdit>("Edit2"), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), w.Button(4));
+  QTest::keyClick(w.Button(4), Qt::Key_Space);
+  EXPECT_FALSE(w.Panel(3)->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 }  // namespace
-}  // namespace runnertest
+}  // namespace runner_test

@@ -21,8 +21,10 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include "common/shell/aboutwindow.h"
+#include "tests/support/casename.h"
+#include "tests/support/qtfiles.h"
 #include "tests/support/qtprinters.h"
-#include "tests/support/tempcurrentdir.h"
+#include "tests/support/tempfolder.h"
 #include "tests/support/typetext.h"
 #include "tests/support/unprivileged.h"
 
@@ -52,12 +54,12 @@ class AboutWindow : public testing::Test {
     return {message, left};
   }
 
-  support::TempCurrentDir dir_;
+  support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
   QWidget owner_;
 };
 
 TEST_F(AboutWindow, EndsInItsFixedPlaceSizeAndFrame) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   QWidget* window = Open();
 
   EXPECT_TRUE(window->isVisible());
@@ -78,19 +80,17 @@ std::string X11Caption(const QWidget& window) {
   xcb_connection_t* connection =
       qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
   const auto atom = [connection](const char* name) {
+    const auto length = static_cast<std::uint16_t>(std::strlen(name));
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, length, name), nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   };
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(connection, 0, id, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024);
   const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-      xcb_get_property_reply(connection,
-                             xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()),
-                                              atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
-                             nullptr),
-      &std::free);
+      xcb_get_property_reply(connection, cookie, nullptr), &std::free);
   if (!reply) return "(no reply)";
   const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
   return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
@@ -100,13 +100,14 @@ std::string X11Caption(const QWidget& window) {
 // window is shown and must not make the window larger, and where Qt alone would put the
 // program's name in the empty caption.
 TEST_F(AboutWindow, KeepsItsOuterPlaceAndSizeOnceFramedAndItsCaptionEmpty) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   QWidget* window = Open();
   const auto frame = [window] { return window->frameGeometry().size() - window->size(); };
   if (QGuiApplication::platformName() == "xcb") {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame().isNull(); }, 5000)) << "no frame came";
   }
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == QRect(300, 200, 281, 237); }, 5000))
+  const QRect outer(300, 200, 281, 237);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == outer; }, 5000))
       << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
       << window->frameGeometry().width() << "x" << window->frameGeometry().height();
   EXPECT_EQ(window->size(), QSize(281, 237) - frame());
@@ -117,7 +118,7 @@ TEST_F(AboutWindow, KeepsItsOuterPlaceAndSizeOnceFramedAndItsCaptionEmpty) {
 }
 
 TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInOneFace) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   QPlainTextEdit* text = TextOf(Open());
   ASSERT_NE(text, nullptr);
 
@@ -134,7 +135,7 @@ TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInOneFace) {
 }
 
 TEST_F(AboutWindow, DrawsRussianAndLatinLettersAndDigitsInTheSameFace) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   const QFont font = TextOf(Open())->font();
   const QRawFont face = QRawFont::fromFont(font);
   ASSERT_TRUE(face.isValid());
@@ -148,11 +149,12 @@ struct TextCase {
   QByteArray bytes;
   const char* shown;
 };
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.what; }
 
 class AboutText : public AboutWindow, public testing::WithParamInterface<TextCase> {};
 
 TEST_P(AboutText, ShowsTheFileAsWindows1251WithEveryLineEndABreak) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", GetParam().bytes));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", GetParam().bytes));
   QPlainTextEdit* text = TextOf(Open());
   EXPECT_EQ(text->toPlainText(), QString::fromUtf8(GetParam().shown));
 }
@@ -167,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Mixed", "a\r\rb\n\nc\r\n", "a\n\nb\n\nc\n"},
         // "Программа" in Windows-1251.
         TextCase{"Cyrillic", "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "Программа"}),
-    [](const testing::TestParamInfo<TextCase>& testCase) { return std::string(testCase.param.what); });
+    support::CaseName());
 
 TEST_F(AboutWindow, ShowsEachLineOnItsOwnRow) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "first\rsecond\nthird"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "first\rsecond\nthird"));
   QPlainTextEdit* text = TextOf(Open());
   EXPECT_EQ(text->document()->blockCount(), 3);
 }
@@ -178,7 +180,7 @@ TEST_F(AboutWindow, ShowsEachLineOnItsOwnRow) {
 TEST_F(AboutWindow, ShowsAFileLargerThanItselfWithoutScrollBars) {
   QByteArray bytes;
   for (int line = 0; line < 200; ++line) bytes += "A line of the About text that wraps.\r\n";
-  ASSERT_TRUE(support::WriteBytes("info.txt", bytes));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", bytes));
   QWidget* window = Open();
   QPlainTextEdit* text = TextOf(window);
   EXPECT_EQ(text->document()->blockCount(), 201);
@@ -188,19 +190,19 @@ TEST_F(AboutWindow, ShowsAFileLargerThanItselfWithoutScrollBars) {
 }
 
 TEST_F(AboutWindow, NeverSavesWhatIsTypedAndReadsTheFileAgainNextTime) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "kept"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "kept"));
   QPlainTextEdit* first = TextOf(Open());
   QTest::mouseClick(first->viewport(), Qt::LeftButton);
   support::TypeText(first, QStringLiteral("typed "));
   EXPECT_TRUE(first->toPlainText().contains("typed"));
-  EXPECT_EQ(support::ReadBytes("info.txt"), "kept");
+  EXPECT_EQ(support::ReadWholeFile("info.txt"), "kept");
 
-  ASSERT_TRUE(support::WriteBytes("info.txt", "changed"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "changed"));
   EXPECT_EQ(TextOf(Open())->toPlainText(), "changed");
 }
 
 TEST_F(AboutWindow, EveryCommandOpensAnotherWindowAtTheSamePlace) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   QWidget* first = Open();
   QWidget* second = Open();
   EXPECT_NE(first, second);
@@ -214,7 +216,7 @@ TEST_F(AboutWindow, EveryCommandOpensAnotherWindowAtTheSamePlace) {
 }
 
 TEST_F(AboutWindow, IsDestroyedWithItsOwner) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "about"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   auto owner = std::make_unique<QWidget>();
   QPointer<QWidget> window = shell::OpenAboutWindow(owner.get(), QStringLiteral("info.txt"));
   window->close();
@@ -242,7 +244,7 @@ TEST_F(AboutWindow, AFolderOfThatNameFailsWithTheSystemsWords) {
 }
 
 TEST_F(AboutWindow, AnUnreadableFileFailsWithTheSystemsWords) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "secret"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "secret"));
   ASSERT_TRUE(QFile::setPermissions("info.txt", QFile::WriteOwner));
   // The folder itself stays open to everyone: only the file refuses.
   ASSERT_TRUE(QFile::setPermissions(".", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |

@@ -17,15 +17,16 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "common/ioerror.h"
 #include "common/shell/application.h"
 #include "common/shell/applicationtitle.h"
 #include "common/shell/exitprogram.h"
-#include "tests/support/guitestmain.h"
 #include "common/shell/handler.h"
-#include "common/ioerror.h"
+#include "common/shell/runprogram.h"
+#include "tests/support/casename.h"
+#include "tests/support/guitestmain.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"
-#include "common/shell/runprogram.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct EscapedFailure {
   std::function<void()> raise;
   const char* shown;
 };
+void PrintTo(const EscapedFailure& c, std::ostream* out) { *out << c.what; }
 
 class EscapedFailures : public testing::TestWithParam<EscapedFailure> {};
 
@@ -72,8 +74,8 @@ TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
 
   EXPECT_EQ(runs, 2);
   EXPECT_FALSE(afterFailure);
-  ASSERT_EQ(closer.seen().size(), 2u);
-  for (const support::SeenBox& box : closer.seen()) {
+  ASSERT_EQ(closer.Seen().size(), 2u);
+  for (const support::SeenBox& box : closer.Seen()) {
     EXPECT_EQ(box.title, shell::ApplicationTitle());
     EXPECT_EQ(box.text, QString::fromUtf8(GetParam().shown));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -95,11 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         EscapedFailure{"stop", [] { throw std::logic_error("Already stopped."); },
                        "Already stopped."},
         EscapedFailure{"other", [] { throw 42; }, "Unexpected failure."}),
-    [](const testing::TestParamInfo<EscapedFailure>& testCase) {
-      return std::string(testCase.param.what);
-    });
+    support::CaseName());
 
-const shell::ProgramIdentity kEditorIdentity{{"quizsmith", "The editor."}, "org.quizsmith.Quizsmith"};
+const shell::ProgramIdentity kEditorIdentity{{"quizsmith", "The editor."},
+                                             "org.quizsmith.Quizsmith"};
 
 TEST(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass) {
   shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
@@ -124,7 +125,8 @@ TEST(PrepareApplication, PutsQtsOwnTextsInRussian) {
   }
   ASSERT_FALSE(texts.isEmpty());
   for (const QString& text : texts) {
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[А-Яа-я]")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))))
+        << text.toStdString();
   }
 }
 
@@ -142,25 +144,19 @@ TEST(Application, AFailureThatEscapesQtsDispatchIsReportedAsWell) {
   support::ModalCloser closer(QStringLiteral("OK"));
   QEvent event(QEvent::User);
   QCoreApplication::sendEvent(&receiver, &event);
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text, "File not found.");
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "File not found.");
 }
 
 TEST(Application, AGuardedHandlerCalledOutsideAnyEventReportsAtOnce) {
   support::ModalCloser closer(QStringLiteral("OK"));
   shell::Guarded([] { throw std::runtime_error("direct"); })();
-  ASSERT_EQ(closer.seen().size(), 1u);
-  EXPECT_EQ(closer.seen().front().text, "direct.");
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "direct.");
 }
 
 // The exit flag never goes back (the program ends after it), so where several tests share
 // one process, the tests that must not set it compare it with its value before them.
-
-// Runs the program's event loop as the main routine does, with `start` as its first event.
-int RunLoop(std::function<void()> start) {
-  QTimer::singleShot(0, &support::TestApplication(), std::move(start));
-  return support::TestApplication().exec();
-}
 
 TEST(ExitProgram, EndsTheLoopAtOnceWithoutClosingTheWindow) {
   bool afterExit = false;
@@ -168,7 +164,7 @@ TEST(ExitProgram, EndsTheLoopAtOnceWithoutClosingTheWindow) {
     shell::ExitProgram();
     afterExit = true;
   });
-  const int code = RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
+  const int code = support::RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
 
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(support::TestApplication().ExitRequested());
@@ -186,7 +182,7 @@ TEST(ExitProgram, PassesAGuardThatCatchesEveryStandardFailure) {
       guardCaught = true;
     }
   });
-  RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
+  support::RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
   EXPECT_FALSE(guardCaught);
   EXPECT_TRUE(support::TestApplication().ExitRequested());
 }
@@ -200,7 +196,7 @@ TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
     box.exec();
     boxReturned = true;
   });
-  const int code = RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
+  const int code = support::RunLoop([&] { QTest::mouseClick(window.button, Qt::LeftButton); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(boxReturned);
   EXPECT_TRUE(support::TestApplication().ExitRequested());
@@ -210,7 +206,7 @@ TEST(ExitProgram, FromInsideAModalBoxEndsTheProgramLoopToo) {
 TEST(Application, ClosingTheLastWindowEndsTheLoopAfterOneCloseEvent) {
   const bool exitBefore = support::TestApplication().ExitRequested();
   HandlerWindow window([] {});
-  const int code = RunLoop([&] { window.windowHandle()->close(); });
+  const int code = support::RunLoop([&] { window.windowHandle()->close(); });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(window.closeEvents, 1);
   EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "common/shell/applicationtitle.h"
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 #include "tests/support/qtprinters.h"
 
 namespace {
@@ -13,6 +13,7 @@ struct TitleCase {
   const char* fileName;
   const char* title;
 };
+void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.fileName; }
 
 class TitleRule : public testing::TestWithParam<TitleCase> {};
 
@@ -31,9 +32,7 @@ INSTANTIATE_TEST_SUITE_P(ExecutableNames, TitleRule,
                                          TitleCase{"A", "A"},
                                          TitleCase{".hidden", ""},
                                          TitleCase{"", ""}),
-                         [](const testing::TestParamInfo<TitleCase>& testCase) {
-                           return testsupport::CaseName(testCase.index, testCase.param.fileName);
-                         });
+                         support::CaseName());
 
 TEST(ApplicationTitle, FollowsTheRunningExecutablesName) {
   // No full stop, and the first character stays as it is.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "common/shell/commandline.h"
+#include "tests/support/casename.h"
 #include "tests/support/qtprinters.h"
 
 namespace {
@@ -18,8 +20,10 @@ struct Answer {
 Answer Read(const QStringList& options) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Answer answer{shell::ReadCommandLine(QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options, kSummary),
-                {}, {}};
+  Answer answer{shell::ReadCommandLine(
+                    QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options, kSummary),
+                {},
+                {}};
   answer.out = testing::internal::GetCapturedStdout();
   answer.err = testing::internal::GetCapturedStderr();
   return answer;
@@ -36,6 +40,8 @@ struct AnsweredCase {
   const char* firstOutLine;
 };
 
+void PrintTo(const AnsweredCase& answered, std::ostream* out) { *out << answered.name; }
+
 class AnsweredOption : public testing::TestWithParam<AnsweredCase> {};
 
 TEST_P(AnsweredOption, PrintsOnStandardOutputAndEndsWithZero) {
@@ -51,9 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                     AnsweredCase{"h", {"-h"}, "Usage: quizsmith-test [--folder DIR]"},
                     AnsweredCase{"version", {"--version"}, "quizsmith-test 1.0.0.0"},
                     AnsweredCase{"v", {"-v"}, "quizsmith-test 1.0.0.0"},
-                    AnsweredCase{"helpWinsOverFolder", {"--folder", "/tmp", "--help"},
+                    AnsweredCase{"helpWinsOverFolder",
+                                 {"--folder", "/tmp", "--help"},
                                  "Usage: quizsmith-test [--folder DIR]"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    support::CaseName());
 
 TEST(CommandLineHelp, NamesEveryOptionAndWhatTheProgramIs) {
   const Answer answer = Read({"--help"});
@@ -68,6 +75,8 @@ struct RefusedCase {
   const char* reason;
 };
 
+void PrintTo(const RefusedCase& refused, std::ostream* out) { *out << refused.name; }
+
 class RefusedCommandLine : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedCommandLine, GivesAShortUsageOnStandardErrorAndEndsWithTwo) {
@@ -75,7 +84,8 @@ TEST_P(RefusedCommandLine, GivesAShortUsageOnStandardErrorAndEndsWithTwo) {
   EXPECT_EQ(ExitCodeOf(answer.outcome), 2);
   EXPECT_EQ(answer.out, "");
   EXPECT_NE(answer.err.find(GetParam().reason), std::string::npos) << answer.err;
-  EXPECT_NE(answer.err.find("Usage: quizsmith-test [--folder DIR]\n"), std::string::npos) << answer.err;
+  EXPECT_NE(answer.err.find("Usage: quizsmith-test [--folder DIR]\n"), std::string::npos)
+      << answer.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,13 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusedCase{"unknownLong", {"--bogus"}, "Unknown option 'bogus'"},
                     RefusedCase{"unknownShort", {"-x"}, "Unknown option 'x'"},
                     RefusedCase{"qtOwnOption", {"-platform", "offscreen"}, "Unknown option"},
-                    RefusedCase{"folderWithoutValue", {"--folder"}, "Missing value after '--folder'"},
+                    RefusedCase{
+                        "folderWithoutValue", {"--folder"}, "Missing value after '--folder'"},
                     RefusedCase{"emptyFolder", {"--folder="}, "--folder needs a folder name"},
                     RefusedCase{"strayArgument", {"Образец"}, "unexpected argument 'Образец'"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    support::CaseName());
 
 TEST(CommandLineFolder, GoesOnToTheWindowWithTheFolderInEitherSpelling) {
-  for (const QStringList& options : {QStringList{"--folder", "/srv/Тесты"}, QStringList{"--folder=/srv/Тесты"}}) {
+  for (const QStringList& options :
+       {QStringList{"--folder", "/srv/Тесты"}, QStringList{"--folder=/srv/Тесты"}}) {
     const Answer answer = Read(options);
     ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(answer.outcome));
     EXPECT_EQ(std::get<shell::StartOptions>(answer.outcome).folder, QStringLiteral("/srv/Тесты"));

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "common/shell/applicationtitle.h"
-#include "tests/platform/support/casename.h"
 #include "common/shell/errorbox.h"
+#include "tests/support/casename.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"
 
@@ -16,6 +16,7 @@ struct FullStopCase {
   const char* message;
   const char* shown;
 };
+void PrintTo(const FullStopCase& c, std::ostream* out) { *out << c.message; }
 
 class FullStopRule : public testing::TestWithParam<FullStopCase> {};
 
@@ -35,15 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FullStopCase{"dash-", "dash-"}, FullStopCase{"blank ", "blank "},
                     FullStopCase{"line\n", "line\n"}, FullStopCase{"slash/", "slash/."},
                     FullStopCase{"", ""}),
-    [](const testing::TestParamInfo<FullStopCase>& testCase) {
-      return testsupport::CaseName(testCase.index, testCase.param.message);
-    });
+    support::CaseName());
 
 TEST(ErrorBox, IsACriticalBoxWithTheApplicationTitleAndOneOkButton) {
   support::ModalCloser closer(QStringLiteral("OK"));
   shell::ShowErrorBox(QStringLiteral("File not found"));
-  ASSERT_EQ(closer.seen().size(), 1u);
-  const support::SeenBox& box = closer.seen().front();
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  const support::SeenBox& box = closer.Seen().front();
   EXPECT_EQ(box.className, "QMessageBox");
   EXPECT_EQ(box.title, shell::ApplicationTitle());
   EXPECT_EQ(box.text, "File not found.");
@@ -65,7 +64,7 @@ TEST(ErrorBox, GivesTheActivationAndTheFocusBackWhenClosed) {
   support::ModalCloser closer(QStringLiteral("OK"));
   shell::ShowErrorBox(QStringLiteral("Disk full"));
 
-  ASSERT_EQ(closer.seen().size(), 1u);
+  ASSERT_EQ(closer.Seen().size(), 1u);
   EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_TRUE(second->hasFocus());
   EXPECT_FALSE(first->hasFocus());

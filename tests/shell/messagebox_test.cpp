@@ -9,6 +9,7 @@
 
 #include "common/shell/applicationtitle.h"
 #include "common/shell/messagebox.h"
+#include "tests/support/casename.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"
 
@@ -41,11 +42,11 @@ QRect Screen() { return QGuiApplication::primaryScreen()->geometry(); }
 TEST(MessageBox, ShowsItsTextAboveOneCentredDefaultOkButton) {
   support::ModalCloser closer(QStringLiteral("OK"));
   BoxLook look;
-  closer.setInspector([&look](QWidget* box) { look = LookAt(box); });
+  closer.SetInspector([&look](QWidget* box) { look = LookAt(box); });
   shell::ShowMessageBox(QStringLiteral("Вы набрали: 3 баллов"));
 
-  ASSERT_EQ(closer.seen().size(), 1u);
-  const support::SeenBox& box = closer.seen().front();
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  const support::SeenBox& box = closer.Seen().front();
   EXPECT_EQ(box.title, shell::ApplicationTitle());
   EXPECT_EQ(box.text, "Вы набрали: 3 баллов");
   EXPECT_EQ(box.buttons, QStringList{"OK"});
@@ -62,7 +63,7 @@ TEST(MessageBox, ShowsItsTextAboveOneCentredDefaultOkButton) {
 TEST(MessageBox, StandsInTheMiddleOfTheScreen) {
   support::ModalCloser closer(QStringLiteral("OK"));
   BoxLook look;
-  closer.setInspector([&look](QWidget* box) { look = LookAt(box); });
+  closer.SetInspector([&look](QWidget* box) { look = LookAt(box); });
   shell::ShowMessageBox(QStringLiteral("Вы набрали: 0 баллов"));
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_LE(std::abs(look.frame.center().x() - available.center().x()), 1);
@@ -74,7 +75,7 @@ TEST(MessageBox, BreaksATextWiderThanHalfTheScreenIntoLines) {
   while (longText.size() < 400) longText += QStringLiteral("слово ");
   support::ModalCloser closer(QStringLiteral("OK"));
   BoxLook look;
-  closer.setInspector([&look](QWidget* box) { look = LookAt(box); });
+  closer.SetInspector([&look](QWidget* box) { look = LookAt(box); });
   shell::ShowMessageBox(longText);
 
   const int lineHeight = QFontMetrics(QFont()).height();
@@ -85,7 +86,7 @@ TEST(MessageBox, BreaksATextWiderThanHalfTheScreenIntoLines) {
 TEST(MessageBox, IsNoWiderThanAShortTextAndTheButtonNeed) {
   support::ModalCloser closer(QStringLiteral("OK"));
   BoxLook look;
-  closer.setInspector([&look](QWidget* box) { look = LookAt(box); });
+  closer.SetInspector([&look](QWidget* box) { look = LookAt(box); });
   shell::ShowMessageBox(QStringLiteral("1"));
   EXPECT_LT(look.client.width(), look.ok.width() + 60);
 }
@@ -94,6 +95,7 @@ struct CloseKey {
   const char* name;
   int key;
 };
+void PrintTo(const CloseKey& c, std::ostream* out) { *out << c.name; }
 
 class MessageBoxKeys : public testing::TestWithParam<CloseKey> {};
 
@@ -101,7 +103,7 @@ TEST_P(MessageBoxKeys, CloseTheBox) {
   support::ModalCloser closer({support::Answer::Press(GetParam().key)});
   shell::ShowMessageBox(QStringLiteral("Вы набрали: 1 баллов"));
   // Reaching this line at all means the key closed the box.
-  ASSERT_EQ(closer.seen().size(), 1u);
+  ASSERT_EQ(closer.Seen().size(), 1u);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -109,8 +111,6 @@ INSTANTIATE_TEST_SUITE_P(EnterAndEsc, MessageBoxKeys,
                          testing::Values(CloseKey{"Return", Qt::Key_Return},
                                          CloseKey{"Enter", Qt::Key_Enter},
                                          CloseKey{"Escape", Qt::Key_Escape}),
-                         [](const testing::TestParamInfo<CloseKey>& testCase) {
-                           return std::string(testCase.param.name);
-                         });
+                         support::CaseName());
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <Qt>
 
 #include "common/shell/applicationtitle.h"
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 #include "tests/support/modalcloser.h"
 
 namespace {
@@ -17,7 +17,7 @@ struct AnswerCase {
   bool yes;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.what; }
 
 class QuestionBoxAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 
@@ -27,7 +27,7 @@ TEST_P(QuestionBoxAnswerTest, OnlyYesSaysYes) {
   support::ModalCloser closer({c.answer});
   const bool answer = shell::ShowQuestionBox(nullptr, QStringLiteral("Заменить?"));
 
-  ASSERT_EQ(closer.seen().size(), 1u);
+  ASSERT_EQ(closer.Seen().size(), 1u);
   EXPECT_EQ(answer, c.yes);
 }
 
@@ -36,14 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"Да clicked", support::Answer::Click("Да"), true},
                       AnswerCase{"Нет clicked", support::Answer::Click("Нет"), false},
                       AnswerCase{"Enter pressed", support::Answer::Press(Qt::Key_Return), false},
-                      AnswerCase{"Esc pressed", support::Answer::Press(Qt::Key_Escape), false}));
+                      AnswerCase{"Esc pressed", support::Answer::Press(Qt::Key_Escape), false}),
+    support::CaseName());
 
 TEST(QuestionBox, AsksUnderTheTitleWithYesAndNoAndNoAsTheDefault) {
   support::ModalCloser closer(QStringLiteral("Нет"));
   shell::ShowQuestionBox(nullptr, QStringLiteral("Тест с таким названием уже существует."));
 
-  ASSERT_EQ(closer.seen().size(), 1u);
-  const support::SeenBox& box = closer.seen().front();
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  const support::SeenBox& box = closer.Seen().front();
   EXPECT_EQ(box.title, shell::ApplicationTitle());
   EXPECT_EQ(box.text, "Тест с таким названием уже существует.");
   EXPECT_EQ(box.icon, QMessageBox::Question);

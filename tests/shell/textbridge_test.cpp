@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/platform/support/casename.h"
+#include "tests/support/casename.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct BridgeCase {
   std::string stored;  // the Windows-1251 bytes a slot holds
 };
 
-void PrintTo(const BridgeCase& c, std::ostream* os) { testsupport::PrintCaseName(c.what, os); }
+void PrintTo(const BridgeCase& c, std::ostream* out) { *out << c.what; }
 
 class TextBridgeTest : public ::testing::TestWithParam<BridgeCase> {};
 
@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BridgeCase{"empty", QString(), ""},
                       BridgeCase{"Latin", QStringLiteral("Question 1"), "Question 1"},
                       BridgeCase{"Russian", QStringLiteral("Далее"), "\xC4\xE0\xEB\xE5\xE5"},
-                      BridgeCase{"marks", QStringLiteral("«№»"), "\xAB\xB9\xBB"}));
+                      BridgeCase{"marks", QStringLiteral("«№»"), "\xAB\xB9\xBB"}),
+    support::CaseName());
 
 TEST(TextBridge, WhatTheCodePageLacksIsStoredAndShownAsQuestionMarks) {
   const QString typed = QStringLiteral("д中α😀");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "common/shell/installlayout.h"
 #include "common/shell/runprogram.h"
 #include "common/shell/workingfolder.h"
+#include "tests/support/casename.h"
+#include "tests/support/qtfiles.h"
 #include "tests/support/qtprinters.h"
-#include "tests/support/tempcurrentdir.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -20,6 +23,10 @@ struct LayoutCase {
   const char* executable;
   std::optional<QString> dataFolder;
 };
+
+void PrintTo(const LayoutCase& layout, std::ostream* out) {
+  *out << (*layout.executable != '\0' ? layout.executable : "nothing");
+}
 
 class InstallLayout : public testing::TestWithParam<LayoutCase> {};
 
@@ -29,13 +36,15 @@ TEST_P(InstallLayout, FindsTheShippedDataBesideAnInstalledProgramOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Executables, InstallLayout,
-    testing::Values(LayoutCase{"/usr/lib/quizsmith/Quizsmith", QStringLiteral("/usr/share/quizsmith")},
-                    LayoutCase{"/usr/lib/quizsmith/Test", QStringLiteral("/usr/share/quizsmith")},
-                    LayoutCase{"/opt/school/lib/quizsmith/Test", QStringLiteral("/opt/school/share/quizsmith")},
-                    LayoutCase{"/work/build/bin/Quizsmith", std::nullopt},
-                    LayoutCase{"/usr/bin/quizsmith", std::nullopt},
-                    LayoutCase{"/usr/lib/quizsmith-old/Test", std::nullopt},
-                    LayoutCase{"", std::nullopt}));
+    testing::Values(
+        LayoutCase{"/usr/lib/quizsmith/Quizsmith", QStringLiteral("/usr/share/quizsmith")},
+        LayoutCase{"/usr/lib/quizsmith/Test", QStringLiteral("/usr/share/quizsmith")},
+        LayoutCase{"/opt/school/lib/quizsmith/Test", QStringLiteral("/opt/school/share/quizsmith")},
+        LayoutCase{"/work/build/bin/Quizsmith", std::nullopt},
+        LayoutCase{"/usr/bin/quizsmith", std::nullopt},
+        LayoutCase{"/usr/lib/quizsmith-old/Test", std::nullopt},
+        LayoutCase{"", std::nullopt}),
+    support::CaseName());
 
 TEST(InstallLayout, TheTestProgramItselfIsNotInstalled) {
   EXPECT_EQ(shell::InstalledDataFolder(), std::nullopt);
@@ -45,19 +54,20 @@ TEST(InstallLayout, TheTestProgramItselfIsNotInstalled) {
 class ShippedFiles : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(support::WriteBytes(data_.filePath("info.txt"), "shipped"));
-    ASSERT_TRUE(support::WriteBytes(data_.filePath("Образец"), "questions"));
-    ASSERT_TRUE(support::WriteBytes(data_.filePath("Образец_1"), "keys"));
+    ASSERT_TRUE(support::WriteWholeFile(data_.filePath("info.txt"), "shipped"));
+    ASSERT_TRUE(support::WriteWholeFile(data_.filePath("Образец"), "questions"));
+    ASSERT_TRUE(support::WriteWholeFile(data_.filePath("Образец_1"), "keys"));
   }
   std::optional<QString> data() const { return data_.path(); }
 
-  support::TempCurrentDir current_;
+  support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
   QTemporaryDir data_;
 };
 
 TEST_F(ShippedFiles, TheCurrentFolderWinsOverTheShippedOne) {
-  ASSERT_TRUE(support::WriteBytes("info.txt", "own"));
-  EXPECT_EQ(shell::CurrentOrShippedFile("info.txt", data()), QDir::current().absoluteFilePath("info.txt"));
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "own"));
+  EXPECT_EQ(shell::CurrentOrShippedFile("info.txt", data()),
+            QDir::current().absoluteFilePath("info.txt"));
 }
 
 TEST_F(ShippedFiles, AFileMissingHereComesFromTheShippedFolder) {
@@ -67,29 +77,30 @@ TEST_F(ShippedFiles, AFileMissingHereComesFromTheShippedFolder) {
 TEST_F(ShippedFiles, AFileMissingInBothIsLookedForHere) {
   const QString here = QDir::current().absoluteFilePath("info_test.txt");
   EXPECT_EQ(shell::CurrentOrShippedFile("info_test.txt", data()), here);
-  EXPECT_EQ(shell::CurrentOrShippedFile("info.txt", std::nullopt), QDir::current().absoluteFilePath("info.txt"));
+  EXPECT_EQ(shell::CurrentOrShippedFile("info.txt", std::nullopt),
+            QDir::current().absoluteFilePath("info.txt"));
 }
 
 TEST_F(ShippedFiles, ANewWorkFolderIsCreatedEnteredAndGivenTheSample) {
-  const QString folder = current_.path() + "/школа/Тесты";
+  const QString folder = QDir::currentPath() + "/школа/Тесты";
   EXPECT_EQ(shell::EnterWorkFolder(folder, data()), std::nullopt);
   EXPECT_EQ(QDir::currentPath(), folder);
-  EXPECT_EQ(support::ReadBytes("Образец"), "questions");
-  EXPECT_EQ(support::ReadBytes("Образец_1"), "keys");
+  EXPECT_EQ(support::ReadWholeFile("Образец"), "questions");
+  EXPECT_EQ(support::ReadWholeFile("Образец_1"), "keys");
 }
 
 TEST_F(ShippedFiles, AnExistingWorkFolderIsEnteredAndLeftAsItIs) {
-  const QString folder = current_.path() + "/Тесты";
+  const QString folder = QDir::currentPath() + "/Тесты";
   ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_TRUE(support::WriteBytes(folder + "/Образец", "the teacher's own"));
+  ASSERT_TRUE(support::WriteWholeFile(folder + "/Образец", "the teacher's own"));
   EXPECT_EQ(shell::EnterWorkFolder(folder, data()), std::nullopt);
   EXPECT_EQ(QDir::currentPath(), folder);
-  EXPECT_EQ(support::ReadBytes("Образец"), "the teacher's own");
+  EXPECT_EQ(support::ReadWholeFile("Образец"), "the teacher's own");
   EXPECT_FALSE(QFile::exists("Образец_1"));
 }
 
 TEST_F(ShippedFiles, AFileInPlaceOfTheFolderIsRefusedAndTheCurrentFolderKept) {
-  ASSERT_TRUE(support::WriteBytes("Тесты", "not a folder"));
+  ASSERT_TRUE(support::WriteWholeFile("Тесты", "not a folder"));
   const QString before = QDir::currentPath();
   const std::optional<QString> failure = shell::EnterWorkFolder(before + "/Тесты", data());
   ASSERT_TRUE(failure.has_value());
@@ -98,8 +109,9 @@ TEST_F(ShippedFiles, AFileInPlaceOfTheFolderIsRefusedAndTheCurrentFolderKept) {
 }
 
 TEST_F(ShippedFiles, AFolderThatCannotBeCreatedIsRefused) {
-  ASSERT_TRUE(support::WriteBytes("file", "x"));
-  const std::optional<QString> failure = shell::EnterWorkFolder(current_.path() + "/file/Тесты", data());
+  ASSERT_TRUE(support::WriteWholeFile("file", "x"));
+  const std::optional<QString> failure =
+      shell::EnterWorkFolder(QDir::currentPath() + "/file/Тесты", data());
   ASSERT_TRUE(failure.has_value());
   EXPECT_TRUE(failure->contains("cannot create the folder")) << failure->toStdString();
 }
@@ -107,8 +119,10 @@ TEST_F(ShippedFiles, AFolderThatCannotBeCreatedIsRefused) {
 TEST(ChooseWorkFolder, TheOptionWinsThenTheDocumentsFolderWhenInstalledElseNone) {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const std::optional<QString> shipped = QStringLiteral("/usr/share/quizsmith");
-  EXPECT_EQ(shell::ChooseWorkFolder(QStringLiteral("/srv/общая"), shipped), QStringLiteral("/srv/общая"));
-  EXPECT_EQ(shell::ChooseWorkFolder(QStringLiteral("/srv/общая"), std::nullopt), QStringLiteral("/srv/общая"));
+  EXPECT_EQ(shell::ChooseWorkFolder(QStringLiteral("/srv/общая"), shipped),
+            QStringLiteral("/srv/общая"));
+  EXPECT_EQ(shell::ChooseWorkFolder(QStringLiteral("/srv/общая"), std::nullopt),
+            QStringLiteral("/srv/общая"));
   EXPECT_EQ(shell::ChooseWorkFolder(std::nullopt, shipped), documents + "/Тесты");
   EXPECT_EQ(shell::ChooseWorkFolder(std::nullopt, std::nullopt), std::nullopt);
 }
@@ -129,8 +143,9 @@ class StartUp : public testing::Test {
     return exitCode;
   }
 
-  static constexpr shell::ProgramIdentity kIdentity{{"quizsmith-test", "The runner."}, "org.quizsmith.Test"};
-  support::TempCurrentDir current_;
+  static constexpr shell::ProgramIdentity kIdentity{{"quizsmith-test", "The runner."},
+                                                    "org.quizsmith.Test"};
+  support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
   std::string out_;
   std::string err_;
 };
@@ -144,14 +159,14 @@ TEST_F(StartUp, WithoutOptionsGoesOnInTheCurrentFolder) {
 }
 
 TEST_F(StartUp, WithAFolderGoesOnThereHavingMadeIt) {
-  const QString folder = current_.path() + "/общая/Тесты";
+  const QString folder = QDir::currentPath() + "/общая/Тесты";
   EXPECT_EQ(Start({"--folder", folder.toStdString()}), std::nullopt);
   EXPECT_EQ(QDir::currentPath(), folder);
   EXPECT_EQ(out_ + err_, "");
 }
 
 TEST_F(StartUp, AFolderThatCannotBeUsedEndsTheProgramWithOneAndAMessage) {
-  ASSERT_TRUE(support::WriteBytes("taken", "a file"));
+  ASSERT_TRUE(support::WriteWholeFile("taken", "a file"));
   const QString before = QDir::currentPath();
   EXPECT_EQ(Start({"--folder", "taken"}), 1);
   EXPECT_EQ(QDir::currentPath(), before);

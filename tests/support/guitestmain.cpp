@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "common/shell/application.h"
 
 namespace support {
@@ -21,6 +23,11 @@ void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
 }  // namespace
 
 shell::Application& TestApplication() { return *application; }
+
+int RunLoop(std::function<void()> start) {
+  QTimer::singleShot(0, application, std::move(start));
+  return application->exec();
+}
 
 int RunGuiTests(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

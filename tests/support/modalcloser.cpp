@@ -1,5 +1,7 @@
 #include "tests/support/modalcloser.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include <QApplication>
@@ -72,7 +74,8 @@ void ModalCloser::AnswerBox(QWidget* box, const Answer& answer) {
   }
   QPushButton* button = ButtonWithText(box, answer.button);
   if (button == nullptr) {
-    unanswered_ = true;
+    ADD_FAILURE() << "the box \"" << box->windowTitle().toStdString() << "\" has no button \""
+                  << answer.button.toStdString() << '"';
     QTest::keyClick(box, Qt::Key_Escape);
     return;
   }

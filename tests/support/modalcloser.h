@@ -37,19 +37,17 @@ struct Answer {
 };
 
 // From construction on, answers each modal box that appears with the next answer, in
-// order, until the answers run out. A box whose answer names no button of it is closed
-// with Esc and recorded with `unanswered` set.
+// order, until the answers run out. A box whose answer names no button of it fails the
+// running test and is closed with Esc, so the test goes on to report what else it finds.
 class ModalCloser : public QObject {
  public:
   explicit ModalCloser(std::vector<Answer> answers);
   explicit ModalCloser(const QString& buttonText) : ModalCloser({Answer::Click(buttonText)}) {}
 
   // Runs `inspect` on each box while it is shown, before it is answered.
-  void setInspector(std::function<void(QWidget*)> inspect) { inspect_ = std::move(inspect); }
+  void SetInspector(std::function<void(QWidget*)> inspect) { inspect_ = std::move(inspect); }
 
-  const std::vector<SeenBox>& seen() const { return seen_; }
-  // Whether a box came whose answer did not fit it.
-  bool unanswered() const { return unanswered_; }
+  const std::vector<SeenBox>& Seen() const { return seen_; }
 
  private:
   void Poll();
@@ -59,7 +57,6 @@ class ModalCloser : public QObject {
   std::vector<SeenBox> seen_;
   QPointer<QWidget> lastBox_;
   std::function<void(QWidget*)> inspect_;
-  bool unanswered_ = false;
   QTimer timer_;
 };
 

@@ -43,8 +43,4 @@ void ReplaceText(QLineEdit* field, const QString& text) {
   TypeText(field, text);
 }
 
-void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
-  QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
-}
-
 }  // namespace support

@@ -17,7 +17,4 @@ void TypeText(QWidget* widget, const QString& text);
 // `text` typed as above.
 void ReplaceText(QLineEdit* field, const QString& text);
 
-// Presses and releases `key` with `modifiers` on `widget`.
-void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-
 }  // namespace support

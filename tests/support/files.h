@@ -1,21 +1,33 @@
 // Reading and writing whole files directly, to set a scene or look at what landed on disk.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
-namespace testsupport {
+namespace support {
 
+// The whole content of `path`; empty when it can't be read.
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
+// Writes `bytes` as the whole content of `path`; false when that fails.
+inline bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+// Whether anything is there under `name`; a name the system refuses names nothing.
+inline bool Exists(const std::string& name) {
+  std::error_code ignored;
+  return std::filesystem::exists(name, ignored);
 }
 
 // `count` bytes whose values tell their offsets apart (offset mod 251, plus `salt`).
@@ -27,4 +39,4 @@ inline std::string PatternBytes(std::size_t count, unsigned salt = 0) {
   return bytes;
 }
 
-}  // namespace testsupport
+}  // namespace support

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace testsupport {
+namespace support {
 
 class ScopedMount {
  public:
@@ -49,4 +49,4 @@ class ScopedMount {
   bool mounted_ = false;
 };
 
-}  // namespace testsupport
+}  // namespace support

@@ -6,7 +6,7 @@
 
 #include "platform/syscalls.h"
 
-namespace testsupport {
+namespace support {
 
 struct FaultPlan {
   int failOnCall = 0;   // 1-based number of the call to spoil; 0 spoils none
@@ -87,4 +87,4 @@ class ScopedFaults {
   ScopedFaults& operator=(const ScopedFaults&) = delete;
 };
 
-}  // namespace testsupport
+}  // namespace support

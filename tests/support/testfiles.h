@@ -1,0 +1,78 @@
+// Tests on disk written directly as bytes, not through the file pair, so the code that
+// reads them is checked against files it did not write.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/records.h"
+#include "common/testfilepair.h"
+#include "tests/support/files.h"
+
+namespace support {
+
+// One question of a test, in the Windows-1251 bytes the files hold.
+struct TestQuestion {
+  std::string text, answer1, answer2, answer3, key;
+};
+
+inline common::QuestionRecord QuestionRecordOf(const TestQuestion& q) {
+  common::QuestionRecord record{};
+  record.Question.Store(q.text);
+  record.Answer1.Store(q.answer1);
+  record.Answer2.Store(q.answer2);
+  record.Answer3.Store(q.answer3);
+  return record;
+}
+
+inline common::AnswerKeyRecord KeyRecordOf(const TestQuestion& q) {
+  common::AnswerKeyRecord record{};
+  record.CorrectAnswer.Store(q.key);
+  return record;
+}
+
+template <typename Record>
+std::string BytesOf(const Record& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+template <typename Record>
+bool SameBytes(const Record& a, const Record& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Both files of the test `name`, one record pair a question, in order.
+inline void WriteTest(const std::string& name, const std::vector<TestQuestion>& questions) {
+  std::string questionBytes;
+  std::string keyBytes;
+  for (const TestQuestion& q : questions) {
+    questionBytes += BytesOf(QuestionRecordOf(q));
+    keyBytes += BytesOf(KeyRecordOf(q));
+  }
+  WriteWholeFile(name, questionBytes);
+  WriteWholeFile(common::KeyFileName(name), keyBytes);
+}
+
+// A question whose every text carries `tag` ("question 3", "one 3", ...; the key "two 3"),
+// so a record read back tells which one it is.
+inline TestQuestion Tagged(const std::string& tag) {
+  return {"question " + tag, "one " + tag, "two " + tag, "three " + tag, "two " + tag};
+}
+
+// `n` questions tagged 0 to n-1.
+inline std::vector<TestQuestion> TaggedQuestions(int n) {
+  std::vector<TestQuestion> questions;
+  for (int i = 0; i < n; ++i) questions.push_back(Tagged(std::to_string(i)));
+  return questions;
+}
+
+inline common::QuestionRecord TaggedQuestion(const std::string& tag) {
+  return QuestionRecordOf(Tagged(tag));
+}
+
+inline common::AnswerKeyRecord TaggedKey(const std::string& tag) {
+  return KeyRecordOf(Tagged(tag));
+}
+
+}  // namespace support
