@@ -9,17 +9,19 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "editor/tform1.h"
-#include "runner/tform1.h"
 #include "common/shell/runprogram.h"
+#include "editor/editoridentity.h"
+#include "editor/tform1.h"
+#include "runner/runneridentity.h"
+#include "runner/tform1.h"
 
 namespace {
 
 template <class TForm>
-int ShowAndMeasure(int argc, char** argv, const char* desktopFileName,
+int ShowAndMeasure(int argc, char** argv, const shell::ProgramIdentity& identity,
                    std::chrono::steady_clock::time_point started) {
   shell::Application application(argc, argv);
-  shell::PrepareApplication(application, desktopFileName);
+  shell::PrepareApplication(application, identity);
   TForm form;
   form.show();
   // The first turn of the loop after showing paints the window: that is start-up done.
@@ -38,10 +40,10 @@ int ShowAndMeasure(int argc, char** argv, const char* desktopFileName,
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   if (argc == 2 && std::strcmp(argv[1], "Quizsmith") == 0) {
-    return ShowAndMeasure<editor::TForm1>(argc, argv, "quizsmith", started);
+    return ShowAndMeasure<editor::TForm1>(argc, argv, editor::kIdentity, started);
   }
   if (argc == 2 && std::strcmp(argv[1], "Test") == 0) {
-    return ShowAndMeasure<runner::TForm1>(argc, argv, "quizsmith-test", started);
+    return ShowAndMeasure<runner::TForm1>(argc, argv, runner::kIdentity, started);
   }
   std::fprintf(stderr, "usage: startup_bench Quizsmith|Test\n");
   return 2;

@@ -16,6 +16,7 @@ constexpr CodeMessage kMessages[] = {
     {kReadBeyondEnd, "Read beyond end of file"},
     {kDiskFull, "Disk full"},
     {kInvalidNumericInput, "Invalid numeric input"},
+    {kFilesOutOfStep, "Test files out of step: create the test again"},
 };
 
 }  // namespace

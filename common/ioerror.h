@@ -14,11 +14,18 @@ inline constexpr std::int32_t kInvalidFilename = 3;
 inline constexpr std::int32_t kTooManyOpenFiles = 4;
 inline constexpr std::int32_t kAccessDenied = 5;
 
+// The system's number for a lock held through another opening: another editor holds
+// the test.
+inline constexpr std::int32_t kLockViolation = 33;
+
 // The file layer's own codes.
 inline constexpr std::int32_t kReadBeyondEnd = 100;
 inline constexpr std::int32_t kDiskFull = 101;
 inline constexpr std::int32_t kFileNotOpen = 103;
 inline constexpr std::int32_t kInvalidNumericInput = 106;
+// The pair's files could not be brought back to the same number of whole records after a
+// failed append (the Windows number of a corrupt file).
+inline constexpr std::int32_t kFilesOutOfStep = 1392;
 
 // The message for a code, whatever its origin ("File not found", "I/O error 103", ...).
 std::string IoErrorMessage(std::int32_t code);

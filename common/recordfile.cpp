@@ -43,12 +43,38 @@ RecordFile::~RecordFile() {
 void RecordFile::OpenExisting(const std::string& name, std::uint32_t recordSize,
                               Access access) {
   Bind(name, recordSize);
-  Open(access, false);
+  Open(access, Disposition::OpenExisting);
 }
 
 void RecordFile::CreateEmpty(const std::string& name, std::uint32_t recordSize) {
   Bind(name, recordSize);
-  Open(Access::ReadWrite, true);
+  Open(Access::ReadWrite, Disposition::CreateAlways);
+}
+
+void RecordFile::OpenForWriting(const std::string& name, std::uint32_t recordSize) {
+  Bind(name, recordSize);
+  Open(Access::ReadWrite, Disposition::OpenAlways);
+}
+
+void RecordFile::Lock() {
+  if (!IsOpen()) throw IoError(kFileNotOpen);
+  const platform::WinError error = platform::LockFile(handle_);
+  if (error != platform::kNoError) throw IoError(error);
+}
+
+void RecordFile::Flush() {
+  if (!IsOpen()) throw IoError(kFileNotOpen);
+  const platform::WinError error = platform::FlushFile(handle_);
+  if (error != platform::kNoError) throw IoError(error);
+}
+
+// Only ever a file this opening made, so nothing that was there before is lost.
+void RecordFile::Abandon() noexcept {
+  if (!IsOpen()) return;
+  platform::CloseFile(handle_);
+  handle_ = platform::kInvalidHandle;
+  if (created_) platform::DeleteFile(name_);
+  created_ = false;
 }
 
 void RecordFile::ReadRecord(std::span<std::byte> buffer) {
@@ -94,17 +120,20 @@ void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
   name_ = name;
   recordSize_ = recordSize;
   position_ = 0;
+  created_ = false;
 }
 
 // An empty name names no file; the system is not asked.
-void RecordFile::Open(Access access, bool create) {
+void RecordFile::Open(Access access, Disposition disposition) {
   if (name_.empty()) throw IoError(kInvalidFilename);
-  const platform::OpenResult result =
-      platform::OpenFile(name_, PlatformAccess(access),
-                         create ? platform::Disposition::CreateAlways
-                                : platform::Disposition::OpenExisting);
+  const platform::Disposition asked =
+      disposition == Disposition::OpenExisting ? platform::Disposition::OpenExisting
+      : disposition == Disposition::OpenAlways ? platform::Disposition::OpenAlways
+                                               : platform::Disposition::CreateAlways;
+  const platform::OpenResult result = platform::OpenFile(name_, PlatformAccess(access), asked);
   if (result.error != platform::kNoError) throw IoError(result.error);
   handle_ = result.handle;
+  created_ = result.created;
 }
 
 }  // namespace common

@@ -33,6 +33,15 @@ class RecordFile {
                     Access access = Access::ReadWrite);
   // Binds `name`, creates the file or empties it, opens it at position 0. Throws IoError.
   void CreateEmpty(const std::string& name, std::uint32_t recordSize);
+  // Binds `name` and opens it for writing at position 0, creating it when missing and
+  // keeping what it holds. Throws IoError.
+  void OpenForWriting(const std::string& name, std::uint32_t recordSize);
+  // Takes the exclusive lock on the open file; held elsewhere: IoError 33. Throws IoError.
+  void Lock();
+  // Puts the file's records and length on the disk. Throws IoError.
+  void Flush();
+  // Closes the file, ignoring a refusal, and removes it when its opening created it.
+  void Abandon() noexcept;
   // Reads the next whole record into `buffer` (record-size bytes). Throws IoError.
   void ReadRecord(std::span<std::byte> buffer);
   // Writes one whole record from `buffer` at the current position. Throws IoError.
@@ -51,7 +60,9 @@ class RecordFile {
 
  private:
   void Bind(const std::string& name, std::uint32_t recordSize);
-  void Open(Access access, bool create);
+  // How the opening treats the file, as the platform's dispositions do.
+  enum class Disposition { OpenExisting, OpenAlways, CreateAlways };
+  void Open(Access access, Disposition disposition);
 
   std::string name_;
   std::uint32_t recordSize_ = 0;
@@ -60,6 +71,7 @@ class RecordFile {
   static constexpr int kNoHandle = -1;
   int handle_ = kNoHandle;
   std::uint64_t position_ = 0;
+  bool created_ = false;  // the opening made the file
 };
 
 }  // namespace common

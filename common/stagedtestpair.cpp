@@ -77,8 +77,8 @@ void StagedTestPair::Commit(bool replace) {
     throw;
   }
   // After an exchange the temporary names hold the replaced files.
-  if (keysExchanged) platform::RemoveName(keys_.temporary);
-  if (questionsExchanged) platform::RemoveName(questions_.temporary);
+  if (keysExchanged) platform::DeleteFile(keys_.temporary);
+  if (questionsExchanged) platform::DeleteFile(questions_.temporary);
   committed_ = true;
 }
 
@@ -87,7 +87,7 @@ void StagedTestPair::Discard() noexcept {
     if (file->handle != kNoHandle) platform::CloseFile(file->handle);
     file->handle = kNoHandle;
     file->pending.clear();
-    if (!committed_ && !file->temporary.empty()) platform::RemoveName(file->temporary);
+    if (!committed_ && !file->temporary.empty()) platform::DeleteFile(file->temporary);
     file->temporary.clear();
   }
 }

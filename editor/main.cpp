@@ -1,6 +1,7 @@
 #include "common/shell/runprogram.h"
+#include "editor/editoridentity.h"
 #include "editor/tform1.h"
 
 int main(int argc, char** argv) {
-  return shell::RunProgram<editor::TForm1>(argc, argv, "quizsmith");
+  return shell::RunProgram<editor::TForm1>(argc, argv, editor::kIdentity);
 }

@@ -1,21 +1,26 @@
 #include "editor/tform1.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QStringList>
 #include <QTimer>
 
+#include "common/ioerror.h"
+#include "common/othertestfiles.h"
 #include "common/shell/aboutwindow.h"
 #include "common/shell/commonlook.h"
-#include "editor/cp1251validator.h"
 #include "common/shell/exitprogram.h"
 #include "common/shell/handler.h"
 #include "common/shell/questionbox.h"
 #include "common/shell/textbridge.h"
+#include "editor/cp1251validator.h"
 #include "ui_editor.h"
 
 namespace editor {
@@ -24,6 +29,24 @@ namespace {
 constexpr QSize kClientSize(485, 266);
 
 void StoreField(common::TextSlot& slot, const QString& text) { slot.Store(shell::SlotBytes(text)); }
+
+// A file of the new test that is a file of another test says so by name, since
+// replacing it spoils that other test.
+QString ReplaceQuestion(const std::string& testName) {
+  const std::vector<common::OtherTestFile> others = common::FilesOfOtherTests(testName);
+  if (others.empty()) return QStringLiteral("Тест с таким названием уже существует. Заменить его?");
+  QStringList lines;
+  for (const common::OtherTestFile& other : others) {
+    const QString kind = other.kind == common::TestFileKind::Key
+                             ? QStringLiteral("файл правильных ответов")
+                             : QStringLiteral("файл вопросов");
+    lines << QStringLiteral(
+                 "Файл «%1» — %2 теста «%3». Если заменить его, тест «%3» будет испорчен.")
+                 .arg(shell::TypedName(other.file), kind, shell::TypedName(other.otherTest));
+  }
+  lines << QStringLiteral("Заменить?");
+  return lines.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -70,13 +93,27 @@ void TForm1::Button3Click() {
   // Asked before anything changes, so "Нет" leaves the window and the files as they were;
   // replacing a test empties both of its files.
   if (common::TestFilesExist(testName) &&
-      !shell::ShowQuestionBox(
-          this, QStringLiteral("Тест с таким названием уже существует. Заменить его?"))) {
+      !shell::ShowQuestionBox(this, ReplaceQuestion(testName))) {
     return;
   }
   ui_->Panel3->hide();
-  pair_.Create(testName);
+  CreatePair(testName);
   ui_->Panel1->show();
+}
+
+// Another editor holding the test is a refusal the teacher can act on, so it is said in
+// the teacher's words; every other failure goes to the error box as it is.
+void TForm1::CreatePair(const std::string& testName) {
+  try {
+    pair_.Create(testName);
+  } catch (const common::IoError& error) {
+    if (error.Code() != common::kLockViolation) throw;
+    throw std::runtime_error(
+        QStringLiteral("Файлы теста «%1» открыты в другом редакторе. Закройте тест там или "
+                       "выберите другое название.")
+            .arg(shell::TypedName(testName))
+            .toStdString());
+  }
 }
 
 void TForm1::Button1Click() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <QMainWindow>
 #include <QSize>
@@ -32,6 +33,7 @@ class TForm1 : public QMainWindow {
 
  private:
   void Button3Click();
+  void CreatePair(const std::string& testName);
   void Button1Click();
   void N2Click();
   void N5Click();

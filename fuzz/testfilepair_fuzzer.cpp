@@ -2,13 +2,9 @@
 // questions file and a key file (its first four bytes, little-endian, say how many of the
 // rest go to the questions file), which are opened and read to the end; every slot's text
 // goes through both conversions. Broken invariants abort.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -16,41 +12,12 @@
 #include "common/cp1251.h"
 #include "common/ioerror.h"
 #include "common/testfilepair.h"
+#include "fuzz/fuzzing.h"
 
 namespace {
 
-void Require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
-
-// The folder the input files are written to, for the whole run; removed at exit.
-class WorkFolder {
- public:
-  WorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quizfuzz.XXXXXX").string();
-    Require(mkdtemp(pattern.data()) != nullptr, "a temporary folder");
-    path_ = pattern;
-  }
-  ~WorkFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
-
-  std::string TestName() const { return (path_ / "test").string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-const std::string& TestName() {
-  static const WorkFolder folder;
-  static const std::string name = folder.TestName();
-  return name;
-}
+using fuzzing::Require;
+using fuzzing::TestName;
 
 void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,6 +14,14 @@
 
 namespace platform {
 namespace {
+
+constexpr mode_t kNormalAttributes = 0666;  // the umask takes off what the user denies
+// What the layer refuses of its own accord (a link to write through, a file that is not
+// a regular one) is refused as the system refuses a file one may not use.
+constexpr int kRefused = EACCES;
+// A name that keeps vanishing and reappearing between the two opens of OpenOrCreate is
+// given up after this many rounds rather than chased for ever.
+constexpr int kCreateAttempts = 8;
 
 // The folder a name lies in, as the system would resolve it.
 std::string ParentFolder(const std::string& name) {
@@ -24,19 +34,75 @@ std::string ParentFolder(const std::string& name) {
   return name.substr(0, parentEnd + 1);
 }
 
-int OpenFlags(Access access, Disposition disposition) {
-  int flags = O_CLOEXEC | (access == Access::ReadOnly ? O_RDONLY : O_RDWR);
-  if (disposition == Disposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
-  if (disposition == Disposition::CreateNew) flags |= O_CREAT | O_EXCL;
-  return flags;
+
+// Non-blocking, so that a FIFO or a device in place of a test cannot hang the window
+// inside open(2); a writer never follows a link, which could point anywhere.
+int OpenFlags(Access access) {
+  constexpr int kAlways = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  if (access == Access::ReadOnly) return kAlways | O_RDONLY;
+  return kAlways | O_RDWR | O_NOFOLLOW;
+}
+
+// A descriptor, or -1 with errno set.
+int OpenOnce(const std::string& name, int flags) {
+  for (;;) {
+    const int fd = Syscalls().open(name.c_str(), flags, kNormalAttributes);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+struct Opened {
+  int fd = -1;  // -1 with errno set
+  bool created = false;
+};
+
+// O_EXCL first, so the caller learns whether this call made the file; O_EXCL never
+// follows a link, so a dangling one is found as existing, then refused by O_NOFOLLOW.
+Opened OpenOrCreate(const std::string& name, int flags) {
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    const int made = OpenOnce(name, flags | O_CREAT | O_EXCL);
+    if (made >= 0) return {made, true};
+    if (errno != EEXIST) return {};
+    const int found = OpenOnce(name, flags);
+    if (found >= 0 || errno != ENOENT) return {found, false};
+  }
+  return {};
 }
 
 // POSIX has no separate "path not found": an ENOENT means a missing folder when the
-// file was to be created, and otherwise whichever of file or folder is missing.
-WinError OpenError(int err, const std::string& name, Disposition disposition) {
+// file was to be created, and otherwise whichever of file or folder is missing. With
+// O_NOFOLLOW, ELOOP is a link in place of the file.
+WinError OpenError(int err, const std::string& name, Access access, Disposition disposition) {
+  if (err == ELOOP && access == Access::ReadWrite) return WinErrorFromErrno(kRefused);
   if (err != ENOENT) return WinErrorFromErrno(err);
   if (disposition != Disposition::OpenExisting) return WinErrorFromErrno(err, false);
   return WinErrorFromErrno(err, IsFolder(ParentFolder(name)));
+}
+
+// Only a regular file is a test; once that is known the descriptor may block again
+// (F_SETFL 0 clears O_NONBLOCK, the only status flag set).
+WinError RequireRegularFile(int fd) {
+  struct stat info {};
+  if (Syscalls().fstat(fd, &info) != 0) return WinErrorFromErrno(errno);
+  if (!S_ISREG(info.st_mode)) return WinErrorFromErrno(kRefused);
+  if (Syscalls().setStatusFlags(fd, 0) != 0) return WinErrorFromErrno(errno);
+  return kNoError;
+}
+
+// A size limit raises SIGXFSZ, whose default ends the process without a word; ignored,
+// the write fails with EFBIG and is reported like any other refusal.
+void IgnoreFileSizeSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  Syscalls().sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+// Gives up a descriptor that will not be handed out, and a file this call made for it.
+OpenResult Refuse(WinError error, const Opened& opened, const std::string& name) {
+  Syscalls().close(opened.fd);
+  if (opened.created) Syscalls().unlink(name.c_str());
+  return {kInvalidHandle, error, false};
 }
 
 }  // namespace
@@ -47,13 +113,19 @@ bool IsFolder(const std::string& name) {
 }
 
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition) {
-  constexpr mode_t kNormalAttributes = 0666;  // the umask takes off what the user denies
-  const int flags = OpenFlags(access, disposition);
-  for (;;) {
-    const int fd = Syscalls().open(name.c_str(), flags, kNormalAttributes);
-    if (fd >= 0) return {fd, kNoError};
-    if (errno != EINTR) return {kInvalidHandle, OpenError(errno, name, disposition)};
+  if (access == Access::ReadWrite) IgnoreFileSizeSignal();
+  const int flags = OpenFlags(access);
+  const Opened opened = disposition == Disposition::OpenExisting ? Opened{OpenOnce(name, flags), false}
+                        : disposition == Disposition::CreateNew
+                            ? Opened{OpenOnce(name, flags | O_CREAT | O_EXCL), true}
+                            : OpenOrCreate(name, flags);
+  if (opened.fd < 0) return {kInvalidHandle, OpenError(errno, name, access, disposition), false};
+  const WinError refusal = RequireRegularFile(opened.fd);
+  if (refusal != kNoError) return Refuse(refusal, opened, name);
+  if (disposition == Disposition::CreateAlways && Syscalls().ftruncate(opened.fd, 0) != 0) {
+    return Refuse(WinErrorFromErrno(errno), opened, name);
   }
+  return {opened.fd, kNoError, opened.created};
 }
 
 // A signal that interrupts a transfer before any byte moved is no refusal by the
@@ -84,6 +156,26 @@ WinError TruncateFile(FileHandle handle, std::uint64_t length) {
   return kNoError;
 }
 
+// Non-blocking: a second editor is told at once, never left waiting for the first.
+WinError LockFile(FileHandle handle) {
+  for (;;) {
+    if (Syscalls().flock(handle, LOCK_EX | LOCK_NB) == 0) return kNoError;
+    if (errno != EINTR) return WinErrorFromErrno(errno);
+  }
+}
+
+WinError FlushFile(FileHandle handle) {
+  for (;;) {
+    if (Syscalls().fdatasync(handle) == 0) return kNoError;
+    if (errno != EINTR) return WinErrorFromErrno(errno);
+  }
+}
+
+WinError DeleteFile(const std::string& name) {
+  if (Syscalls().unlink(name.c_str()) == 0) return kNoError;
+  return WinErrorFromErrno(errno);
+}
+
 // Linux releases the descriptor even when close(2) is interrupted, and nothing is
 // buffered here, so EINTR loses nothing and must not be retried.
 WinError CloseFile(FileHandle handle) {
@@ -96,22 +188,15 @@ bool FileExists(const std::string& name) {
   return Syscalls().stat(name.c_str(), &info) == 0;
 }
 
-LengthResult FileLength(FileHandle handle) {
-  struct stat info {};
-  if (Syscalls().fstat(handle, &info) != 0) return {0, WinErrorFromErrno(errno)};
-  return {static_cast<std::uint64_t>(info.st_size), kNoError};
-}
-
 bool NameTaken(const std::string& name) {
   struct stat info {};
   return Syscalls().lstat(name.c_str(), &info) == 0;
 }
 
-WinError FlushFile(FileHandle handle) {
-  for (;;) {
-    if (Syscalls().fdatasync(handle) == 0) return kNoError;
-    if (errno != EINTR) return WinErrorFromErrno(errno);
-  }
+LengthResult FileLength(FileHandle handle) {
+  struct stat info {};
+  if (Syscalls().fstat(handle, &info) != 0) return {0, WinErrorFromErrno(errno)};
+  return {static_cast<std::uint64_t>(info.st_size), kNoError};
 }
 
 WinError RenameNoReplace(const std::string& from, const std::string& to) {
@@ -121,11 +206,6 @@ WinError RenameNoReplace(const std::string& from, const std::string& to) {
 
 WinError ExchangeNames(const std::string& first, const std::string& second) {
   if (Syscalls().rename(first.c_str(), second.c_str(), RENAME_EXCHANGE) == 0) return kNoError;
-  return WinErrorFromErrno(errno);
-}
-
-WinError RemoveName(const std::string& name) {
-  if (Syscalls().unlink(name.c_str()) == 0) return kNoError;
   return WinErrorFromErrno(errno);
 }
 

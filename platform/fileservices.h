@@ -19,13 +19,15 @@ inline constexpr FileHandle kInvalidHandle = -1;
 enum class Access { ReadOnly, ReadWrite };
 enum class Disposition {
   OpenExisting,  // the file must exist
-  CreateAlways,  // create it, or cut an existing one to length 0
+  OpenAlways,    // open it, or create it when missing; what it holds is kept
+  CreateAlways,  // as OpenAlways, then cut to length 0
   CreateNew,     // create it; refused when anything, even a link, has the name
 };
 
 struct OpenResult {
   FileHandle handle = kInvalidHandle;
   WinError error = kNoError;
+  bool created = false;  // this call made the file
 };
 
 struct TransferResult {
@@ -34,22 +36,28 @@ struct TransferResult {
 };
 
 // Opens `name` (in the system's file-name encoding, UTF-8 here), shareable with other
-// openers for reading and writing, closed on exec.
+// openers for reading and writing, closed on exec. Only a regular file is opened: a
+// folder, FIFO, socket or device is refused with 5, and the call never waits for one.
+// For writing, a symbolic link in place of the file is refused with 5 too (dangling or
+// not), and a file-size limit makes later writes fail with 223 instead of ending the
+// process.
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition);
+
+// Takes an exclusive advisory lock on the file for as long as this handle is open; one
+// held through another opening, in this process or another, is refused with 33 at once.
+WinError LockFile(FileHandle handle);
+
+// Puts what was written through the handle, and the file's length, on the disk.
+WinError FlushFile(FileHandle handle);
+
+// Removes the file `name` from its folder.
+WinError DeleteFile(const std::string& name);
 
 // One system read of up to `size` bytes at the current position.
 TransferResult ReadFile(FileHandle handle, void* buffer, std::uint32_t size);
 
 // One system write of `size` bytes at the current position.
 TransferResult WriteFile(FileHandle handle, const void* buffer, std::uint32_t size);
-
-struct LengthResult {
-  std::uint64_t length = 0;
-  WinError error = kNoError;
-};
-
-// The file's length in bytes, now.
-LengthResult FileLength(FileHandle handle);
 
 // Cuts the file to `length` bytes and puts the position there.
 WinError TruncateFile(FileHandle handle, std::uint64_t length);
@@ -66,16 +74,18 @@ bool IsFolder(const std::string& name);
 // Whether anything has the name, a symbolic link (even a dangling one) included.
 bool NameTaken(const std::string& name);
 
-// Puts the file's written data on the disk.
-WinError FlushFile(FileHandle handle);
+struct LengthResult {
+  std::uint64_t length = 0;
+  WinError error = kNoError;
+};
+
+// The file's length in bytes, now.
+LengthResult FileLength(FileHandle handle);
 
 // Renames `from` to `to`, refused when `to` is taken.
 WinError RenameNoReplace(const std::string& from, const std::string& to);
 
 // Swaps the two names in one step: each then names what the other named.
 WinError ExchangeNames(const std::string& first, const std::string& second);
-
-// Removes the name; a link is removed, never what it points to.
-WinError RemoveName(const std::string& name);
 
 }  // namespace platform

@@ -2,16 +2,21 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
-// open(2) is variadic; the table wants a fixed signature a test can replace.
+// open(2) and fcntl(2) are variadic; the table wants fixed signatures a test can replace.
 int OpenWithMode(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
+int SetStatusFlags(int fd, int flags) { return ::fcntl(fd, F_SETFL, flags); }
+
 int StatPath(const char* path, struct stat* info) { return ::stat(path, info); }
+
+int StatHandle(int fd, struct stat* info) { return ::fstat(fd, info); }
 
 int LstatPath(const char* path, struct stat* info) { return ::lstat(path, info); }
 
@@ -21,9 +26,9 @@ int RenamePath(const char* from, const char* to, unsigned int flags) {
 }
 
 const SystemCalls kReal{
-    OpenWithMode, ::read,   ::write,    ::ftruncate, ::lseek,
-    ::close,      StatPath, LstatPath, ::fstat, ::fdatasync, RenamePath,
-    ::unlink,
+    OpenWithMode, ::read,         ::write, ::ftruncate, ::lseek,  ::close,     StatPath,
+    StatHandle,   SetStatusFlags, ::flock, ::fdatasync, ::unlink, ::sigaction, LstatPath,
+    RenamePath,
 };
 
 }  // namespace

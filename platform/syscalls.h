@@ -2,6 +2,7 @@
 // system refuse a request or move fewer bytes than asked.
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -15,11 +16,14 @@ struct SystemCalls {
   off_t (*lseek)(int fd, off_t offset, int whence);
   int (*close)(int fd);
   int (*stat)(const char* path, struct stat* info);
-  int (*lstat)(const char* path, struct stat* info);
   int (*fstat)(int fd, struct stat* info);
+  int (*setStatusFlags)(int fd, int flags);  // fcntl(F_SETFL)
+  int (*flock)(int fd, int operation);
   int (*fdatasync)(int fd);
-  int (*rename)(const char* from, const char* to, unsigned int flags);
   int (*unlink)(const char* path);
+  int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* old);
+  int (*lstat)(const char* path, struct stat* info);
+  int (*rename)(const char* from, const char* to, unsigned int flags);  // renameat2
 };
 
 // The table in use; starts as the real calls.

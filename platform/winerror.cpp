@@ -31,7 +31,9 @@ struct Mapping {
 
 // EBADF arises here only from a write through a file opened for reading (the layer
 // never hands out a released handle), which Windows refuses with access denied.
-// EILSEQ is a file system refusing the bytes of a name.
+// EILSEQ is a file system refusing the bytes of a name. ENXIO and ENODEV are a socket or a
+// device without its driver under the name, neither of them a file. EAGAIN is also
+// EWOULDBLOCK, a lock held through another opening.
 constexpr Mapping kTable[] = {
     {ENOENT, kFileNotFound},
     {ENOTDIR, kPathNotFound},
@@ -43,6 +45,8 @@ constexpr Mapping kTable[] = {
     {EROFS, kAccessDenied},
     {EISDIR, kAccessDenied},
     {EBADF, kAccessDenied},
+    {ENXIO, kAccessDenied},
+    {ENODEV, kAccessDenied},
     {ETXTBSY, kSharingViolation},
     {EAGAIN, kLockViolation},
     {ENOSPC, kDiskFull},

@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "common/shell/emptycaption.h"
+#include "common/shell/installlayout.h"
+#include "common/shell/outergeometry.h"
 #include "common/shell/textbridge.h"
 
 namespace shell {
@@ -45,7 +48,7 @@ QString UniformLineBreaks(QString text) {
 }
 
 QString ReadAboutText(const QString& fileName) {
-  const QString path = QDir::current().absoluteFilePath(fileName);
+  const QString path = CurrentOrShippedFile(fileName, InstalledDataFolder());
   QFile file(path);
   errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {
@@ -68,7 +71,10 @@ QPlainTextEdit* AddTextArea(QWidget& window) {
   text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   QFont font = text->font();
-  font.setFamily(QStringLiteral("Comic Sans MS"));
+  // One face for Russian and Latin letters alike: Debian's stand-in for the designed comic
+  // face has no Cyrillic, so a line would mix two faces. DejaVu Sans has both scripts, is
+  // on every Debian desktop, and is the face the Russian text was already drawn in.
+  font.setFamily(QStringLiteral("DejaVu Sans"));
   font.setPointSize(10);
   text->setFont(font);
   auto* layout = new QVBoxLayout(&window);
@@ -88,15 +94,10 @@ QWidget* OpenAboutWindow(QWidget* owner, const QString& fileName) {
   // Only the main window decides when the program ends.
   window->setAttribute(Qt::WA_QuitOnClose, false);
   QPlainTextEdit* text = AddTextArea(*window);
-  window->resize(kAboutOuterSize);
-  window->move(kAboutPosition);
-  window->show();
+  ShowWithOuterGeometry(*window, QRect(kAboutPosition, kAboutOuterSize));
+  ShowEmptyCaption(*window);
   window->raise();
   window->activateWindow();
-  // The frame is known only once the window is on screen; the outer size is what counts.
-  const QSize frame = window->frameGeometry().size() - window->size();
-  window->setFixedSize(kAboutOuterSize - frame);
-  window->move(kAboutPosition);
 
   text->setPlainText(ReadAboutText(fileName));
   return window;

@@ -1,4 +1,5 @@
-// The About window: a plain window showing a text file from the current directory.
+// The About window: a plain window showing a text file from the current directory, or the
+// one the installed program ships.
 #pragma once
 
 #include <QString>

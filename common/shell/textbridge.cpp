@@ -16,4 +16,6 @@ QString AsStored(const QString& text) { return WindowText(SlotBytes(text)); }
 // system's own encoding, so the runner finds them under the same name.
 std::string FileName(const QString& typed) { return typed.toStdString(); }
 
+QString TypedName(const std::string& fileName) { return QString::fromStdString(fileName); }
+
 }  // namespace shell

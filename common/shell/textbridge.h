@@ -22,4 +22,7 @@ QString AsStored(const QString& text);
 // The file name a typed test name stands for.
 std::string FileName(const QString& typed);
 
+// The test name a file name shows as in a window: FileName the other way round.
+QString TypedName(const std::string& fileName);
+
 }  // namespace shell

@@ -1,5 +1,6 @@
 // Faults made real on this machine: missing rights, a full disk, a read-only medium, the
 // limit of open files. Where the process may not make one the test says so and skips.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include "common/recordfile.h"
 #include "common/testfilepair.h"
+#include "platform/fileservices.h"
 #include "tests/support/childprocess.h"
 #include "tests/support/files.h"
 #include "tests/support/mounts.h"
@@ -119,15 +121,16 @@ TEST_F(PermissionTest, CreateOverAReadOnlyKeyFileKeepsItsContent) {
   chmod("math", 0666);
   chmod("math_1", 0444);
   const std::string keys = ReadWholeFile("math_1");
+  const std::string questions = ReadWholeFile("math");
   const std::int32_t code = WithoutPrivileges([] {
     TestFilePair pair;
     const std::int32_t raised = CodeRaised([&] { pair.Create("math"); });
-    // The questions file is created empty and stays open; the key file is not.
-    if (!pair.Questions().IsOpen() || pair.Keys().IsOpen()) return kUnexpected;
+    // Neither file is left open: the test was not created.
+    if (pair.Questions().IsOpen() || pair.Keys().IsOpen()) return kUnexpected;
     return raised;
   });
   EXPECT_EQ(code, 5);
-  EXPECT_EQ(std::filesystem::file_size("math"), 0U);
+  EXPECT_TRUE(ReadWholeFile("math") == questions) << "the questions file changed";
   EXPECT_TRUE(ReadWholeFile("math_1") == keys) << "the key file changed";
 }
 
@@ -205,14 +208,17 @@ TEST_F(FullDiskTest, AppendOnAFullDiskKeepsThePairInStep) {
   EXPECT_GT(appended, 0);
 }
 
+// The file layer refuses a device as a test, so the device's descriptor is made here and
+// handed to the platform's write, which the layer's writes go through.
 TEST_F(RealFaultTest, WritingToTheFullDeviceIsTheSystemsDiskFull) {
   SKIP_UNLESS(std::filesystem::exists("/dev/full"), "no /dev/full on this system");
-  RecordFile file;
-  file.OpenExisting("/dev/full", 256);
+  const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
   const AnswerKeyRecord key = TaggedKey("0");
-  const auto bytes = std::as_bytes(std::span<const AnswerKeyRecord, 1>(&key, 1));
-  EXPECT_EQ(Raised([&] { file.WriteRecord(bytes); }), Expected(112, "I/O error 112"));
-  EXPECT_TRUE(file.IsOpen());
+  const platform::TransferResult result = platform::WriteFile(fd, &key, sizeof key);
+  close(fd);
+  EXPECT_EQ(result.error, 112);
+  EXPECT_EQ(common::IoError(result.error).Message(), "I/O error 112");
 }
 
 // --- a read-only medium ---
@@ -281,6 +287,31 @@ TEST_F(RealFaultTest, TooManyOpenFilesLeavesTheFileNotOpen) {
   };
   for (const auto& c : cases) EXPECT_EQ(WithNoDescriptorLeft(c.op), 4) << c.what;
   EXPECT_EQ(common::IoErrorMessage(4), "Too many open files");
+}
+
+// --- a file-size limit ---
+
+// The limit falls exactly at the end of the questions file's second record: the third
+// question is refused with EFBIG, and SIGXFSZ, were it not ignored, would end this process.
+TEST_F(RealFaultTest, AFileSizeLimitIsRefusedInTheErrorNotByEndingTheProgram) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 2 * 1024;
+  SKIP_UNLESS(saved.rlim_max >= limited.rlim_cur, "the hard file-size limit is lower");
+  TestFilePair pair;
+  pair.Create("math");
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  support::Failure third;
+  for (int i = 0; i < 3; ++i) {
+    const std::string tag = std::to_string(i);
+    third = Raised([&] { pair.Append(TaggedQuestion(tag), TaggedKey(tag)); });
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(third, Expected(223, "I/O error 223"));
+  EXPECT_EQ(ReadWholeFile("math"), support::QuestionsFileBytes(TaggedQuestions(2)));
+  EXPECT_EQ(ReadWholeFile("math_1"), support::KeyFileBytes(TaggedQuestions(2)))
+      << "the pair stays in step";
 }
 
 }  // namespace

@@ -402,4 +402,48 @@ TEST_F(RecordFileTest, AnAbandonedFileWhoseReleaseIsRefusedIsGivenUpSilently) {
   EXPECT_EQ(file.Name(), "g");
 }
 
+// --- writing in place: the steps a pair is created by ---
+
+TEST_F(RecordFileTest, OpenForWritingKeepsWhatTheFileHoldsAndStartsAtItsBeginning) {
+  WriteWholeFile("f", PatternBytes(2 * kSize));
+  RecordFile file;
+  file.OpenForWriting("f", kSize);
+  EXPECT_EQ(file.Position(), 0U);
+  EXPECT_EQ(ReadWholeFile("f"), PatternBytes(2 * kSize));
+  const std::string record(kSize, 'w');
+  file.WriteRecord(Bytes(record));
+  EXPECT_EQ(ReadWholeFile("f"), record + PatternBytes(2 * kSize).substr(kSize));
+}
+
+TEST_F(RecordFileTest, AbandonRemovesOnlyAFileItsOpeningMade) {
+  WriteWholeFile("there", "kept");
+  RecordFile made;
+  RecordFile found;
+  made.OpenForWriting("new", kSize);
+  found.OpenForWriting("there", kSize);
+  made.Abandon();
+  found.Abandon();
+  EXPECT_FALSE(made.IsOpen());
+  EXPECT_FALSE(found.IsOpen());
+  EXPECT_FALSE(std::filesystem::exists("new"));
+  EXPECT_EQ(ReadWholeFile("there"), "kept");
+  made.Abandon();  // not open: nothing to do
+  EXPECT_EQ(support::OpenDescriptorsTo("there"), 0);
+}
+
+TEST_F(RecordFileTest, LockAndFlushNeedAnOpenFileAndReportTheSystemsRefusal) {
+  RecordFile file;
+  EXPECT_EQ(Raised([&] { file.Lock(); }), Expected(103, "I/O error 103"));
+  EXPECT_EQ(Raised([&] { file.Flush(); }), Expected(103, "I/O error 103"));
+  file.OpenForWriting("f", kSize);
+  file.Lock();
+  RecordFile other;
+  other.OpenForWriting("f", kSize);
+  EXPECT_EQ(Raised([&] { other.Lock(); }), Expected(33, "I/O error 33"));
+  support::ScopedFaults faults;
+  support::flushPlan = {.failOnCall = 1, .err = ENOSPC};
+  EXPECT_EQ(Raised([&] { file.Flush(); }), Expected(112, "I/O error 112"));
+  EXPECT_TRUE(file.IsOpen());
+}
+
 }  // namespace

@@ -107,14 +107,14 @@ TEST_F(TestFilePairTest, CreateUnderAnExistingTestEmptiesBothFiles) {
   EXPECT_EQ(Length("math_1"), 0U);
 }
 
-TEST_F(TestFilePairTest, CreateWhoseKeyFileCannotBeMadeKeepsTheQuestionsFileOpenAndEmpty) {
+TEST_F(TestFilePairTest, CreateWhoseKeyFileCannotBeMadeTouchesNeitherFile) {
   WriteWholeFile("math", "old questions");
   std::filesystem::create_directory("math_1");  // a folder where the key file should be
   TestFilePair pair;
   EXPECT_EQ(Raised([&] { pair.Create("math"); }), Expected(5, "File access denied"));
-  EXPECT_TRUE(pair.Questions().IsOpen());
+  EXPECT_FALSE(pair.Questions().IsOpen());
   EXPECT_FALSE(pair.Keys().IsOpen());
-  EXPECT_EQ(ReadWholeFile("math"), "");
+  EXPECT_EQ(ReadWholeFile("math"), "old questions");
   EXPECT_TRUE(std::filesystem::is_directory("math_1"));
 }
 
@@ -447,7 +447,7 @@ TEST_F(TestFilePairTest, AKeyFileThatCouldNotBeCreatedTakesNoQuestionEither) {
   EXPECT_THROW(pair.Create("math"), common::IoError);
   EXPECT_EQ(Raised([&] { pair.Append(TaggedQuestion("0"), TaggedKey("0")); }),
             Expected(5, "File access denied"));
-  EXPECT_EQ(Length("math"), 0U);
+  EXPECT_FALSE(std::filesystem::exists("math")) << "the questions file made for it is gone";
 }
 
 // --- Close ---

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <vector>
 
@@ -570,6 +571,128 @@ TEST_F(Editor, ANewTestNameAsksNothing) {
   EXPECT_TRUE(closer.Seen().empty());
   EXPECT_EQ(driver_.CurrentView(), View::Entry);
 }
+
+// Two teachers in one shared folder: the second editor is told the test is taken, and
+// what the first one wrote is untouched.
+TEST_F(Editor, ASecondEditorOnTheSameTestIsToldItIsOpenElsewhereAndEmptiesNothing) {
+  StartTest("math");
+  driver_.FillQuestion("q", "a", "b", "c");
+  driver_.ChooseOption(2);
+  driver_.ClickNext();
+  const QByteArray questions = ReadWholeFile("math");
+  const QByteArray keys = ReadWholeFile("math_1");
+
+  editor::TForm1 second;
+  second.show();
+  second.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+  EditorDriver secondDriver(second);
+  secondDriver.ChooseNew();
+  support::ModalCloser closer({support::Answer::Click("Да"), support::Answer::Click("OK")});
+  secondDriver.NameTest("math");
+
+  ASSERT_EQ(closer.Seen().size(), 2u);
+  EXPECT_EQ(closer.Seen()[1].text,
+            "Файлы теста «math» открыты в другом редакторе. Закройте тест там или выберите "
+            "другое название.");
+  EXPECT_EQ(closer.Seen()[1].icon, QMessageBox::Critical);
+  EXPECT_EQ(secondDriver.CurrentView(), View::Blank);
+  EXPECT_EQ(ReadWholeFile("math"), questions);
+  EXPECT_EQ(ReadWholeFile("math_1"), keys);
+  second.close();
+
+  form_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  driver_.FillQuestion("q2", "a2", "b2", "c2");
+  driver_.ChooseOption(3);
+  driver_.ClickNext();
+  EXPECT_EQ(ReadWholeFile("math_1"), keys + Slot("c2"));
+}
+
+// A file-size limit reached exactly at a question's end: the next "Далее" is refused in
+// the error box, where the limit's signal would otherwise end the editor without a word.
+TEST_F(Editor, AFileSizeLimitIsShownInTheErrorBoxAndTheTestStaysInStep) {
+  StartTest("limited");
+  for (const char* question : {"q1", "q2"}) {
+    driver_.FillQuestion(question, "a", "b", "c");
+    driver_.ChooseOption(1);
+    driver_.ClickNext();
+  }
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 2 * kQuestionSize;
+  if (saved.rlim_max < limited.rlim_cur) GTEST_SKIP() << "the hard file-size limit is lower";
+  driver_.FillQuestion("q3", "a", "b", "c");
+  driver_.ChooseOption(1);
+  support::ModalCloser closer(QStringLiteral("OK"));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  driver_.ClickNext();
+  setrlimit(RLIMIT_FSIZE, &saved);
+
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "I/O error 223.");
+  EXPECT_EQ(ReadWholeFile("limited").size(), 2 * kQuestionSize);
+  EXPECT_EQ(ReadWholeFile("limited_1"), Slot("a") + Slot("a"));
+  EXPECT_EQ(driver_.Field(1)->text(), "q3") << "the fields keep what was typed";
+}
+
+// A new test's name that reaches into another test says which test and which file.
+struct OtherTestCase {
+  const char* name;
+  QStringList testsThere;  // tests written beforehand, one record each
+  QString newTest;
+  QString question;
+  support::Answer answer;
+};
+
+void PrintTo(const OtherTestCase& c, std::ostream* out) { *out << c.name; }
+
+class EditorOtherTest : public Editor, public testing::WithParamInterface<OtherTestCase> {};
+
+TEST_P(EditorOtherTest, NamesTheTestAndTheFileAndKeepsThemOnNo) {
+  const OtherTestCase& c = GetParam();
+  for (const QString& test : c.testsThere) {
+    ASSERT_TRUE(support::WriteWholeFile(test, QByteArray(kQuestionSize, 'q')));
+    ASSERT_TRUE(support::WriteWholeFile(test + "_1", QByteArray(kKeySize, 'k')));
+  }
+  driver_.ChooseNew();
+  support::ModalCloser closer({c.answer});
+  driver_.NameTest(c.newTest);
+
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, c.question);
+  EXPECT_EQ(closer.Seen().front().defaultButton, "Нет");
+  EXPECT_EQ(driver_.CurrentView(), View::Naming);
+  for (const QString& test : c.testsThere) {
+    EXPECT_EQ(ReadWholeFile(test), QByteArray(kQuestionSize, 'q')) << test.toStdString();
+    EXPECT_EQ(ReadWholeFile(test + "_1"), QByteArray(kKeySize, 'k')) << test.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, EditorOtherTest,
+    testing::Values(
+        OtherTestCase{"KeyFileOfAnother",
+                      {"a"},
+                      "a_1",
+                      "Файл «a_1» — файл правильных ответов теста «a». Если заменить его, тест "
+                      "«a» будет испорчен.\nЗаменить?",
+                      support::Answer::Click("Нет")},
+        OtherTestCase{"QuestionsFileOfAnother",
+                      {"a_1"},
+                      "a",
+                      "Файл «a_1» — файл вопросов теста «a_1». Если заменить его, тест «a_1» "
+                      "будет испорчен.\nЗаменить?",
+                      support::Answer::Press(Qt::Key_Return)},
+        OtherTestCase{"Both",
+                      {"a", "a_1_1"},
+                      "a_1",
+                      "Файл «a_1» — файл правильных ответов теста «a». Если заменить его, тест "
+                      "«a» будет испорчен.\nФайл «a_1_1» — файл вопросов теста «a_1_1». Если "
+                      "заменить его, тест «a_1_1» будет испорчен.\nЗаменить?",
+                      support::Answer::Press(Qt::Key_Escape)}),
+    support::CaseName());
 
 // The entry fields show exactly what a test file can hold.
 struct FieldCase {

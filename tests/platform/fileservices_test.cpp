@@ -2,13 +2,22 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "tests/support/casename.h"
+#include "tests/support/descriptors.h"
 #include "tests/support/files.h"
 #include "tests/support/syscallfaults.h"
 #include "tests/support/tempfolder.h"
@@ -271,6 +280,145 @@ TEST_F(FileServicesTest, FileExistsForFilesAndFoldersOnly) {
                {folder.Path("missing/there"), false},
                {"", false}};
   for (const auto& c : cases) EXPECT_EQ(platform::FileExists(c.name), c.expected) << c.name;
+}
+
+// --- what is not a regular file, and links ---
+
+// Opens on another thread and waits a bounded time, so a call that blocks fails the test
+// instead of hanging it (the blocked thread is left behind).
+platform::OpenResult OpenWithin(const std::string& name, Access access, Disposition disposition) {
+  auto done = std::make_shared<std::promise<platform::OpenResult>>();
+  std::future<platform::OpenResult> result = done->get_future();
+  std::thread([=] { done->set_value(platform::OpenFile(name, access, disposition)); }).detach();
+  if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "opening " << name << " blocked";
+    return {};
+  }
+  return result.get();
+}
+
+// A bound socket under `name`, removed with its folder; the descriptor stays with the test.
+void MakeSocket(const std::string& name) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(name.size(), sizeof address.sun_path);
+  name.copy(address.sun_path, name.size());
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+}
+
+TEST_F(FileServicesTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(folder.Path("fifo").c_str(), 0666), 0);
+  ASSERT_NO_FATAL_FAILURE(MakeSocket(folder.Path("socket")));
+  std::filesystem::create_directory(folder.Path("folder"));
+  std::filesystem::create_symlink("/dev/zero", folder.Path("zero"));
+  const struct {
+    const char* what;
+    std::string name;
+  } cases[] = {{"a FIFO", folder.Path("fifo")},
+               {"a socket", folder.Path("socket")},
+               {"a folder", folder.Path("folder")},
+               {"a device", "/dev/null"},
+               {"a link to a device", folder.Path("zero")}};
+  for (const auto& c : cases) {
+    for (Access access : {Access::ReadOnly, Access::ReadWrite}) {
+      for (Disposition d : {Disposition::OpenExisting, Disposition::OpenAlways}) {
+        if (access == Access::ReadOnly && d != Disposition::OpenExisting) continue;
+        const platform::OpenResult r = OpenWithin(c.name, access, d);
+        EXPECT_EQ(r.error, 5) << c.what << (access == Access::ReadOnly ? " read" : " write");
+        EXPECT_EQ(r.handle, platform::kInvalidHandle) << c.what;
+      }
+    }
+  }
+  EXPECT_EQ(support::OpenDescriptorsTo(folder.Path("fifo")), 0) << "no descriptor kept";
+}
+
+TEST_F(FileServicesTest, AnOpenedFileBlocksAgainForItsTransfers) {
+  const std::string name = folder.Path("f");
+  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+  EXPECT_EQ(fcntl(h, F_GETFL) & O_NONBLOCK, 0);
+  platform::CloseFile(h);
+}
+
+TEST_F(FileServicesTest, AWriterNeverFollowsALinkAReaderDoes) {
+  WriteWholeFile(folder.Path("target"), "target");
+  std::filesystem::create_symlink(folder.Path("target"), folder.Path("link"));
+  std::filesystem::create_symlink(folder.Path("nowhere"), folder.Path("dangling"));
+  for (Disposition d :
+       {Disposition::OpenExisting, Disposition::OpenAlways, Disposition::CreateAlways}) {
+    for (const char* link : {"link", "dangling"}) {
+      const platform::OpenResult r = platform::OpenFile(folder.Path(link), Access::ReadWrite, d);
+      EXPECT_EQ(r.error, 5) << link;
+      EXPECT_EQ(r.handle, platform::kInvalidHandle) << link;
+    }
+  }
+  EXPECT_EQ(ReadWholeFile(folder.Path("target")), "target");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("nowhere")));
+
+  const platform::FileHandle r =
+      OpenOk(folder.Path("link"), Access::ReadOnly, Disposition::OpenExisting);
+  char buffer[6] = {};
+  EXPECT_EQ(platform::ReadFile(r, buffer, 6).bytes, 6U);
+  EXPECT_EQ(std::string(buffer, 6), "target");
+  platform::CloseFile(r);
+}
+
+TEST_F(FileServicesTest, OpeningToWriteSaysWhetherItMadeTheFileAndKeepsWhatItHolds) {
+  const std::string name = folder.Path("f");
+  platform::OpenResult made = platform::OpenFile(name, Access::ReadWrite, Disposition::OpenAlways);
+  EXPECT_TRUE(made.created);
+  platform::WriteFile(made.handle, "kept", 4);
+  platform::CloseFile(made.handle);
+  platform::OpenResult found = platform::OpenFile(name, Access::ReadWrite, Disposition::OpenAlways);
+  EXPECT_EQ(found.error, platform::kNoError);
+  EXPECT_FALSE(found.created);
+  platform::CloseFile(found.handle);
+  EXPECT_EQ(ReadWholeFile(name), "kept");
+}
+
+// flock(2) locks belong to the opening, so two openings in one process exclude each other
+// as two processes do.
+TEST_F(FileServicesTest, ALockExcludesEveryOtherOpeningUntilItsHandleIsClosed) {
+  const std::string name = folder.Path("f");
+  const platform::FileHandle first = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
+  const platform::FileHandle second = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
+  const platform::FileHandle reader = OpenOk(name, Access::ReadOnly, Disposition::OpenExisting);
+  EXPECT_EQ(platform::LockFile(first), platform::kNoError);
+  EXPECT_EQ(platform::LockFile(second), 33);
+  EXPECT_EQ(platform::WriteFile(second, "x", 1).error, platform::kNoError) << "advisory only";
+  platform::CloseFile(first);
+  EXPECT_EQ(platform::LockFile(second), platform::kNoError);
+  platform::CloseFile(second);
+  platform::CloseFile(reader);
+}
+
+TEST_F(FileServicesTest, FlushAndDeleteReportTheSystemsRefusal) {
+  const std::string name = folder.Path("f");
+  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+  EXPECT_EQ(platform::FlushFile(h), platform::kNoError);
+  {
+    support::ScopedFaults faults;
+    support::flushPlan = {.failOnCall = 1, .err = EIO};
+    EXPECT_EQ(platform::FlushFile(h), 1117);
+    support::flushPlan = {.failOnCall = 1, .err = EINTR};
+    EXPECT_EQ(platform::FlushFile(h), platform::kNoError) << "an interrupted flush is made again";
+  }
+  platform::CloseFile(h);
+  EXPECT_EQ(platform::DeleteFile(name), platform::kNoError);
+  EXPECT_FALSE(std::filesystem::exists(name));
+  EXPECT_EQ(platform::DeleteFile(name), 2);
+}
+
+TEST_F(FileServicesTest, OpeningToWriteIgnoresTheFileSizeSignal) {
+  struct sigaction saved {};
+  sigaction(SIGXFSZ, nullptr, &saved);
+  signal(SIGXFSZ, SIG_DFL);
+  platform::CloseFile(OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways));
+  struct sigaction now {};
+  sigaction(SIGXFSZ, nullptr, &now);
+  sigaction(SIGXFSZ, &saved, nullptr);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
 }
 
 }  // namespace

@@ -21,6 +21,12 @@ TEST(SyscallsTest, LiveTableStartsAsTheRealCallsAndCanBeRestored) {
   EXPECT_EQ(live.lseek, real.lseek);
   EXPECT_EQ(live.close, real.close);
   EXPECT_EQ(live.stat, real.stat);
+  EXPECT_EQ(live.fstat, real.fstat);
+  EXPECT_EQ(live.setStatusFlags, real.setStatusFlags);
+  EXPECT_EQ(live.flock, real.flock);
+  EXPECT_EQ(live.fdatasync, real.fdatasync);
+  EXPECT_EQ(live.unlink, real.unlink);
+  EXPECT_EQ(live.sigaction, real.sigaction);
 }
 
 int failingStatCalls = 0;

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrnoCase{ENOSPC, true, 112}, ErrnoCase{EDQUOT, true, 112}, ErrnoCase{ENOMEM, true, 8},
         ErrnoCase{EEXIST, true, 80}, ErrnoCase{EINVAL, true, 87}, ErrnoCase{EILSEQ, true, 123},
         ErrnoCase{EBUSY, true, 170}, ErrnoCase{EFBIG, true, 223}, ErrnoCase{EIO, true, 1117},
-        ErrnoCase{ELOOP, true, 1921},
+        ErrnoCase{ELOOP, true, 1921}, ErrnoCase{ENXIO, true, 5}, ErrnoCase{ENODEV, true, 5},
+        ErrnoCase{EWOULDBLOCK, true, 33},
         // Anything the table does not know: the general failure.
         ErrnoCase{EPIPE, true, 31}, ErrnoCase{ECONNRESET, false, 31}),
     support::CaseName());

@@ -1,6 +1,7 @@
 // The runner's window, driven with real mouse and key events over real test files in a
 // temporary folder: what the student sees, and what the program leaves open.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -491,7 +492,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "File not found"},
         BadNameCase{"missing_folder", [] {}, "nofolder/test", "Invalid filename"},
         BadNameCase{"folder", [] { std::filesystem::create_directory("folder"); }, "folder",
-                    nullptr},
+                    "File access denied"},
+        BadNameCase{"fifo", [] { mkfifo("fifo", 0666); }, "fifo", "File access denied"},
+        BadNameCase{"fifo_as_key",
+                    [] {
+                      std::ofstream("piped").put('x');
+                      mkfifo("piped_1", 0666);
+                    },
+                    "piped", "File access denied"},
+        BadNameCase{"link_to_dev_zero",
+                    [] { std::filesystem::create_symlink("/dev/zero", "zero"); }, "zero",
+                    "File access denied"},
         BadNameCase{"empty_name", [] {}, "", nullptr},
         BadNameCase{"over_long_name", [] {}, std::string(300, 'n'), nullptr}),
     support::CaseName());

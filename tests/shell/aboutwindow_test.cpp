@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include "common/shell/aboutwindow.h"
 #include "tests/support/casename.h"
@@ -66,7 +75,49 @@ TEST_F(AboutWindow, EndsInItsFixedPlaceSizeAndFrame) {
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
-TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInComicSans) {
+// The caption the X server holds for `window` (_NET_WM_NAME), which the window manager shows.
+std::string X11Caption(const QWidget& window) {
+  xcb_connection_t* connection =
+      qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  const auto atom = [connection](const char* name) {
+    const auto length = static_cast<std::uint16_t>(std::strlen(name));
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, length, name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  };
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(connection, 0, id, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024);
+  const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+  if (!reply) return "(no reply)";
+  const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+  return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+}
+
+// Also run under a real window manager (see CMakeLists.txt), whose frame comes after the
+// window is shown and must not make the window larger, and where Qt alone would put the
+// program's name in the empty caption.
+TEST_F(AboutWindow, KeepsItsOuterPlaceAndSizeOnceFramedAndItsCaptionEmpty) {
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
+  QWidget* window = Open();
+  const auto frame = [window] { return window->frameGeometry().size() - window->size(); };
+  if (QGuiApplication::platformName() == "xcb") {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame().isNull(); }, 5000)) << "no frame came";
+  }
+  const QRect outer(300, 200, 281, 237);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() == outer; }, 5000))
+      << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+      << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+  EXPECT_EQ(window->size(), QSize(281, 237) - frame());
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  if (QGuiApplication::platformName() == "xcb") {
+    EXPECT_EQ(X11Caption(*window), "");
+  }
+}
+
+TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInOneFace) {
   ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
   QPlainTextEdit* text = TextOf(Open());
   ASSERT_NE(text, nullptr);
@@ -77,10 +128,20 @@ TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInComicSans) {
   EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_EQ(text->frameShadow(), QFrame::Sunken);
   EXPECT_FALSE(text->isReadOnly());
-  EXPECT_EQ(text->font().family(), "Comic Sans MS");
+  EXPECT_EQ(QFontInfo(text->font()).family(), "DejaVu Sans");
   EXPECT_EQ(text->font().pointSize(), 10);
   EXPECT_FALSE(text->font().bold());
   EXPECT_FALSE(text->font().italic());
+}
+
+TEST_F(AboutWindow, DrawsRussianAndLatinLettersAndDigitsInTheSameFace) {
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
+  const QFont font = TextOf(Open())->font();
+  const QRawFont face = QRawFont::fromFont(font);
+  ASSERT_TRUE(face.isValid());
+  for (const QChar c : QStringLiteral("Версия 1.0.0.0 Quizsmith «OK» — Ёё")) {
+    EXPECT_TRUE(face.supportsCharacter(c)) << QString(c).toStdString();
+  }
 }
 
 struct TextCase {

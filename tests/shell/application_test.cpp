@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -95,16 +99,35 @@ INSTANTIATE_TEST_SUITE_P(
         EscapedFailure{"other", [] { throw 42; }, "Unexpected failure."}),
     support::CaseName());
 
-TEST(PrepareApplication, GivesTheProgramItsVersionIconAndDesktopEntry) {
-  shell::PrepareApplication(support::TestApplication(), "quizsmith");
+const shell::ProgramIdentity kEditorIdentity{{"quizsmith", "The editor."},
+                                             "org.quizsmith.Quizsmith"};
+
+TEST(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass) {
+  shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
   EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0.0.0");
-  EXPECT_EQ(QGuiApplication::desktopFileName(), "quizsmith");
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "org.quizsmith.Quizsmith");
+  EXPECT_EQ(QCoreApplication::applicationName(), "quizsmith");
   const QIcon icon = QApplication::windowIcon();
   QList<int> sizes;
   for (const QSize& size : icon.availableSizes()) sizes << size.width();
   std::sort(sizes.begin(), sizes.end());
   // The larger sizes live only in the installed icon theme.
   EXPECT_EQ(sizes, (QList<int>{16, 24, 32, 48}));
+}
+
+TEST(PrepareApplication, PutsQtsOwnTextsInRussian) {
+  shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
+  QLineEdit field;
+  const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+  QStringList texts;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text();
+  }
+  ASSERT_FALSE(texts.isEmpty());
+  for (const QString& text : texts) {
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[А-Яа-я]"))))
+        << text.toStdString();
+  }
 }
 
 // An object whose own event handling fails, with no guard around it.

@@ -49,4 +49,11 @@ TEST(TextBridge, ATypedTestNameIsItsUtf8FileName) {
   EXPECT_EQ(shell::FileName(QStringLiteral("math 1")), "math 1");
 }
 
+TEST(TextBridge, AFileNameShowsAsTheTestNameTypedForIt) {
+  for (const QString& typed : {QStringLiteral("Образец"), QStringLiteral("dir/тест_1")}) {
+    EXPECT_EQ(shell::TypedName(shell::FileName(typed)), typed);
+  }
+  EXPECT_EQ(shell::TypedName("\xD0\x9E"), QStringLiteral("О"));
+}
+
 }  // namespace

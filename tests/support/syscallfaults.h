@@ -23,7 +23,7 @@ struct FaultPlan {
 };
 
 // Plans for the calls a test may spoil; reset by every ScopedFaults.
-inline FaultPlan openPlan, readPlan, writePlan, truncatePlan, closePlan;
+inline FaultPlan openPlan, readPlan, writePlan, truncatePlan, seekPlan, flushPlan, closePlan;
 
 inline ssize_t Transfer(FaultPlan& plan, ssize_t (*real)(int, void*, size_t), int fd, void* buf,
                         size_t size) {
@@ -61,6 +61,18 @@ inline int FaultyTruncate(int fd, off_t length) {
   return -1;
 }
 
+inline off_t FaultySeek(int fd, off_t offset, int whence) {
+  if (!seekPlan.Spoils()) return platform::RealSyscalls().lseek(fd, offset, whence);
+  errno = seekPlan.err;
+  return -1;
+}
+
+inline int FaultyFlush(int fd) {
+  if (!flushPlan.Spoils()) return platform::RealSyscalls().fdatasync(fd);
+  errno = flushPlan.err;
+  return -1;
+}
+
 // A spoiled close still releases the descriptor, as Linux does.
 inline int FaultyClose(int fd) {
   const int result = platform::RealSyscalls().close(fd);
@@ -74,12 +86,14 @@ inline int FaultyClose(int fd) {
 class ScopedFaults {
  public:
   ScopedFaults() {
-    openPlan = readPlan = writePlan = truncatePlan = closePlan = FaultPlan{};
+    openPlan = readPlan = writePlan = truncatePlan = seekPlan = flushPlan = closePlan = FaultPlan{};
     platform::SystemCalls& table = platform::Syscalls();
     table.open = FaultyOpen;
     table.read = FaultyRead;
     table.write = FaultyWrite;
     table.ftruncate = FaultyTruncate;
+    table.lseek = FaultySeek;
+    table.fdatasync = FaultyFlush;
     table.close = FaultyClose;
   }
   ~ScopedFaults() { platform::Syscalls() = platform::RealSyscalls(); }

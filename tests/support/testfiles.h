@@ -42,16 +42,23 @@ bool SameBytes(const Record& a, const Record& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The bytes of a questions file, or of a key file, holding `questions` in order.
+inline std::string QuestionsFileBytes(const std::vector<TestQuestion>& questions) {
+  std::string bytes;
+  for (const TestQuestion& q : questions) bytes += BytesOf(QuestionRecordOf(q));
+  return bytes;
+}
+
+inline std::string KeyFileBytes(const std::vector<TestQuestion>& questions) {
+  std::string bytes;
+  for (const TestQuestion& q : questions) bytes += BytesOf(KeyRecordOf(q));
+  return bytes;
+}
+
 // Both files of the test `name`, one record pair a question, in order.
 inline void WriteTest(const std::string& name, const std::vector<TestQuestion>& questions) {
-  std::string questionBytes;
-  std::string keyBytes;
-  for (const TestQuestion& q : questions) {
-    questionBytes += BytesOf(QuestionRecordOf(q));
-    keyBytes += BytesOf(KeyRecordOf(q));
-  }
-  WriteWholeFile(name, questionBytes);
-  WriteWholeFile(common::KeyFileName(name), keyBytes);
+  WriteWholeFile(name, QuestionsFileBytes(questions));
+  WriteWholeFile(common::KeyFileName(name), KeyFileBytes(questions));
 }
 
 // A question whose every text carries `tag` ("question 3", "one 3", ...; the key "two 3"),

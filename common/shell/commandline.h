@@ -1,0 +1,39 @@
+// The options both programs take: --help, --version and --folder DIR. They are read
+// before the GUI application exists, so that --help and --version need no display.
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include <QString>
+#include <QStringList>
+
+namespace shell {
+
+// What a program says about itself on --help.
+struct ProgramSummary {
+  const char* command;      // the installed command the texts name
+  const char* description;  // one line, what the program is for
+};
+
+// The options of a run that goes on to the window.
+struct StartOptions {
+  std::optional<QString> folder;  // --folder DIR: the working folder instead of the default
+};
+
+// What the command line asked for: a run, or an answer already given (help, version,
+// refusal) with the exit code the process ends with.
+struct AnsweredExit {
+  int code;
+};
+using CommandLineOutcome = std::variant<StartOptions, AnsweredExit>;
+
+// Reads `arguments`, the program's name first; the texts name `summary.command` instead,
+// whatever link started the program. Help and version go to standard output (exit 0); an
+// unknown option or a stray argument gets a short usage on standard error (exit 2).
+CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSummary& summary);
+
+// The process's arguments as text, the program's name first.
+QStringList ArgumentsOf(int argc, char** argv);
+
+}  // namespace shell

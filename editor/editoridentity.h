@@ -1,0 +1,11 @@
+// What sets the editor apart at start-up: its command, desktop entry and --help line.
+#pragma once
+
+#include "common/shell/runprogram.h"
+
+namespace editor {
+
+inline constexpr shell::ProgramIdentity kIdentity{
+    {"quizsmith", "Quizsmith, the editor of multiple-choice tests."}, "org.quizsmith.Quizsmith"};
+
+}  // namespace editor

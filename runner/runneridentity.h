@@ -1,0 +1,11 @@
+// What sets the runner apart at start-up: its command, desktop entry and --help line.
+#pragma once
+
+#include "common/shell/runprogram.h"
+
+namespace runner {
+
+inline constexpr shell::ProgramIdentity kIdentity{
+    {"quizsmith-test", "Test, the runner of multiple-choice tests."}, "org.quizsmith.Test"};
+
+}  // namespace runner

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "common/shell/commandline.h"
+#include "tests/support/casename.h"
+#include "tests/support/qtprinters.h"
+
+namespace {
+
+const shell::ProgramSummary kSummary{"quizsmith-test", "Test, the runner."};
+
+struct Answer {
+  shell::CommandLineOutcome outcome;
+  std::string out;
+  std::string err;
+};
+
+Answer Read(const QStringList& options) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Answer answer{shell::ReadCommandLine(
+                    QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options, kSummary),
+                {},
+                {}};
+  answer.out = testing::internal::GetCapturedStdout();
+  answer.err = testing::internal::GetCapturedStderr();
+  return answer;
+}
+
+std::optional<int> ExitCodeOf(const shell::CommandLineOutcome& outcome) {
+  if (const auto* answered = std::get_if<shell::AnsweredExit>(&outcome)) return answered->code;
+  return std::nullopt;
+}
+
+struct AnsweredCase {
+  const char* name;
+  QStringList options;
+  const char* firstOutLine;
+};
+
+void PrintTo(const AnsweredCase& answered, std::ostream* out) { *out << answered.name; }
+
+class AnsweredOption : public testing::TestWithParam<AnsweredCase> {};
+
+TEST_P(AnsweredOption, PrintsOnStandardOutputAndEndsWithZero) {
+  const Answer answer = Read(GetParam().options);
+  EXPECT_EQ(ExitCodeOf(answer.outcome), 0);
+  EXPECT_EQ(answer.out.substr(0, answer.out.find('\n')), GetParam().firstOutLine);
+  EXPECT_EQ(answer.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HelpAndVersion, AnsweredOption,
+    testing::Values(AnsweredCase{"help", {"--help"}, "Usage: quizsmith-test [--folder DIR]"},
+                    AnsweredCase{"h", {"-h"}, "Usage: quizsmith-test [--folder DIR]"},
+                    AnsweredCase{"version", {"--version"}, "quizsmith-test 1.0.0.0"},
+                    AnsweredCase{"v", {"-v"}, "quizsmith-test 1.0.0.0"},
+                    AnsweredCase{"helpWinsOverFolder",
+                                 {"--folder", "/tmp", "--help"},
+                                 "Usage: quizsmith-test [--folder DIR]"}),
+    support::CaseName());
+
+TEST(CommandLineHelp, NamesEveryOptionAndWhatTheProgramIs) {
+  const Answer answer = Read({"--help"});
+  for (const char* part : {"Test, the runner.", "--folder DIR", "--help", "--version", "Тесты"}) {
+    EXPECT_NE(answer.out.find(part), std::string::npos) << part;
+  }
+}
+
+struct RefusedCase {
+  const char* name;
+  QStringList options;
+  const char* reason;
+};
+
+void PrintTo(const RefusedCase& refused, std::ostream* out) { *out << refused.name; }
+
+class RefusedCommandLine : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedCommandLine, GivesAShortUsageOnStandardErrorAndEndsWithTwo) {
+  const Answer answer = Read(GetParam().options);
+  EXPECT_EQ(ExitCodeOf(answer.outcome), 2);
+  EXPECT_EQ(answer.out, "");
+  EXPECT_NE(answer.err.find(GetParam().reason), std::string::npos) << answer.err;
+  EXPECT_NE(answer.err.find("Usage: quizsmith-test [--folder DIR]\n"), std::string::npos)
+      << answer.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadOptions, RefusedCommandLine,
+    testing::Values(RefusedCase{"unknownLong", {"--bogus"}, "Unknown option 'bogus'"},
+                    RefusedCase{"unknownShort", {"-x"}, "Unknown option 'x'"},
+                    RefusedCase{"qtOwnOption", {"-platform", "offscreen"}, "Unknown option"},
+                    RefusedCase{
+                        "folderWithoutValue", {"--folder"}, "Missing value after '--folder'"},
+                    RefusedCase{"emptyFolder", {"--folder="}, "--folder needs a folder name"},
+                    RefusedCase{"strayArgument", {"Образец"}, "unexpected argument 'Образец'"}),
+    support::CaseName());
+
+TEST(CommandLineFolder, GoesOnToTheWindowWithTheFolderInEitherSpelling) {
+  for (const QStringList& options :
+       {QStringList{"--folder", "/srv/Тесты"}, QStringList{"--folder=/srv/Тесты"}}) {
+    const Answer answer = Read(options);
+    ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(answer.outcome));
+    EXPECT_EQ(std::get<shell::StartOptions>(answer.outcome).folder, QStringLiteral("/srv/Тесты"));
+    EXPECT_EQ(answer.out + answer.err, "");
+  }
+}
+
+TEST(CommandLineFolder, IsAbsentWithoutTheOption) {
+  const Answer answer = Read({});
+  ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(answer.outcome));
+  EXPECT_FALSE(std::get<shell::StartOptions>(answer.outcome).folder.has_value());
+}
+
+}  // namespace
