@@ -5,24 +5,24 @@
 #include <system_error>
 
 #ifndef QUIZFILE_LOCALEDIR
-#define QUIZFILE_LOCALEDIR "/usr/share/locale"
+#define QUIZFILE_LOCALEDIR "share/locale"  // below the installation's prefix
 #endif
 
 namespace quizfile {
 
 namespace {
 
-// The build tree keeps the catalogue in build/locale beside build/bin, so that a binary
-// run where it was built speaks the language its tests expect; installed, there is no
-// such folder beside bin/ and the system's locale folder holds it.
+// Found from the binary's own place, so that a package moved to another prefix still
+// finds it: installed, bin/../share/locale; in the build tree, build/bin/../locale, so a
+// binary run where it was built speaks the language its tests expect.
 std::string CatalogueFolder() {
   std::error_code error;
   const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const std::filesystem::path beside = binary.parent_path().parent_path() / "locale";
-    if (std::filesystem::exists(beside / "ru" / "LC_MESSAGES" / "quizfile.mo", error)) return beside;
-  }
-  return QUIZFILE_LOCALEDIR;
+  if (error) return "/usr/" QUIZFILE_LOCALEDIR;
+  const std::filesystem::path prefix = binary.parent_path().parent_path();
+  const std::filesystem::path buildTree = prefix / "locale";
+  if (std::filesystem::exists(buildTree / "ru" / "LC_MESSAGES" / "quizfile.mo", error)) return buildTree;
+  return prefix / QUIZFILE_LOCALEDIR;
 }
 
 }  // namespace
