@@ -1,8 +1,8 @@
 #include "platform/fileservices.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -33,7 +33,6 @@ std::string ParentFolder(const std::string& name) {
   if (parentEnd == std::string::npos) return "/";
   return name.substr(0, parentEnd + 1);
 }
-
 
 // Non-blocking, so that a FIFO or a device in place of a test cannot hang the window
 // inside open(2); a writer never follows a link, which could point anywhere.
@@ -115,10 +114,15 @@ bool IsFolder(const std::string& name) {
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition) {
   if (access == Access::ReadWrite) IgnoreFileSizeSignal();
   const int flags = OpenFlags(access);
-  const Opened opened = disposition == Disposition::OpenExisting ? Opened{OpenOnce(name, flags), false}
-                        : disposition == Disposition::CreateNew
-                            ? Opened{OpenOnce(name, flags | O_CREAT | O_EXCL), true}
-                            : OpenOrCreate(name, flags);
+  Opened opened;
+  if (disposition == Disposition::OpenExisting) {
+    opened = {OpenOnce(name, flags), false};
+  } else if (disposition == Disposition::CreateNew) {
+    // O_EXCL refuses any name already taken, a dangling link included.
+    opened = {OpenOnce(name, flags | O_CREAT | O_EXCL), true};
+  } else {
+    opened = OpenOrCreate(name, flags);
+  }
   if (opened.fd < 0) return {kInvalidHandle, OpenError(errno, name, access, disposition), false};
   const WinError refusal = RequireRegularFile(opened.fd);
   if (refusal != kNoError) return Refuse(refusal, opened, name);
@@ -188,15 +192,15 @@ bool FileExists(const std::string& name) {
   return Syscalls().stat(name.c_str(), &info) == 0;
 }
 
-bool NameTaken(const std::string& name) {
-  struct stat info {};
-  return Syscalls().lstat(name.c_str(), &info) == 0;
-}
-
 LengthResult FileLength(FileHandle handle) {
   struct stat info {};
   if (Syscalls().fstat(handle, &info) != 0) return {0, WinErrorFromErrno(errno)};
   return {static_cast<std::uint64_t>(info.st_size), kNoError};
+}
+
+bool NameTaken(const std::string& name) {
+  struct stat info {};
+  return Syscalls().lstat(name.c_str(), &info) == 0;
 }
 
 WinError RenameNoReplace(const std::string& from, const std::string& to) {

@@ -50,7 +50,7 @@ WinError LockFile(FileHandle handle);
 // Puts what was written through the handle, and the file's length, on the disk.
 WinError FlushFile(FileHandle handle);
 
-// Removes the file `name` from its folder.
+// Removes the name `name` from its folder; a link is removed, never what it points to.
 WinError DeleteFile(const std::string& name);
 
 // One system read of up to `size` bytes at the current position.
@@ -58,6 +58,14 @@ TransferResult ReadFile(FileHandle handle, void* buffer, std::uint32_t size);
 
 // One system write of `size` bytes at the current position.
 TransferResult WriteFile(FileHandle handle, const void* buffer, std::uint32_t size);
+
+struct LengthResult {
+  std::uint64_t length = 0;
+  WinError error = kNoError;
+};
+
+// The file's length in bytes, now.
+LengthResult FileLength(FileHandle handle);
 
 // Cuts the file to `length` bytes and puts the position there.
 WinError TruncateFile(FileHandle handle, std::uint64_t length);
@@ -73,14 +81,6 @@ bool IsFolder(const std::string& name);
 
 // Whether anything has the name, a symbolic link (even a dangling one) included.
 bool NameTaken(const std::string& name);
-
-struct LengthResult {
-  std::uint64_t length = 0;
-  WinError error = kNoError;
-};
-
-// The file's length in bytes, now.
-LengthResult FileLength(FileHandle handle);
 
 // Renames `from` to `to`, refused when `to` is taken.
 WinError RenameNoReplace(const std::string& from, const std::string& to);

@@ -26,9 +26,21 @@ int RenamePath(const char* from, const char* to, unsigned int flags) {
 }
 
 const SystemCalls kReal{
-    OpenWithMode, ::read,         ::write, ::ftruncate, ::lseek,  ::close,     StatPath,
-    StatHandle,   SetStatusFlags, ::flock, ::fdatasync, ::unlink, ::sigaction, LstatPath,
-    RenamePath,
+    .open = OpenWithMode,
+    .read = ::read,
+    .write = ::write,
+    .ftruncate = ::ftruncate,
+    .lseek = ::lseek,
+    .close = ::close,
+    .stat = StatPath,
+    .fstat = StatHandle,
+    .setStatusFlags = SetStatusFlags,
+    .flock = ::flock,
+    .fdatasync = ::fdatasync,
+    .unlink = ::unlink,
+    .sigaction = ::sigaction,
+    .lstat = LstatPath,
+    .rename = RenamePath,
 };
 
 }  // namespace

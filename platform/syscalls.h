@@ -23,7 +23,7 @@ struct SystemCalls {
   int (*unlink)(const char* path);
   int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* old);
   int (*lstat)(const char* path, struct stat* info);
-  int (*rename)(const char* from, const char* to, unsigned int flags);  // renameat2
+  int (*rename)(const char* from, const char* to, unsigned int flags);  // renameat2's flags
 };
 
 // The table in use; starts as the real calls.
