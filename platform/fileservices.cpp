@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -31,11 +32,6 @@ std::string ParentFolder(const std::string& name) {
   std::string::size_type parentEnd = name.find_last_not_of('/', slash);
   if (parentEnd == std::string::npos) return "/";
   return name.substr(0, parentEnd + 1);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return Syscalls().stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Non-blocking, so that a FIFO or a device in place of a test cannot hang the window
@@ -110,12 +106,23 @@ OpenResult Refuse(WinError error, const Opened& opened, const std::string& name)
 
 }  // namespace
 
+bool IsFolder(const std::string& name) {
+  struct stat info {};
+  return Syscalls().stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition) {
   if (access == Access::ReadWrite) IgnoreFileSizeSignal();
   const int flags = OpenFlags(access);
-  const Opened opened = disposition == Disposition::OpenExisting
-                            ? Opened{OpenOnce(name, flags), false}
-                            : OpenOrCreate(name, flags);
+  Opened opened;
+  if (disposition == Disposition::OpenExisting) {
+    opened = {OpenOnce(name, flags), false};
+  } else if (disposition == Disposition::CreateNew) {
+    // O_EXCL refuses any name already taken, a dangling link included.
+    opened = {OpenOnce(name, flags | O_CREAT | O_EXCL), true};
+  } else {
+    opened = OpenOrCreate(name, flags);
+  }
   if (opened.fd < 0) return {kInvalidHandle, OpenError(errno, name, access, disposition), false};
   const WinError refusal = RequireRegularFile(opened.fd);
   if (refusal != kNoError) return Refuse(refusal, opened, name);
@@ -183,6 +190,27 @@ WinError CloseFile(FileHandle handle) {
 bool FileExists(const std::string& name) {
   struct stat info {};
   return Syscalls().stat(name.c_str(), &info) == 0;
+}
+
+LengthResult FileLength(FileHandle handle) {
+  struct stat info {};
+  if (Syscalls().fstat(handle, &info) != 0) return {0, WinErrorFromErrno(errno)};
+  return {static_cast<std::uint64_t>(info.st_size), kNoError};
+}
+
+bool NameTaken(const std::string& name) {
+  struct stat info {};
+  return Syscalls().lstat(name.c_str(), &info) == 0;
+}
+
+WinError RenameNoReplace(const std::string& from, const std::string& to) {
+  if (Syscalls().rename(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) return kNoError;
+  return WinErrorFromErrno(errno);
+}
+
+WinError ExchangeNames(const std::string& first, const std::string& second) {
+  if (Syscalls().rename(first.c_str(), second.c_str(), RENAME_EXCHANGE) == 0) return kNoError;
+  return WinErrorFromErrno(errno);
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ enum class Disposition {
   OpenExisting,  // the file must exist
   OpenAlways,    // open it, or create it when missing; what it holds is kept
   CreateAlways,  // as OpenAlways, then cut to length 0
+  CreateNew,     // create it; refused when anything, even a link, has the name
 };
 
 struct OpenResult {
@@ -49,7 +50,7 @@ WinError LockFile(FileHandle handle);
 // Puts what was written through the handle, and the file's length, on the disk.
 WinError FlushFile(FileHandle handle);
 
-// Removes the file `name` from its folder.
+// Removes the name `name` from its folder; a link is removed, never what it points to.
 WinError DeleteFile(const std::string& name);
 
 // One system read of up to `size` bytes at the current position.
@@ -57,6 +58,14 @@ TransferResult ReadFile(FileHandle handle, void* buffer, std::uint32_t size);
 
 // One system write of `size` bytes at the current position.
 TransferResult WriteFile(FileHandle handle, const void* buffer, std::uint32_t size);
+
+struct LengthResult {
+  std::uint64_t length = 0;
+  WinError error = kNoError;
+};
+
+// The file's length in bytes, now.
+LengthResult FileLength(FileHandle handle);
 
 // Cuts the file to `length` bytes and puts the position there.
 WinError TruncateFile(FileHandle handle, std::uint64_t length);
@@ -66,5 +75,17 @@ WinError CloseFile(FileHandle handle);
 
 // Whether something exists under `name`.
 bool FileExists(const std::string& name);
+
+// Whether `name` is a folder, or a link to one.
+bool IsFolder(const std::string& name);
+
+// Whether anything has the name, a symbolic link (even a dangling one) included.
+bool NameTaken(const std::string& name);
+
+// Renames `from` to `to`, refused when `to` is taken.
+WinError RenameNoReplace(const std::string& from, const std::string& to);
+
+// Swaps the two names in one step: each then names what the other named.
+WinError ExchangeNames(const std::string& first, const std::string& second);
 
 }  // namespace platform

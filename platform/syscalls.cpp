@@ -1,6 +1,7 @@
 #include "platform/syscalls.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,9 +18,29 @@ int StatPath(const char* path, struct stat* info) { return ::stat(path, info); }
 
 int StatHandle(int fd, struct stat* info) { return ::fstat(fd, info); }
 
+int LstatPath(const char* path, struct stat* info) { return ::lstat(path, info); }
+
+// Names relative to the current folder, like every other call of the table.
+int RenamePath(const char* from, const char* to, unsigned int flags) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+}
+
 const SystemCalls kReal{
-    OpenWithMode, ::read,         ::write, ::ftruncate, ::lseek,  ::close,     StatPath,
-    StatHandle,   SetStatusFlags, ::flock, ::fdatasync, ::unlink, ::sigaction,
+    .open = OpenWithMode,
+    .read = ::read,
+    .write = ::write,
+    .ftruncate = ::ftruncate,
+    .lseek = ::lseek,
+    .close = ::close,
+    .stat = StatPath,
+    .fstat = StatHandle,
+    .setStatusFlags = SetStatusFlags,
+    .flock = ::flock,
+    .fdatasync = ::fdatasync,
+    .unlink = ::unlink,
+    .sigaction = ::sigaction,
+    .lstat = LstatPath,
+    .rename = RenamePath,
 };
 
 }  // namespace

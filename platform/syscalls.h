@@ -22,6 +22,8 @@ struct SystemCalls {
   int (*fdatasync)(int fd);
   int (*unlink)(const char* path);
   int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* old);
+  int (*lstat)(const char* path, struct stat* info);
+  int (*rename)(const char* from, const char* to, unsigned int flags);  // renameat2's flags
 };
 
 // The table in use; starts as the real calls.

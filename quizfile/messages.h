@@ -1,0 +1,22 @@
+// Translated messages: English in the code, Russian from the installed catalogue.
+#pragma once
+
+#include <libintl.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace quizfile {
+
+inline const char* Tr(const char* english) { return ::gettext(english); }
+
+// Marks a message for the catalogue where it is chosen; Tr translates it where it is used.
+constexpr const char* Marked(const char* english) { return english; }
+
+// Binds the catalogue and takes the user's locale.
+void InitMessages();
+
+// `pattern` with each "{}" replaced by the next argument, in order.
+std::string Format(const char* pattern, std::initializer_list<std::string> arguments);
+
+}  // namespace quizfile

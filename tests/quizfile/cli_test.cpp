@@ -1,0 +1,373 @@
+// quizfile run as a user runs it: exit status, standard output and standard error, and
+// what lands on disk, with real files in a temporary folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "common/cp1251.h"
+#include "tests/support/files.h"
+#include "tests/support/mounts.h"
+#include "tests/quizfile/quizfiletesting.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+using quizfiletesting::RawQuestion;
+using quizfiletesting::ReadTest;
+using quizfiletesting::RunQuizfile;
+using quizfiletesting::Simple;
+using quizfiletesting::WriteTest;
+using support::ReadWholeFile;
+using support::WriteWholeFile;
+
+class QuizfileCommand : public ::testing::Test {
+ protected:
+  quizfiletesting::RunResult Run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    return RunQuizfile(arguments, folder.Path().string(), input);
+  }
+  std::string At(const std::string& name) const { return folder.Path(name); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  support::TempFolder folder;
+};
+
+TEST_F(QuizfileCommand, ShowPrintsEachQuestionItsOptionsAndItsKeyInUtf8) {
+  WriteTest(At("t"), {{common::Cp1251FromUtf8("Столица?"), {"a", "b", "c"}, "b"},
+                      {"Q", {"a", "a", "c"}, "a"},
+                      {"R", {"a", "b", "c"}, "stale"}});
+  const auto result = Run({"show", "t"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "1. Столица?\n   1) a\n   2) b\n   3) c\n   key: 2\n\n"
+            "2. Q\n   1) a\n   2) a\n   3) c\n   key matches options 1 and 2: a\n\n"
+            "3. R\n   1) a\n   2) b\n   3) c\n   key matches no option: stale\n\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(QuizfileCommand, CheckReportsEveryFindingByQuestionNumber) {
+  WriteTest(At("t"), {Simple("1"), {"Q2", {"a", "b", "c"}, "B"}, {"Q3", {"a", "a", "c"}, "a"},
+                      {"", {"a", "", "c\x98"}, "a"}});
+  // A fifth question without its key, then half a question.
+  WriteWholeFile(At("t"), ReadWholeFile(At("t")) + std::string(1024, '\0') + std::string(476, 'x'));
+  const auto result = Run({"check", "t"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "t: question 2: the key matches no option: it can never be answered right\n"
+            "t: question 3: the key matches options 1 and 2: ambiguous\n"
+            "t: question 4: the question is empty\n"
+            "t: question 4: option 2 is empty\n"
+            "t: question 4: option 3 holds the byte 0x98, which Windows-1251 leaves undefined\n"
+            "t: question 5 has no key\n"
+            "t: ends in a partial record of 476 bytes\n");
+}
+
+TEST_F(QuizfileCommand, CheckTellsAMissingKeyFileAndKeysWithoutQuestions) {
+  WriteTest(At("a"), {Simple("1")});
+  std::filesystem::remove(At("a_1"));
+  WriteTest(At("b"), {Simple("1"), Simple("2"), Simple("3")});
+  WriteWholeFile(At("b"), ReadWholeFile(At("b")).substr(0, 1024));
+  WriteTest(At("good"), {Simple("1")});
+  const auto result = Run({"check", "a", "b", "good"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "a_1: the key file is missing\nb_1: keys 2 to 3 have no question\n");
+  EXPECT_EQ(Run({"check", "good"}).status, 0);
+}
+
+TEST_F(QuizfileCommand, AFileThatCannotBeReadIsTroubleInTheProgramsWords) {
+  WriteTest(At("t"), {Simple("1")});
+  std::filesystem::remove(At("t_1"));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"show", "missing"}, "quizfile: missing: File not found\n"},
+      {{"show", "t"}, "quizfile: t_1: File not found\n"},
+      {{"export", "missing"}, "quizfile: missing: File not found\n"},
+      {{"diff", "t", "missing"}, "quizfile: t_1: File not found\n"},
+      {{"check", "missing"}, "quizfile: missing: File not found\n"},
+      {{"import", "missing.json", "--name", "new"}, "quizfile: missing.json: File not found\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const auto result = Run(c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.message);
+  }
+  EXPECT_EQ(Run({"frobnicate"}).status, 2);
+  EXPECT_EQ(Run({"--help"}).status, 0);
+  EXPECT_EQ(Run({"--version"}).out, "quizfile 1.0.0.0\n");
+}
+
+TEST_F(QuizfileCommand, DiffListsChangedAddedAndRemovedQuestions) {
+  WriteTest(At("a"), {Simple("1"), Simple("2"), Simple("3")});
+  WriteTest(At("b"), {Simple("1"), {"Q2", {"a2", "B2", "c2"}, "c2"}});
+  WriteTest(At("c"), {Simple("1"), Simple("2"), Simple("3"), Simple("4")});
+  const auto changed = Run({"diff", "a", "b"});
+  EXPECT_EQ(changed.status, 1);
+  EXPECT_EQ(changed.out,
+            "changed 2: option 2\n  < b2\n  > B2\n"
+            "changed 2: the key\n  < a2\n  > c2\n"
+            "removed 3: Q3\n");
+  EXPECT_EQ(Run({"diff", "a", "c"}).out, "added 4: Q4\n");
+  const auto same = Run({"diff", "a", "a"});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "");
+}
+
+TEST_F(QuizfileCommand, AikenExportOfAStaleKeyWritesNothingUnlessSkipBad) {
+  WriteTest(At("t"), {Simple("1"), {"Q2", {"a", "b", "c"}, "x"}, Simple("3", 3)});
+  const auto refused = Run({"export", "t", "--output", "t.txt"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "t: question 2: the key matches no option\n");
+  EXPECT_FALSE(std::filesystem::exists(At("t.txt")));
+  const auto skipped = Run({"export", "t", "--skip-bad"});
+  EXPECT_EQ(skipped.status, 0);
+  EXPECT_EQ(skipped.out, "Q1\nA) a1\nB) b1\nC) c1\nANSWER: A\n\nQ3\nA) a3\nB) b3\nC) c3\nANSWER: C\n\n");
+  EXPECT_EQ(skipped.err, "t: note: question 2 skipped: the key matches no option\n");
+  // CSV carries the key's own text.
+  EXPECT_EQ(Run({"export", "t", "--format", "csv"}).out,
+            "question,option1,option2,option3,answer\r\nQ1,a1,b1,c1,1\r\nQ2,a,b,c,x\r\nQ3,a3,b3,c3,3\r\n");
+}
+
+TEST_F(QuizfileCommand, ExportRefusesATextTheFormatCannotCarry) {
+  WriteTest(At("t"), {{"two\nlines", {"a", "b", "c"}, "a"}});
+  const auto result = Run({"export", "t", "--format", "aiken"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "t: question 1: Aiken cannot carry a line break\n");
+  EXPECT_EQ(Run({"export", "t", "--format", "gift", "--skip-bad"}).out, "two\\nlines {\n  =a\n  ~b\n  ~c\n}\n\n");
+}
+
+TEST_F(QuizfileCommand, ExportNeverWritesOverTheTestItReads) {
+  WriteTest(At("t"), {Simple("1")});
+  for (const char* output : {"t", "t_1", "./t"}) {
+    SCOPED_TRACE(output);
+    const auto result = Run({"export", "t", "--output", output});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, std::string("quizfile: ") + output + ": is a file of the test being exported\n");
+    EXPECT_EQ(ReadTest(At("t")), std::vector<RawQuestion>{Simple("1")});
+  }
+}
+
+TEST_F(QuizfileCommand, AnOutputThatFillsUpIsDiskFull) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+  WriteTest(At("t"), {Simple("1")});
+  const auto result = Run({"export", "t", "--output", "/dev/full"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "quizfile: /dev/full: Disk full\n");
+}
+
+TEST_F(QuizfileCommand, ExcelCsvHasAByteOrderMarkAndSemicolons) {
+  WriteTest(At("t"), {{common::Cp1251FromUtf8("Да; нет?"), {"a", "b", "c"}, "c"}});
+  EXPECT_EQ(Run({"export", "t", "--format", "csv", "--excel"}).out,
+            "\xEF\xBB\xBFquestion;option1;option2;option3;answer\r\n\"Да; нет?\";a;b;c;3\r\n");
+}
+
+const char kTwoQuestions[] = "Q1\nA) a\nB) b\nC) c\nANSWER: A\n\nQ2\nA) a\nB) b\nC) c\nANSWER: C\n";
+
+TEST_F(QuizfileCommand, ImportWritesThePairAndLeavesNothingElse) {
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  const auto result = Run({"import", "in.txt", "--name", "t"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadTest(At("t")), (std::vector<RawQuestion>{{"Q1", {"a", "b", "c"}, "a"}, {"Q2", {"a", "b", "c"}, "c"}}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt", "t", "t_1"}));
+  EXPECT_EQ(Run({"check", "t"}).status, 0);
+}
+
+TEST_F(QuizfileCommand, ImportFromStandardInputNeedsAFormat) {
+  EXPECT_EQ(Run({"import", "-", "--name", "t"}, kTwoQuestions).status, 2);
+  const auto result = Run({"import", "-", "--name", "t", "--format", "aiken"}, kTwoQuestions);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(ReadTest(At("t")).size(), 2u);
+}
+
+TEST_F(QuizfileCommand, AnyProblemWritesNothingAndSkipBadWritesTheRest) {
+  WriteWholeFile(At("in.txt"), std::string(kTwoQuestions) + "\nQ3\nA) a\nB) b\nANSWER: A\n");
+  const auto refused = Run({"import", "in.txt", "--name", "t"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "in.txt:13: 2 options; a question needs exactly three\nt: nothing written\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"in.txt"});
+  const auto skipped = Run({"import", "in.txt", "--name", "t", "--skip-bad"});
+  EXPECT_EQ(skipped.status, 0);
+  EXPECT_EQ(ReadTest(At("t")).size(), 2u);
+}
+
+TEST_F(QuizfileCommand, AnInputWithoutAFittingQuestionIsNeverAnEmptyTest) {
+  WriteWholeFile(At("empty.json"), "[]");
+  WriteWholeFile(At("bad.txt"), "Q\nA) a\nANSWER: A\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"import", "empty.json", "--name", "t"}, "empty.json: no question found; a test needs at least one\nt: nothing written\n"},
+      {{"import", "bad.txt", "--name", "t", "--skip-bad"}, "bad.txt:1: 1 options; a question needs exactly three\nt: nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    const auto result = Run(c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_FALSE(std::filesystem::exists(At("t")));
+  }
+}
+
+TEST_F(QuizfileCommand, AnExistingTestIsReplacedOnlyWithForce) {
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  for (const char* existing : {"t", "t_1"}) {
+    SCOPED_TRACE(existing);
+    WriteWholeFile(At(existing), "old");
+    const auto refused = Run({"import", "in.txt", "--name", "t"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "quizfile: t: the test exists; --force replaces it\n");
+    EXPECT_EQ(ReadWholeFile(At(existing)), "old");
+    std::filesystem::remove(At(existing));
+  }
+  WriteTest(At("t"), {Simple("old")});
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "t", "--force"}).status, 0);
+  EXPECT_EQ(ReadTest(At("t")).size(), 2u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt", "t", "t_1"}));
+}
+
+TEST_F(QuizfileCommand, ASymbolicLinkIsNeverWrittenThrough) {
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  WriteWholeFile(At("elsewhere"), "precious");
+  std::filesystem::create_symlink(At("elsewhere"), At("t_1"));
+  std::filesystem::create_symlink(At("nowhere"), At("u"));
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "t"}).status, 2);
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "u"}).status, 2);
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "t", "--force"}).status, 0);
+  EXPECT_EQ(ReadWholeFile(At("elsewhere")), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(At("t_1")));
+  EXPECT_EQ(ReadTest(At("t")).size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(At("nowhere")));
+}
+
+TEST_F(QuizfileCommand, AFolderUnderTheNameIsNeverReplaced) {
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  std::filesystem::create_directory(At("t_1"));
+  WriteWholeFile(At("t_1/inside"), "kept");
+  const auto result = Run({"import", "in.txt", "--name", "t", "--force"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "quizfile: t: File access denied\n");
+  EXPECT_EQ(ReadWholeFile(At("t_1/inside")), "kept");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt", "t_1"}));
+}
+
+// Real faults need the right to mount; elsewhere they are skipped with a message.
+TEST_F(QuizfileCommand, AFullDiskLeavesTheOldTestAndNothingElse) {
+  std::filesystem::create_directory(At("small"));
+  const auto disk = support::ScopedMount::SmallDisk(At("small"), "64k");
+  if (!disk.Mounted()) GTEST_SKIP() << "needs the right to mount a tmpfs";
+  WriteTest(At("small/t"), {Simple("old")});
+  std::string many = "[";
+  for (int i = 0; i < 100; ++i) many += std::string(i > 0 ? "," : "") + R"({"question": "Q", "options": ["a", "b", "c"], "answer": 1})";
+  WriteWholeFile(At("many.json"), many + "]");
+  const auto result = Run({"import", "many.json", "--name", "small/t", "--force"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.rfind("quizfile: small/t: ", 0), 0u) << result.err;
+  EXPECT_EQ(ReadTest(At("small/t")), std::vector<RawQuestion>{Simple("old")});
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(At("small"))) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"t", "t_1"}));
+}
+
+TEST_F(QuizfileCommand, AReadOnlyMediumIsFileAccessDeniedAndLeavesNothing) {
+  std::filesystem::create_directory(At("source"));
+  std::filesystem::create_directory(At("view"));
+  const auto view = support::ScopedMount::ReadOnlyView(At("source"), At("view"));
+  if (!view.Mounted()) GTEST_SKIP() << "needs the right to mount a read-only view";
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  const auto result = Run({"import", "in.txt", "--name", "view/t"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "quizfile: view/t: File access denied\n");
+  EXPECT_TRUE(std::filesystem::is_empty(At("source")));
+}
+
+TEST_F(QuizfileCommand, AFolderThatCannotBeWrittenLeavesNothingAndTheOldTestUntouched) {
+  if (geteuid() == 0) {
+    // Root writes anywhere; a read-only folder is made with an unwritable name instead.
+    WriteWholeFile(At("in.txt"), kTwoQuestions);
+    const auto result = Run({"import", "in.txt", "--name", "no/such/folder/t"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quizfile: no/such/folder/t: Invalid filename\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"in.txt"});
+    return;
+  }
+  std::filesystem::create_directory(At("ro"));
+  WriteTest(At("ro/t"), {Simple("old")});
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  chmod(At("ro").c_str(), 0500);
+  const auto result = Run({"import", "in.txt", "--name", "ro/t", "--force"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "quizfile: ro/t: File access denied\n");
+  EXPECT_EQ(ReadTest(At("ro/t")).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The example of each format in the man page, by the extension that names the format.
+std::vector<std::pair<std::string, std::string>> ManPageExamples() {
+  const std::map<std::string, std::string> extensions = {
+      {"Aiken", ".txt"}, {"GIFT", ".gift"}, {"CSV", ".csv"}, {"JSON", ".json"}};
+  std::istringstream page(ReadWholeFile(std::string(QUIZ_SOURCE_DIR) + "/quizfile/quizfile.1"));
+  std::vector<std::pair<std::string, std::string>> examples;
+  std::string line, extension;
+  bool inExample = false;
+  while (std::getline(page, line)) {
+    if (line.rfind(".SS ", 0) == 0) extension = extensions.count(line.substr(4)) ? extensions.at(line.substr(4)) : "";
+    if (line.rfind(".SH ", 0) == 0) extension.clear();
+    if (line == ".RS" && !extension.empty()) {
+      inExample = true;
+      examples.emplace_back(extension, "");
+    } else if (line == ".RE") {
+      inExample = false;
+    } else if (inExample) {
+      examples.back().second += line + "\n";
+    }
+  }
+  return examples;
+}
+
+TEST(QuizfileManPage, EachFormatsExampleImports) {
+  const auto examples = ManPageExamples();
+  ASSERT_EQ(examples.size(), 4u);
+  for (const auto& [extension, text] : examples) {
+    SCOPED_TRACE(extension);
+    support::TempFolder folder;
+    WriteWholeFile(folder.Path("example" + extension), text);
+    const auto result = RunQuizfile({"import", "example" + extension, "--name", "t", "--keep-unanswerable"},
+                                    folder.Path().string());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(ReadTest(folder.Path("t")).empty());
+  }
+}
+
+TEST(QuizfileMessages, AreRussianUnderARussianLanguage) {
+  support::TempFolder folder;
+  quizfiletesting::WriteTest(folder.Path("t"), {{"Q", {"a", "b", "c"}, "x"}});
+  const std::vector<std::string> russian = {"LC_ALL=C.UTF-8", "LANGUAGE=ru"};
+  const auto check = RunQuizfile({"check", "t"}, folder.Path().string(), "", russian);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "t: вопрос 1: ключ не совпадает ни с одним вариантом: верно ответить невозможно\n");
+  // The file layer's own words stay those of the programs.
+  EXPECT_EQ(RunQuizfile({"show", "missing"}, folder.Path().string(), "", russian).err,
+            "quizfile: missing: File not found\n");
+  EXPECT_EQ(RunQuizfile({"check", "t"}, folder.Path().string(), "", {"LC_ALL=C.UTF-8"}).out,
+            "t: question 1: the key matches no option: it can never be answered right\n");
+}
+
+}  // namespace

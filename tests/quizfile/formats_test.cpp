@@ -1,0 +1,206 @@
+// Each format's reader and the checker together, over a table of inputs: the questions
+// that come out, or the messages with their line numbers.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/support/casename.h"
+#include "common/cp1251.h"
+#include "quizfile/fitter.h"
+#include "quizfile/format.h"
+#include "tests/quizfile/quizfiletesting.h"
+
+namespace {
+
+using quizfile::FitOptions;
+using quizfile::FormatName;
+using quizfiletesting::RawQuestion;
+
+std::string W(const std::string& utf8) { return common::Cp1251FromUtf8(utf8); }
+
+RawQuestion Raw(const std::string& question, const std::array<std::string, 3>& options, int right) {
+  return {W(question), {W(options[0]), W(options[1]), W(options[2])},
+          W(options[static_cast<std::size_t>(right - 1)])};
+}
+
+struct Imported {
+  std::vector<RawQuestion> questions;
+  std::string messages;
+};
+
+Imported ImportText(FormatName format, const std::string& text, const FitOptions& fit) {
+  std::istringstream in(text);
+  std::ostringstream messages;
+  quizfile::Report report("in", messages);
+  Imported imported;
+  quizfile::MakeReader(format)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
+    const auto fitted = quizfile::Fit(question, fit, report);
+    if (!fitted) return;
+    const common::QuestionRecord& q = fitted->question;
+    imported.questions.push_back({q.Question.Text(),
+                                  {q.Answer1.Text(), q.Answer2.Text(), q.Answer3.Text()},
+                                  fitted->key.CorrectAnswer.Text()});
+  });
+  imported.messages = messages.str();
+  return imported;
+}
+
+struct FormatCase {
+  const char* name;
+  FormatName format;
+  std::string input;
+  std::vector<RawQuestion> questions;
+  std::string messages;
+  FitOptions fit{};
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class FormatTable : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTable, GivesTheQuestionsOrTheMessages) {
+  const FormatCase& c = GetParam();
+  const Imported imported = ImportText(c.format, c.input, c.fit);
+  EXPECT_EQ(imported.messages, c.messages);
+  EXPECT_EQ(imported.questions, c.questions);
+}
+
+const std::string kLong(256, 'x');
+
+const FormatCase kAikenCases[] = {
+    {"two questions, a byte-order mark, Windows line ends, both option styles", FormatName::Aiken,
+     "\xEF\xBB\xBF" "Сколько будет 2+2?\r\nA) 3\r\nB) 4\r\nC) 5\r\nANSWER: B\r\n\r\n"
+     "Столица?\nA. Москва\nB. Тверь\nC. Псков\nANSWER: A\n",
+     {Raw("Сколько будет 2+2?", {"3", "4", "5"}, 2), Raw("Столица?", {"Москва", "Тверь", "Псков"}, 1)},
+     ""},
+    {"two options", FormatName::Aiken, "Q\nA) a\nB) b\nANSWER: A\n\nR\nA) a\nB) b\nC) c\nANSWER: C\n",
+     {Raw("R", {"a", "b", "c"}, 3)}, "in:1: 2 options; a question needs exactly three\n"},
+    {"four options", FormatName::Aiken, "\n\nQ\nA) a\nB) b\nC) c\nD) d\nANSWER: D\n", {},
+     "in:3: 4 options; a question needs exactly three\n"},
+    {"no answer line", FormatName::Aiken, "Q\nA) a\nB) b\nC) c\n\nR\nA) a\nB) b\nC) c\nANSWER: B\n",
+     {Raw("R", {"a", "b", "c"}, 2)}, "in:1: no ANSWER line\n"},
+    {"answer naming no option", FormatName::Aiken, "Q\nA) a\nB) b\nC) c\nANSWER: D\n", {},
+     "in:1: \"ANSWER: D\" names no option\n"},
+    {"a stray line", FormatName::Aiken, "Q\nA) a\nmore text\nB) b\nC) c\nANSWER: A\n", {},
+     "in:1: \"more text\" is neither an option nor the ANSWER line\n"},
+    {"a text too long", FormatName::Aiken, kLong + "\nA) a\nB) b\nC) c\nANSWER: A\n", {},
+     "in:1: the question is 256 bytes long in Windows-1251; at most 255 fit\n"},
+    {"a character Windows-1251 lacks", FormatName::Aiken, "Q\nA) a\nB) да ✓\nC) c\nANSWER: A\n", {},
+     "in:1: option 2: the character ✓ (U+2713) at column 4 is not in Windows-1251\n"},
+    {"a character Windows-1251 lacks, replaced", FormatName::Aiken,
+     "Q\nA) a\nB) да ✓\nC) c\nANSWER: B\n", {Raw("Q", {"a", "да ?", "c"}, 2)}, "",
+     {.keepUnanswerable = false, .replaceUnmappable = true}},
+    {"an empty option is a note", FormatName::Aiken, "Q\nA) a\nB)\nC) c\nANSWER: A\n",
+     {Raw("Q", {"a", "", "c"}, 1)}, "in:1: note: option 2 is empty\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Aiken, FormatTable, ::testing::ValuesIn(kAikenCases), support::CaseName());
+
+const FormatCase kGiftCases[] = {
+    {"multiple choice with title, comment, feedback, format tag and escapes", FormatName::Gift,
+     "// a comment\n::Q1::[html]Сколько \\= 2\\{x\\}? {\n  ~3 # no\n  =4\n  ~a\\~b\\:c\\\\d\\nz\n}\n",
+     {Raw("Сколько = 2{x}?", {"3", "4", "a~b:c\\d\nz"}, 2)},
+     "in:2: note: title dropped\nin:2: note: feedback after # dropped\n"},
+    {"on one line, two questions", FormatName::Gift, "A? {=a ~b ~c}\n\n\nB? {~a ~b =c}\n",
+     {Raw("A?", {"a", "b", "c"}, 1), Raw("B?", {"a", "b", "c"}, 3)}, ""},
+    {"true false", FormatName::Gift, "Sky is blue {T}\n\nGrass is red {FALSE}\n", {},
+     "in:1: a true/false question: not a single-answer question with three options\n"
+     "in:3: a true/false question: not a single-answer question with three options\n"},
+    {"short answer", FormatName::Gift, "Name? {=Ann =Anna}\n", {},
+     "in:1: a short-answer question: not a single-answer question with three options\n"},
+    {"numeric", FormatName::Gift, "How much? {#3:1}\n", {},
+     "in:1: a numeric question: not a single-answer question with three options\n"},
+    {"matching", FormatName::Gift, "Match {\n=a -> 1\n=b -> 2\n=c -> 3\n}\n", {},
+     "in:1: a matching question: not a single-answer question with three options\n"},
+    {"essay", FormatName::Gift, "Write about summer {}\n", {},
+     "in:1: an essay: not a single-answer question with three options\n"},
+    {"several right answers", FormatName::Gift, "Pick {=a =b ~c}\n", {},
+     "in:1: a question with several right answers: not a single-answer question with three options\n"},
+    {"weights", FormatName::Gift, "Pick {~%50%a ~%50%b ~%-100%c}\n", {},
+     "in:1: a question with weights: not a single-answer question with three options\n"},
+    {"missing word", FormatName::Gift, "Moscow is {=the capital ~a town ~a river} of Russia\n", {},
+     "in:1: a missing-word question (text after the answers): not a single-answer question with "
+     "three options\n"},
+    {"no right answer", FormatName::Gift, "Pick {~a ~b ~c}\n", {}, "in:1: no right answer (=)\n"},
+    {"every kind in one file", FormatName::Gift,
+     "// a bank\n$CATEGORY: geography\n\n::MC::Capital? {=Moscow ~Tver ~Pskov}\n\n"
+     "::TF::Sky is blue {T}\n\n::SA::Name? {=Ann =Anna}\n\n::Num::How much? {#3:1}\n\n"
+     "::Match::Match {\n=a -> 1\n=b -> 2\n=c -> 3\n}\n\n::Essay::Write {}\n\n"
+     "::Several::Pick {=a =b ~c}\n\n::Weights::Pick {~%50%a ~%50%b ~%-100%c}\n\n"
+     "::Word::Moscow is {=the capital ~a town ~a river} of Russia\n",
+     {Raw("Capital?", {"Moscow", "Tver", "Pskov"}, 1)},
+     "in:2: note: category dropped\n"
+     "in:4: note: title dropped\n"
+     "in:6: note: title dropped\nin:6: a true/false question: not a single-answer question with three options\n"
+     "in:8: note: title dropped\nin:8: a short-answer question: not a single-answer question with three options\n"
+     "in:10: note: title dropped\nin:10: a numeric question: not a single-answer question with three options\n"
+     "in:12: note: title dropped\nin:12: a matching question: not a single-answer question with three options\n"
+     "in:18: note: title dropped\nin:18: an essay: not a single-answer question with three options\n"
+     "in:20: note: title dropped\nin:20: a question with several right answers: not a single-answer question with three options\n"
+     "in:22: note: title dropped\nin:22: a question with weights: not a single-answer question with three options\n"
+     "in:24: note: title dropped\nin:24: a missing-word question (text after the answers): not a single-answer question with three options\n"},
+    {"two options", FormatName::Gift, "Pick {=a ~b}\n", {},
+     "in:1: 2 options; a question needs exactly three\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Gift, FormatTable, ::testing::ValuesIn(kGiftCases), support::CaseName());
+
+const FormatCase kCsvCases[] = {
+    {"commas, quotes, a line break in quotes, a typed answer", FormatName::Csv,
+     "question,option1,option2,option3,answer\n"
+     "\"Say \"\"hi\"\"\",a,\"b,c\",d,2\n"
+     "\"two\nlines\",x,y,z,z\n",
+     {Raw("Say \"hi\"", {"a", "b,c", "d"}, 2), Raw("two\nlines", {"x", "y", "z"}, 3)}, ""},
+    {"a spreadsheet: semicolons and a byte-order mark", FormatName::Csv,
+     "\xEF\xBB\xBFquestion;option1;option2;option3;answer\r\nСтолица?;Москва;Тверь;Псков;1\r\n",
+     {Raw("Столица?", {"Москва", "Тверь", "Псков"}, 1)}, ""},
+    {"tabs", FormatName::Csv, "question\toption1\toption2\toption3\tanswer\nQ\ta\tb\tc\t3\n",
+     {Raw("Q", {"a", "b", "c"}, 3)}, ""},
+    {"Windows-1251 from a Russian spreadsheet", FormatName::Csv,
+     "question;option1;option2;option3;answer\r\n" + W("Столица?;Москва;Тверь;Псков;Тверь") + "\r\n",
+     {Raw("Столица?", {"Москва", "Тверь", "Псков"}, 2)}, "in: note: not UTF-8; read as Windows-1251\n"},
+    {"a typed answer with a typo", FormatName::Csv,
+     "question,option1,option2,option3,answer\nQ,a,b,c,d\nR,a,b,c,1\n", {Raw("R", {"a", "b", "c"}, 1)},
+     "in:2: the key \"d\" matches no option\n"},
+    {"a stale key kept", FormatName::Csv, "question,option1,option2,option3,answer\nQ,a,b,c,d\n",
+     {{"Q", {"a", "b", "c"}, "d"}}, "", {.keepUnanswerable = true, .replaceUnmappable = false}},
+    {"a numbered answer whose text another option shares", FormatName::Csv,
+     "question,option1,option2,option3,answer\nQ,a,a,c,2\n", {},
+     "in:2: the key \"a\" matches options 1 and 2, not one\n"},
+    {"a numbered answer shared, kept", FormatName::Csv, "question,option1,option2,option3,answer\nQ,a,a,c,2\n",
+     {{"Q", {"a", "a", "c"}, "a"}}, "", {.keepUnanswerable = true, .replaceUnmappable = false}},
+    {"an answer matching two options", FormatName::Csv,
+     "question,option1,option2,option3,answer\nQ,a,a,c,a\n", {},
+     "in:2: the key \"a\" matches options 1 and 2, not one\n"},
+    {"too few fields and no answer", FormatName::Csv,
+     "question,option1,option2,option3,answer\nQ,a,b,c\nR,a,b,c,\n", {},
+     "in:2: 4 fields; a line needs five\nin:3: no answer\n"},
+    {"no header", FormatName::Csv, "Q,a,b,c,1\n", {Raw("Q", {"a", "b", "c"}, 1)},
+     "in:1: the first line is not the header question,option1,option2,option3,answer\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Csv, FormatTable, ::testing::ValuesIn(kCsvCases), support::CaseName());
+
+const FormatCase kJsonCases[] = {
+    {"an answer and a key", FormatName::Json,
+     "[\n  {\"question\": \"Столица?\", \"options\": [\"Москва\", \"Тверь\", \"Псков\"], \"answer\": 1},\n"
+     "  {\"question\": \"Q\", \"options\": [\"a\", \"b\", \"c\"], \"key\": \"c\"}\n]\n",
+     {Raw("Столица?", {"Москва", "Тверь", "Псков"}, 1), Raw("Q", {"a", "b", "c"}, 3)}, ""},
+    {"an answer out of range, on its line", FormatName::Json,
+     "[\n  {\"question\": \"Q\", \"options\": [\"a\", \"b\", \"c\"], \"answer\": 1},\n\n"
+     "  {\"question\": \"R\", \"options\": [\"a\", \"b\", \"c\"], \"answer\": 4}\n]\n",
+     {Raw("Q", {"a", "b", "c"}, 1)}, "in:4: the answer must be 1, 2 or 3\n"},
+    {"a missing field and an unknown one", FormatName::Json,
+     "[{\"question\": \"Q\", \"choices\": [\"a\"], \"answer\": 1}]", {},
+     "in:1: unknown field \"choices\"\nin:1: no \"options\"\n"},
+    {"two options", FormatName::Json, "[{\"question\": \"Q\", \"options\": [\"a\", \"b\"], \"answer\": 1}]",
+     {}, "in:1: 2 options; a question needs exactly three\n"},
+    {"not an array", FormatName::Json, "{\"question\": \"Q\"}", {},
+     "in:1: the text is not an array of questions\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Json, FormatTable, ::testing::ValuesIn(kJsonCases), support::CaseName());
+
+TEST(JsonFormat, BrokenTextIsReportedWithItsLine) {
+  const Imported imported = ImportText(
+      FormatName::Json, "[\n{\"question\": \"Q\", \"options\": [\"a\", \"b\", \"c\"], \"answer\": 1},\n{\"question\": ]\n", {});
+  EXPECT_EQ(imported.messages.rfind("in:3: not valid JSON: ", 0), 0u) << imported.messages;
+}
+
+}  // namespace

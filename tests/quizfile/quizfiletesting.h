@@ -1,0 +1,45 @@
+// Helpers of the quizfile tests: tests written on disk from Windows-1251 texts, read
+// back, and the quizfile binary run as a user runs it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/records.h"
+
+namespace quizfiletesting {
+
+// One question as the files hold it: Windows-1251 texts and the key's own text.
+struct RawQuestion {
+  std::string question;
+  std::array<std::string, 3> options;
+  std::string key;
+
+  bool operator==(const RawQuestion&) const = default;
+};
+
+// A test of these questions, written whole with every unused slot byte zero.
+void WriteTest(const std::string& testName, const std::vector<RawQuestion>& questions);
+
+// The questions of a test, read to the end of the shorter file.
+std::vector<RawQuestion> ReadTest(const std::string& testName);
+
+// Whether every slot of both files has only zeros after its text.
+bool UnusedBytesAreZero(const std::string& testName);
+
+// The three-option question "Q<tag>" whose key is option `right` (1-based).
+RawQuestion Simple(const std::string& tag, int right = 1);
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs build/bin/quizfile with `arguments` in `folder`, `input` on standard input, the
+// locale C.UTF-8 unless `environment` ("NAME=value" entries) says otherwise.
+RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::string& folder,
+                      const std::string& input = "", const std::vector<std::string>& environment = {});
+
+}  // namespace quizfiletesting
