@@ -3,14 +3,13 @@
 // pair that a failed undo has left out of step.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "common/othertestfiles.h"
 #include "common/testfilepair.h"
 #include "tests/support/casename.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/files.h"
 #include "tests/support/raised.h"
 #include "tests/support/syscallfaults.h"
@@ -232,16 +232,12 @@ TEST_F(SharedFolderTest, AnEditorInAnotherProcessIsRefusedToo) {
   TestFilePair first;
   first.Create("math");
   AppendTagged(first, 0, 1);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const std::optional<std::int32_t> code = support::RunInChild([] {
     TestFilePair second;
-    const auto raised = Raised([&] { second.Create("math"); });
-    _exit(raised && raised->first == 33 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process got no 33";
+    const support::Failure raised = Raised([&] { second.Create("math"); });
+    return raised ? raised->first : 0;
+  });
+  EXPECT_EQ(code, 33) << "the other process got no 33";
   ExpectTaggedTest("math", 1);
 }
 

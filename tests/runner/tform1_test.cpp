@@ -26,6 +26,7 @@
 #include "tests/support/guitestmain.h"
 #include "tests/support/paintcounter.h"
 #include "tests/support/qtprinters.h"
+#include "tests/support/raised.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/testfiles.h"
 
@@ -449,14 +450,13 @@ void PrintTo(const BadNameCase& c, std::ostream* out) { *out << c.what; }
 class BadNameTest : public RunnerWindowTest, public ::testing::WithParamInterface<BadNameCase> {
  protected:
   std::string FileLayerMessage() {
-    try {
-      common::TestFilePair pair;
-      pair.Open(GetParam().name);
-    } catch (const common::IoError& error) {
-      return error.Message();
+    const support::Failure raised =
+        support::Raised([this] { common::TestFilePair().Open(GetParam().name); });
+    if (!raised) {
+      ADD_FAILURE() << "the name opened";
+      return {};
     }
-    ADD_FAILURE() << "the name opened";
-    return {};
+    return raised->second;
   }
 };
 

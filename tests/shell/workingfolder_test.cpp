@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include "common/shell/installlayout.h"
 #include "common/shell/runprogram.h"
@@ -54,14 +53,15 @@ TEST(InstallLayout, TheTestProgramItselfIsNotInstalled) {
 class ShippedFiles : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(support::WriteWholeFile(data_.filePath("info.txt"), "shipped"));
-    ASSERT_TRUE(support::WriteWholeFile(data_.filePath("Образец"), "questions"));
-    ASSERT_TRUE(support::WriteWholeFile(data_.filePath("Образец_1"), "keys"));
+    ASSERT_TRUE(support::WriteWholeFile(Shipped("info.txt"), "shipped"));
+    ASSERT_TRUE(support::WriteWholeFile(Shipped("Образец"), "questions"));
+    ASSERT_TRUE(support::WriteWholeFile(Shipped("Образец_1"), "keys"));
   }
-  std::optional<QString> data() const { return data_.path(); }
+  std::optional<QString> data() const { return QString::fromStdString(data_.Path().string()); }
+  QString Shipped(const char* name) const { return QString::fromStdString(data_.Path(name)); }
 
   support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
-  QTemporaryDir data_;
+  support::TempFolder data_;
 };
 
 TEST_F(ShippedFiles, TheCurrentFolderWinsOverTheShippedOne) {
@@ -71,7 +71,7 @@ TEST_F(ShippedFiles, TheCurrentFolderWinsOverTheShippedOne) {
 }
 
 TEST_F(ShippedFiles, AFileMissingHereComesFromTheShippedFolder) {
-  EXPECT_EQ(shell::CurrentOrShippedFile("info.txt", data()), data_.filePath("info.txt"));
+  EXPECT_EQ(shell::CurrentOrShippedFile("info.txt", data()), Shipped("info.txt"));
 }
 
 TEST_F(ShippedFiles, AFileMissingInBothIsLookedForHere) {

@@ -1,4 +1,5 @@
-// Runs a check in a child process, to change what only a child should: its limits.
+// Runs a check in a child process: to change what only a child should (its limits), or to
+// be a second process beside this one.
 #pragma once
 
 #include <sys/wait.h>
