@@ -14,6 +14,7 @@
 
 #include "common/ioerror.h"
 #include "common/testfilepair.h"
+#include "tests/support/testfiles.h"
 
 extern char** environ;
 
@@ -40,19 +41,11 @@ bool TailIsZero(const common::TextSlot& slot) {
 }  // namespace
 
 void WriteTest(const std::string& testName, const std::vector<RawQuestion>& questions) {
-  common::TestFilePair pair;
-  pair.Create(testName);
-  for (const RawQuestion& raw : questions) {
-    common::QuestionRecord question{};
-    common::AnswerKeyRecord key{};
-    question.Question.Store(raw.question);
-    question.Answer1.Store(raw.options[0]);
-    question.Answer2.Store(raw.options[1]);
-    question.Answer3.Store(raw.options[2]);
-    key.CorrectAnswer.Store(raw.key);
-    pair.Append(question, key);
+  std::vector<support::TestQuestion> stored;
+  for (const RawQuestion& q : questions) {
+    stored.push_back({q.question, q.options[0], q.options[1], q.options[2], q.key});
   }
-  pair.Close();
+  support::WriteTest(testName, stored);
 }
 
 std::vector<RawQuestion> ReadTest(const std::string& testName) {

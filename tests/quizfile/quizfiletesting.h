@@ -19,7 +19,7 @@ struct RawQuestion {
   bool operator==(const RawQuestion&) const = default;
 };
 
-// A test of these questions, written whole with every unused slot byte zero.
+// A test of these questions, set down by support::WriteTest (unused slot bytes zero).
 void WriteTest(const std::string& testName, const std::vector<RawQuestion>& questions);
 
 // The questions of a test, read to the end of the shorter file.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,13 @@ inline std::string KeyFileBytes(const std::vector<TestQuestion>& questions) {
   return bytes;
 }
 
-// Both files of the test `name`, one record pair a question, in order.
+// Both files of the test `name`, one record pair a question, in order, every unused slot
+// byte zero. A fixture that could not be set down throws, so no test runs on a wrong one.
 inline void WriteTest(const std::string& name, const std::vector<TestQuestion>& questions) {
-  WriteWholeFile(name, QuestionsFileBytes(questions));
-  WriteWholeFile(common::KeyFileName(name), KeyFileBytes(questions));
+  if (!WriteWholeFile(name, QuestionsFileBytes(questions)) ||
+      !WriteWholeFile(common::KeyFileName(name), KeyFileBytes(questions))) {
+    throw std::runtime_error("cannot write the test " + name);
+  }
 }
 
 // A question whose every text carries `tag` ("question 3", "one 3", ...; the key "two 3"),
