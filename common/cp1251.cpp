@@ -52,7 +52,25 @@ constexpr std::array<Encoding, 127> SortedEncodings() {
 
 constexpr std::array<Encoding, 127> kEncodings = SortedEncodings();
 
-std::optional<char> ByteOf(char32_t character) {
+unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+
+void AppendUtf8(char32_t character, std::string& out) {
+  if (character < 0x80) {
+    out.push_back(static_cast<char>(character));
+  } else if (character < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (character >> 6)));
+    out.push_back(static_cast<char>(0x80 | (character & 0x3F)));
+  } else {
+    // Every character of the code page lies below U+10000.
+    out.push_back(static_cast<char>(0xE0 | (character >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (character & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::optional<char> Cp1251ByteOf(char32_t character) {
   if (character < 0x80) return static_cast<char>(character);
   const auto* found = std::lower_bound(
       kEncodings.begin(), kEncodings.end(), character,
@@ -61,16 +79,10 @@ std::optional<char> ByteOf(char32_t character) {
   return static_cast<char>(found->byte);
 }
 
-unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
-
-struct Decoded {
-  char32_t character;
-  std::size_t length;  // 0: `s` does not start with a well-formed sequence
-};
-
-// The character that starts `s`. Overlong forms, surrogates and cut sequences are not
-// well-formed, so a character the code page lacks is told apart from broken input.
-Decoded DecodeUtf8(std::string_view s) {
+// Overlong forms, surrogates and cut sequences are not well-formed, so a character the
+// code page lacks is told apart from broken input.
+Utf8Character DecodeUtf8(std::string_view s) {
+  if (s.empty()) return {};
   const unsigned char lead = Byte(s, 0);
   if (lead < 0x80) return {lead, 1};
   std::size_t length = 0;
@@ -91,41 +103,25 @@ Decoded DecodeUtf8(std::string_view s) {
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xF4) high = 0x8F;
   } else {
-    return {0, 0};
+    return {};
   }
-  if (s.size() < length) return {0, 0};
+  if (s.size() < length) return {};
   for (std::size_t i = 1; i < length; ++i) {
     const unsigned char next = Byte(s, i);
-    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return {0, 0};
+    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return {};
     character = (character << 6) | (next & 0x3FU);
   }
   return {character, length};
 }
-
-void AppendUtf8(char32_t character, std::string& out) {
-  if (character < 0x80) {
-    out.push_back(static_cast<char>(character));
-  } else if (character < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (character >> 6)));
-    out.push_back(static_cast<char>(0x80 | (character & 0x3F)));
-  } else {
-    // Every character of the code page lies below U+10000.
-    out.push_back(static_cast<char>(0xE0 | (character >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (character & 0x3F)));
-  }
-}
-
-}  // namespace
 
 // What the code page lacks becomes '?', one per character; a broken byte likewise.
 std::string Cp1251FromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
-    const Decoded decoded = DecodeUtf8(utf8);
+    const Utf8Character decoded = DecodeUtf8(utf8);
     const std::optional<char> byte =
-        decoded.length == 0 ? std::nullopt : ByteOf(decoded.character);
+        decoded.length == 0 ? std::nullopt : Cp1251ByteOf(decoded.character);
     out.push_back(byte.value_or('?'));
     utf8.remove_prefix(decoded.length == 0 ? 1 : decoded.length);
   }

@@ -1,5 +1,6 @@
-// Windows-1251 to UTF-8 and back for whole tests: one table, built once from the file
-// layer's conversion, so a million questions do not cost a million conversions set up.
+// Windows-1251 to UTF-8 and back for whole tests, over the file layer's conversion: export
+// copies each byte's UTF-8 from a table worked out once; import says which character the
+// code page lacks and where.
 #pragma once
 
 #include <cstddef>

@@ -94,3 +94,49 @@ TEST(Cp1251Test, LongTextsPassWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DecodeCase {
+  const char* what;
+  std::string utf8;
+  char32_t character;
+  std::size_t length;  // 0: no well-formed sequence starts the text
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.what; }
+
+class DecodeUtf8Test : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeUtf8Test, GivesTheFirstCharacterAndItsLength) {
+  const DecodeCase& c = GetParam();
+  const common::Utf8Character decoded = common::DecodeUtf8(c.utf8);
+  EXPECT_EQ(decoded.length, c.length);
+  if (c.length != 0) {
+    EXPECT_EQ(decoded.character, c.character);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeUtf8Test,
+    ::testing::Values(DecodeCase{"one byte", "Az", U'A', 1},
+                      DecodeCase{"two bytes", "дz", U'д', 2},
+                      DecodeCase{"three bytes", "€", U'€', 3},
+                      DecodeCase{"four bytes", "😀", U'😀', 4},
+                      DecodeCase{"empty", "", 0, 0},
+                      DecodeCase{"a stray continuation byte", "\x80", 0, 0},
+                      DecodeCase{"a cut sequence", "\xE2\x82", 0, 0},
+                      DecodeCase{"an overlong form", "\xC0\xAF", 0, 0},
+                      DecodeCase{"a surrogate", "\xED\xA0\x80", 0, 0}),
+    support::CaseName());
+
+TEST(Cp1251ByteOfTest, FindsWhatTheCodePageHasAndNothingElse) {
+  EXPECT_EQ(common::Cp1251ByteOf(U'a'), 'a');
+  EXPECT_EQ(common::Cp1251ByteOf(U'д'), '\xE4');
+  EXPECT_EQ(common::Cp1251ByteOf(U'№'), '\xB9');
+  EXPECT_EQ(common::Cp1251ByteOf(U'中'), std::nullopt);
+  // The stand-in for the undefined byte 0x98 is not a character of the code page.
+  EXPECT_EQ(common::Cp1251ByteOf(U'\uFFFD'), std::nullopt);
+}
+
+}  // namespace
