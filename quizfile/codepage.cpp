@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,11 +13,25 @@
 namespace quizfile {
 namespace {
 
-// One character's UTF-8, padded to four bytes so that it is copied in one move.
-struct Utf8Character {
+// One character's UTF-8 (never more than three bytes for Windows-1251) with its length
+// in the fourth byte, as one word: a single load and store copy it, the next character
+// overwrites what is past this one.
+using Utf8Character = std::uint32_t;
+constexpr std::size_t kLongestCharacter = 3;
+
+Utf8Character Packed(const std::string& character) {
   std::array<char, 4> bytes{};
-  std::uint8_t length = 0;
-};
+  std::copy(character.begin(), character.end(), bytes.begin());
+  bytes[kLongestCharacter] = static_cast<char>(character.size());
+  Utf8Character packed = 0;
+  std::memcpy(&packed, bytes.data(), sizeof packed);
+  return packed;
+}
+
+std::size_t LengthOf(Utf8Character packed) {
+  if constexpr (std::endian::native == std::endian::little) return packed >> 24;
+  return packed & 0xFFU;
+}
 
 struct Tables {
   std::array<std::string, 256> utf8;
@@ -70,9 +85,7 @@ const Tables& TheTables() {
       built.utf8[static_cast<std::size_t>(b)] = common::Utf8FromCp1251(std::string_view(&byte, 1));
       char32_t codePoint = 0;
       const std::string& character = built.utf8[static_cast<std::size_t>(b)];
-      Utf8Character& fixed = built.utf8Characters[static_cast<std::size_t>(b)];
-      fixed.length = static_cast<std::uint8_t>(character.size());
-      std::copy(character.begin(), character.end(), fixed.bytes.begin());
+      built.utf8Characters[static_cast<std::size_t>(b)] = Packed(character);
       if (b != 0x98 && DecodeOne(character, codePoint) == character.size()) {
         built.cp1251.emplace(codePoint, byte);
       }
@@ -91,14 +104,14 @@ std::string ToUtf8(std::string_view cp1251) {
 }
 
 void AppendUtf8(std::string& out, std::string_view cp1251) {
-  const Tables& tables = TheTables();
+  const std::array<Utf8Character, 256>& characters = TheTables().utf8Characters;
   const std::size_t start = out.size();
-  out.resize(start + cp1251.size() * 3 + 1);
+  out.resize(start + cp1251.size() * kLongestCharacter + 1);
   char* end = out.data() + start;
-  for (char c : cp1251) {
-    const Utf8Character& character = tables.utf8Characters[static_cast<unsigned char>(c)];
-    std::memcpy(end, character.bytes.data(), sizeof character.bytes);
-    end += character.length;
+  for (const char c : cp1251) {
+    const Utf8Character character = characters[static_cast<unsigned char>(c)];
+    std::memcpy(end, &character, sizeof character);
+    end += LengthOf(character);
   }
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
