@@ -17,12 +17,11 @@ namespace {
 // in the fourth byte, as one word: a single load and store copy it, the next character
 // overwrites what is past this one.
 using Utf8Character = std::uint32_t;
-constexpr std::size_t kLongestCharacter = 3;
 
 Utf8Character Packed(const std::string& character) {
   std::array<char, 4> bytes{};
   std::copy(character.begin(), character.end(), bytes.begin());
-  bytes[kLongestCharacter] = static_cast<char>(character.size());
+  bytes.back() = static_cast<char>(character.size());
   Utf8Character packed = 0;
   std::memcpy(&packed, bytes.data(), sizeof packed);
   return packed;
@@ -104,16 +103,20 @@ std::string ToUtf8(std::string_view cp1251) {
 }
 
 void AppendUtf8(std::string& out, std::string_view cp1251) {
-  const std::array<Utf8Character, 256>& characters = TheTables().utf8Characters;
   const std::size_t start = out.size();
-  out.resize(start + cp1251.size() * kLongestCharacter + 1);
-  char* end = out.data() + start;
+  out.resize(start + Utf8Room(cp1251.size()));
+  char* end = PutUtf8(out.data() + start, cp1251);
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+char* PutUtf8(char* at, std::string_view cp1251) {
+  const std::array<Utf8Character, 256>& characters = TheTables().utf8Characters;
   for (const char c : cp1251) {
     const Utf8Character character = characters[static_cast<unsigned char>(c)];
-    std::memcpy(end, &character, sizeof character);
-    end += LengthOf(character);
+    std::memcpy(at, &character, sizeof character);
+    at += LengthOf(character);
   }
-  out.resize(static_cast<std::size_t>(end - out.data()));
+  return at;
 }
 
 Encoded ToCp1251(std::string_view utf8) {
