@@ -109,8 +109,10 @@ void AppendUtf8(std::string& out, std::string_view cp1251) {
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
+// Unrolled because the loop's own counting was a third of the work for each byte.
 char* PutUtf8(char* at, std::string_view cp1251) {
   const std::array<Utf8Character, 256>& characters = TheTables().utf8Characters;
+#pragma GCC unroll 4
   for (const char c : cp1251) {
     const Utf8Character character = characters[static_cast<unsigned char>(c)];
     std::memcpy(at, &character, sizeof character);
