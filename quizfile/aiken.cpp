@@ -1,5 +1,7 @@
 #include "quizfile/aiken.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "quizfile/codepage.h"
@@ -38,6 +40,18 @@ struct Pending {
   std::string letters;
   bool open = false;
 };
+
+// The most a question's text can come to: its texts' UTF-8 and what stands around them.
+std::size_t MostBytes(const StoredQuestion& question) {
+  std::size_t room = Utf8Room(question.question.size()) + 1;
+  for (std::string_view option : question.options) room += std::string_view("A) \n").size() + Utf8Room(option.size());
+  return room + std::string_view("ANSWER: A\n\n").size();
+}
+
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
 
 }  // namespace
 
@@ -92,24 +106,27 @@ std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& questi
   return std::nullopt;
 }
 
+// Written in place into a buffer that only grows: a million questions are written, and
+// checking for room at every character cost more than converting them.
 void AikenWriter::Write(std::ostream& out, const StoredQuestion& question) {
-  text_.clear();
-  AppendUtf8(text_, question.question);
-  text_ += '\n';
+  text_.resize(std::max(text_.size(), MostBytes(question)));
+  char* const begin = text_.data();
+  char* at = PutUtf8(begin, question.question);
+  *at++ = '\n';
   char letter = 'A';
   for (std::string_view option : question.options) {
-    text_ += letter++;
-    text_ += ')';
+    *at++ = letter++;
+    *at++ = ')';
     if (!option.empty()) {
-      text_ += ' ';
-      AppendUtf8(text_, option);
+      *at++ = ' ';
+      at = PutUtf8(at, option);
     }
-    text_ += '\n';
+    *at++ = '\n';
   }
-  text_ += "ANSWER: ";
-  text_ += static_cast<char>('A' + question.answer - 1);
-  text_ += "\n\n";
-  out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  at = Put(at, "ANSWER: ");
+  *at++ = static_cast<char>('A' + question.answer - 1);
+  at = Put(at, "\n\n");
+  out.write(begin, at - begin);
 }
 
 }  // namespace quizfile

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,13 +12,26 @@
 namespace quizfile {
 namespace {
 
-// One character's UTF-8, padded to four bytes so that it is copied in one move.
-struct PaddedUtf8 {
-  std::array<char, 4> bytes{};
-  std::uint8_t length = 0;
-};
+// One character's UTF-8 (never more than three bytes for Windows-1251) with its length
+// in the fourth byte, as one word: a single load and store copy it, the next character
+// overwrites what is past this one.
+using PackedUtf8 = std::uint32_t;
 
-using Utf8Table = std::array<PaddedUtf8, 256>;
+PackedUtf8 Packed(const std::string& character) {
+  std::array<char, 4> bytes{};
+  std::copy(character.begin(), character.end(), bytes.begin());
+  bytes.back() = static_cast<char>(character.size());
+  PackedUtf8 packed = 0;
+  std::memcpy(&packed, bytes.data(), sizeof packed);
+  return packed;
+}
+
+std::size_t LengthOf(PackedUtf8 packed) {
+  if constexpr (std::endian::native == std::endian::little) return packed >> 24;
+  return packed & 0xFFU;
+}
+
+using Utf8Table = std::array<PackedUtf8, 256>;
 
 // Each byte's UTF-8 as the file layer converts it, worked out once.
 const Utf8Table& TheUtf8Table() {
@@ -25,10 +39,8 @@ const Utf8Table& TheUtf8Table() {
     Utf8Table built;
     for (int b = 0; b < 256; ++b) {
       const char byte = static_cast<char>(b);
-      const std::string character = common::Utf8FromCp1251(std::string_view(&byte, 1));
-      PaddedUtf8& fixed = built[static_cast<std::size_t>(b)];
-      fixed.length = static_cast<std::uint8_t>(character.size());
-      std::copy(character.begin(), character.end(), fixed.bytes.begin());
+      built[static_cast<std::size_t>(b)] =
+          Packed(common::Utf8FromCp1251(std::string_view(&byte, 1)));
     }
     return built;
   }();
@@ -44,16 +56,22 @@ std::string ToUtf8(std::string_view cp1251) {
 }
 
 void AppendUtf8(std::string& out, std::string_view cp1251) {
-  const Utf8Table& table = TheUtf8Table();
   const std::size_t start = out.size();
-  out.resize(start + cp1251.size() * 3 + 1);
-  char* end = out.data() + start;
-  for (char c : cp1251) {
-    const PaddedUtf8& character = table[static_cast<unsigned char>(c)];
-    std::memcpy(end, character.bytes.data(), sizeof character.bytes);
-    end += character.length;
-  }
+  out.resize(start + Utf8Room(cp1251.size()));
+  char* end = PutUtf8(out.data() + start, cp1251);
   out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+// Unrolled because the loop's own counting was a third of the work for each byte.
+char* PutUtf8(char* at, std::string_view cp1251) {
+  const Utf8Table& table = TheUtf8Table();
+#pragma GCC unroll 4
+  for (const char c : cp1251) {
+    const PackedUtf8 character = table[static_cast<unsigned char>(c)];
+    std::memcpy(at, &character, sizeof character);
+    at += LengthOf(character);
+  }
+  return at;
 }
 
 Encoded ToCp1251(std::string_view utf8) {

@@ -16,6 +16,13 @@ std::string ToUtf8(std::string_view cp1251);
 // The same, appended to `out`.
 void AppendUtf8(std::string& out, std::string_view cp1251);
 
+// The room PutUtf8 needs for `bytes` Windows-1251 bytes: three bytes of UTF-8 each at
+// most, and one more because every character is stored as four bytes.
+constexpr std::size_t Utf8Room(std::size_t bytes) { return bytes * 3 + 1; }
+
+// The same, written at `at`, which has Utf8Room of the text; the end of what was written.
+char* PutUtf8(char* at, std::string_view cp1251);
+
 struct Unmappable {
   std::string character;  // its UTF-8 bytes
   std::size_t column = 0; // 1-based, in characters

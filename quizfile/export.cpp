@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "common/testfilepair.h"
+#include "quizfile/blockoutput.h"
 #include "quizfile/commands.h"
 #include "quizfile/keymatch.h"
 #include "quizfile/messages.h"
@@ -73,15 +74,18 @@ void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter&
   const common::QuestionRecord* question = nullptr;
   const common::AnswerKeyRecord* key = nullptr;
   auto skipped = pass.skipped.begin();
-  writer.Begin(out);
+  BlockOutput block(out);
+  std::ostream blocked(&block);
+  writer.Begin(blocked);
   for (std::uint64_t number = 1; pair.Next(question, key); ++number) {
     if (skipped != pass.skipped.end() && *skipped == number) {
       ++skipped;
       continue;
     }
-    writer.Write(out, Stored(*question, *key));
+    writer.Write(blocked, Stored(*question, *key));
   }
-  writer.End(out);
+  writer.End(blocked);
+  block.Finish();
 }
 
 // Opening the output empties it, which would destroy the test being read.
