@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/records.h"
-#include "common/testfilepair.h"
+#include "testfiles/records.h"
+#include "testfiles/testfilepair.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
   }
   const std::size_t count = std::strtoull(argv[1], nullptr, 10);
   std::ofstream questions(argv[2], std::ios::binary | std::ios::trunc);
-  std::ofstream keys(common::KeyFileName(argv[2]), std::ios::binary | std::ios::trunc);
-  std::vector<common::QuestionRecord> questionBlock(kBlock);
-  std::vector<common::AnswerKeyRecord> keyBlock(kBlock);
+  std::ofstream keys(testfiles::KeyFileName(argv[2]), std::ios::binary | std::ios::trunc);
+  std::vector<testfiles::QuestionRecord> questionBlock(kBlock);
+  std::vector<testfiles::AnswerKeyRecord> keyBlock(kBlock);
   for (std::size_t done = 0; done < count;) {
     const std::size_t n = std::min(kBlock, count - done);
     for (std::size_t i = 0; i < n; ++i) {
@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
       questionBlock[i].Answer3.Store("\xF2\xF0\xE8 " + number);
       keyBlock[i].CorrectAnswer = questionBlock[i].Answer2;
     }
-    Append(questions, questionBlock.data(), n * sizeof(common::QuestionRecord));
-    Append(keys, keyBlock.data(), n * sizeof(common::AnswerKeyRecord));
+    Append(questions, questionBlock.data(), n * sizeof(testfiles::QuestionRecord));
+    Append(keys, keyBlock.data(), n * sizeof(testfiles::AnswerKeyRecord));
     done += n;
   }
   questions.close();

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "common/shell/runprogram.h"
+#include "shell/runprogram.h"
 #include "editor/editoridentity.h"
 #include "editor/tform1.h"
 #include "runner/runneridentity.h"

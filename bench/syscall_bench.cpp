@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "common/ioerror.h"
-#include "common/testfilepair.h"
+#include "testfiles/ioerror.h"
+#include "testfiles/testfilepair.h"
 
 namespace {
 
 int Append(const std::string& name, long count) {
-  common::TestFilePair pair;
+  testfiles::TestFilePair pair;
   pair.Create(name);
-  common::QuestionRecord question{};
-  common::AnswerKeyRecord key{};
+  testfiles::QuestionRecord question{};
+  testfiles::AnswerKeyRecord key{};
   for (long i = 0; i < count; ++i) {
     const std::string tag = std::to_string(i);
     question.Question.Store("Question " + tag);
@@ -32,10 +32,10 @@ int Append(const std::string& name, long count) {
 }
 
 int Read(const std::string& name) {
-  common::TestFilePair pair;
+  testfiles::TestFilePair pair;
   pair.Open(name);
-  common::QuestionRecord question{};
-  common::AnswerKeyRecord key{};
+  testfiles::QuestionRecord question{};
+  testfiles::AnswerKeyRecord key{};
   long count = 0;
   try {
     for (;;) {
@@ -46,8 +46,8 @@ int Read(const std::string& name) {
       }
       ++count;
     }
-  } catch (const common::IoError& e) {
-    if (e.Code() != common::kReadBeyondEnd) throw;
+  } catch (const testfiles::IoError& e) {
+    if (e.Code() != testfiles::kReadBeyondEnd) throw;
   }
   pair.Close();
   std::printf("read %ld\n", count);
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   try {
     if (mode == "append" && argc == 4) return Append(argv[2], std::strtol(argv[3], nullptr, 10));
     if (mode == "read" && argc == 3) return Read(argv[2]);
-  } catch (const common::IoError& e) {
+  } catch (const testfiles::IoError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }

@@ -1,6 +1,6 @@
 #include "editor/cp1251validator.h"
 
-#include "common/shell/textbridge.h"
+#include "shell/textbridge.h"
 
 namespace editor {
 

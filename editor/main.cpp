@@ -1,4 +1,4 @@
-#include "common/shell/runprogram.h"
+#include "shell/runprogram.h"
 #include "editor/editoridentity.h"
 #include "editor/tform1.h"
 

@@ -12,14 +12,14 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "common/ioerror.h"
-#include "common/othertestfiles.h"
-#include "common/shell/aboutwindow.h"
-#include "common/shell/commonlook.h"
-#include "common/shell/exitprogram.h"
-#include "common/shell/handler.h"
-#include "common/shell/questionbox.h"
-#include "common/shell/textbridge.h"
+#include "testfiles/ioerror.h"
+#include "testfiles/othertestfiles.h"
+#include "shell/aboutwindow.h"
+#include "shell/commonlook.h"
+#include "shell/exitprogram.h"
+#include "shell/handler.h"
+#include "shell/questionbox.h"
+#include "shell/textbridge.h"
 #include "editor/cp1251validator.h"
 #include "ui_editor.h"
 
@@ -28,16 +28,16 @@ namespace {
 
 constexpr QSize kClientSize(485, 266);
 
-void StoreField(common::TextSlot& slot, const QString& text) { slot.Store(shell::SlotBytes(text)); }
+void StoreField(testfiles::TextSlot& slot, const QString& text) { slot.Store(shell::SlotBytes(text)); }
 
 // A file of the new test that is a file of another test says so by name, since
 // replacing it spoils that other test.
 QString ReplaceQuestion(const std::string& testName) {
-  const std::vector<common::OtherTestFile> others = common::FilesOfOtherTests(testName);
+  const std::vector<testfiles::OtherTestFile> others = testfiles::FilesOfOtherTests(testName);
   if (others.empty()) return QStringLiteral("Тест с таким названием уже существует. Заменить его?");
   QStringList lines;
-  for (const common::OtherTestFile& other : others) {
-    const QString kind = other.kind == common::TestFileKind::Key
+  for (const testfiles::OtherTestFile& other : others) {
+    const QString kind = other.kind == testfiles::TestFileKind::Key
                              ? QStringLiteral("файл правильных ответов")
                              : QStringLiteral("файл вопросов");
     lines << QStringLiteral(
@@ -73,7 +73,7 @@ TForm1::~TForm1() = default;
 void TForm1::LimitEntryFields() {
   auto* validator = new Cp1251Validator(this);
   for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) {
-    field->setMaxLength(static_cast<int>(common::TextSlot::kCapacity));
+    field->setMaxLength(static_cast<int>(testfiles::TextSlot::kCapacity));
     field->setValidator(validator);
   }
 }
@@ -92,7 +92,7 @@ void TForm1::Button3Click() {
   const std::string testName = shell::FileName(ui_->Edit5->text());
   // Asked before anything changes, so "Нет" leaves the window and the files as they were;
   // replacing a test empties both of its files.
-  if (common::TestFilesExist(testName) &&
+  if (testfiles::TestFilesExist(testName) &&
       !shell::ShowQuestionBox(this, ReplaceQuestion(testName))) {
     return;
   }
@@ -106,8 +106,8 @@ void TForm1::Button3Click() {
 void TForm1::CreatePair(const std::string& testName) {
   try {
     pair_.Create(testName);
-  } catch (const common::IoError& error) {
-    if (error.Code() != common::kLockViolation) throw;
+  } catch (const testfiles::IoError& error) {
+    if (error.Code() != testfiles::kLockViolation) throw;
     throw std::runtime_error(
         QStringLiteral("Файлы теста «%1» открыты в другом редакторе. Закройте тест там или "
                        "выберите другое название.")

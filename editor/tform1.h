@@ -7,8 +7,8 @@
 #include <QMainWindow>
 #include <QSize>
 
-#include "common/records.h"
-#include "common/testfilepair.h"
+#include "testfiles/records.h"
+#include "testfiles/testfilepair.h"
 
 namespace Ui {
 class EditorForm;
@@ -48,9 +48,9 @@ class TForm1 : public QMainWindow {
 
   std::unique_ptr<Ui::EditorForm> ui_;
   QSize builtSize_;
-  common::TestFilePair pair_;
-  common::QuestionRecord CurrentQuestion{};
-  common::AnswerKeyRecord CurrentKey{};
+  testfiles::TestFilePair pair_;
+  testfiles::QuestionRecord CurrentQuestion{};
+  testfiles::AnswerKeyRecord CurrentKey{};
 };
 
 }  // namespace editor

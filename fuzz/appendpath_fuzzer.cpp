@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "common/ioerror.h"
-#include "common/testfilepair.h"
+#include "testfiles/ioerror.h"
+#include "testfiles/testfilepair.h"
 #include "fuzz/fuzzing.h"
 #include "platform/syscalls.h"
 
@@ -96,7 +96,7 @@ struct OnDisk {
   std::string questions;
   std::string keys;
 
-  static OnDisk Read() { return {ReadFile(TestName()), ReadFile(common::KeyFileName(TestName()))}; }
+  static OnDisk Read() { return {ReadFile(TestName()), ReadFile(testfiles::KeyFileName(TestName()))}; }
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -110,25 +110,25 @@ void CheckInStep(const Model& model) {
 }
 
 bool IsAppendFailure(std::int32_t code) {
-  return code == 1117 || code == 112 || code == common::kDiskFull || code == common::kFilesOutOfStep;
+  return code == 1117 || code == 112 || code == testfiles::kDiskFull || code == testfiles::kFilesOutOfStep;
 }
 
 // Whether the append succeeded.
-bool Append(common::TestFilePair& pair, Model& model, int tag) {
-  common::QuestionRecord question{};
-  common::AnswerKeyRecord key{};
+bool Append(testfiles::TestFilePair& pair, Model& model, int tag) {
+  testfiles::QuestionRecord question{};
+  testfiles::AnswerKeyRecord key{};
   question.Question.Store("question " + std::to_string(tag));
   question.Answer1.Store("one " + std::to_string(tag));
   key.CorrectAnswer.Store("one " + std::to_string(tag));
   const OnDisk before = OnDisk::Read();
   try {
     pair.Append(question, key);
-  } catch (const common::IoError& error) {
+  } catch (const testfiles::IoError& error) {
     Require(IsAppendFailure(error.Code()), "a failure an append can have");
     const OnDisk after = OnDisk::Read();
     Require(StartsWith(after.questions, model.questions), "questions appended before are kept");
     Require(StartsWith(after.keys, model.keys), "keys appended before are kept");
-    if (error.Code() == common::kFilesOutOfStep) {
+    if (error.Code() == testfiles::kFilesOutOfStep) {
       Require(StartsWith(before.questions, after.questions) && StartsWith(before.keys, after.keys),
               "a refusal writes nothing, at most it cuts back");
     }
@@ -140,11 +140,11 @@ bool Append(common::TestFilePair& pair, Model& model, int tag) {
   return true;
 }
 
-void Create(common::TestFilePair& pair, Model& model) {
+void Create(testfiles::TestFilePair& pair, Model& model) {
   model = Model{};
   try {
     pair.Create(TestName());
-  } catch (const common::IoError& error) {
+  } catch (const testfiles::IoError& error) {
     Require(error.Code() == 1117, "only a refused cut fails a create here");
     return;
   }
@@ -168,7 +168,7 @@ class ScopedFaults {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  common::TestFilePair pair;
+  testfiles::TestFilePair pair;
   Model model;
   pair.Create(TestName());
   int tag = 0;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "quizfile/fitter.h"
-#include "quizfile/format.h"
-#include "quizfile/keymatch.h"
+#include "quizfile/model/fitter.h"
+#include "quizfile/formats/format.h"
+#include "quizfile/model/keymatch.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/cp1251.h"
-#include "common/ioerror.h"
-#include "common/testfilepair.h"
+#include "testfiles/cp1251.h"
+#include "testfiles/ioerror.h"
+#include "testfiles/testfilepair.h"
 #include "fuzz/fuzzing.h"
 
 namespace {
@@ -28,13 +28,13 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 // The bytes converted to UTF-8 and back: all of them, but the one undefined byte
 // comes back as '?', since its replacement character has no place in the code page.
 void CheckConversions(const std::string& text) {
-  const std::string utf8 = common::Utf8FromCp1251(text);
+  const std::string utf8 = testfiles::Utf8FromCp1251(text);
   std::string expected = text;
   std::replace(expected.begin(), expected.end(), '\x98', '?');
-  Require(common::Cp1251FromUtf8(utf8) == expected, "a round trip through UTF-8");
+  Require(testfiles::Cp1251FromUtf8(utf8) == expected, "a round trip through UTF-8");
 }
 
-void CheckSlot(const common::TextSlot& slot) {
+void CheckSlot(const testfiles::TextSlot& slot) {
   const std::string text = slot.Text();
   Require(text.size() == slot.bytes[0], "a text as long as its length byte");
   CheckConversions(text);
@@ -52,28 +52,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view questions = rest.substr(0, questionsLength);
   const std::string_view keys = rest.substr(questionsLength);
   WriteFile(TestName(), questions);
-  WriteFile(common::KeyFileName(TestName()), keys);
+  WriteFile(testfiles::KeyFileName(TestName()), keys);
 
   // Arbitrary bytes taken as UTF-8: never more characters out than bytes in.
-  Require(common::Cp1251FromUtf8(rest).size() <= rest.size(), "one byte at most per input byte");
+  Require(testfiles::Cp1251FromUtf8(rest).size() <= rest.size(), "one byte at most per input byte");
 
-  common::TestFilePair pair;
+  testfiles::TestFilePair pair;
   pair.Open(TestName());
-  common::QuestionRecord question{};
-  common::AnswerKeyRecord key{};
+  testfiles::QuestionRecord question{};
+  testfiles::AnswerKeyRecord key{};
   std::size_t delivered = 0;
   try {
     for (;;) {
       pair.ReadNext(question, key);
       ++delivered;
-      for (const common::TextSlot* slot :
+      for (const testfiles::TextSlot* slot :
            {&question.Question, &question.Answer1, &question.Answer2, &question.Answer3}) {
         CheckSlot(*slot);
       }
       CheckSlot(key.CorrectAnswer);
     }
-  } catch (const common::IoError& e) {
-    Require(e.Code() == common::kReadBeyondEnd, "only the end of a file stops the reading");
+  } catch (const testfiles::IoError& e) {
+    Require(e.Code() == testfiles::kReadBeyondEnd, "only the end of a file stops the reading");
   }
   const std::size_t whole = std::min(questions.size() / sizeof question, keys.size() / sizeof key);
   Require(delivered == whole, "every matched pair of whole records delivered");

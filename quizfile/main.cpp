@@ -3,9 +3,9 @@
 
 #include <iostream>
 
-#include "quizfile/commands.h"
-#include "quizfile/messages.h"
-#include "quizfile/trouble.h"
+#include "quizfile/commands/commands.h"
+#include "quizfile/messages/messages.h"
+#include "quizfile/messages/trouble.h"
 
 #ifndef QUIZFILE_VERSION
 #define QUIZFILE_VERSION "0"

@@ -1,4 +1,4 @@
-#include "common/shell/runprogram.h"
+#include "shell/runprogram.h"
 #include "runner/runneridentity.h"
 #include "runner/tform1.h"
 

@@ -1,7 +1,7 @@
 // What sets the runner apart at start-up: its command, desktop entry and --help line.
 #pragma once
 
-#include "common/shell/runprogram.h"
+#include "shell/runprogram.h"
 
 namespace runner {
 

@@ -7,12 +7,12 @@
 #include <QMenuBar>
 #include <exception>
 
-#include "common/shell/aboutwindow.h"
-#include "common/shell/commonlook.h"
-#include "common/shell/exitprogram.h"
-#include "common/shell/handler.h"
-#include "common/shell/messagebox.h"
-#include "common/shell/textbridge.h"
+#include "shell/aboutwindow.h"
+#include "shell/commonlook.h"
+#include "shell/exitprogram.h"
+#include "shell/handler.h"
+#include "shell/messagebox.h"
+#include "shell/textbridge.h"
 #include "ui_runner.h"
 
 namespace runner {

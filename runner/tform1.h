@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "common/records.h"
-#include "common/testfilepair.h"
+#include "testfiles/records.h"
+#include "testfiles/testfilepair.h"
 
 namespace Ui {
 class RunnerForm;
@@ -56,9 +56,9 @@ class TForm1 : public QMainWindow {
 
   std::unique_ptr<Ui::RunnerForm> ui_;
   std::int32_t Score = 0;
-  common::QuestionRecord CurrentQuestion{};
-  common::AnswerKeyRecord CurrentKey{};
-  common::TestFilePair pair_;
+  testfiles::QuestionRecord CurrentQuestion{};
+  testfiles::AnswerKeyRecord CurrentKey{};
+  testfiles::TestFilePair pair_;
   // The Windows-1251 bytes of the options on screen and of the chosen one: the
   // comparison works on the record's bytes, not on what the window could display.
   std::array<std::string, 3> shownOptions_;

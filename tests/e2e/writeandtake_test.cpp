@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/cp1251.h"
+#include "testfiles/cp1251.h"
 #include "tests/e2e/samplequestions.h"
 #include "tests/e2e/writeineditor.h"
 #include "tests/runner/runnerdriver.h"
@@ -73,7 +73,7 @@ TEST(SampleTest, SpeaksOnlyWindows1251) {
   for (const auto& q : e2e::SampleQuestions()) {
     for (const QString& text : {q.question, q.answers[0], q.answers[1], q.answers[2]}) {
       const std::string utf8 = text.toStdString();
-      EXPECT_EQ(common::Utf8FromCp1251(common::Cp1251FromUtf8(utf8)), utf8);
+      EXPECT_EQ(testfiles::Utf8FromCp1251(testfiles::Cp1251FromUtf8(utf8)), utf8);
     }
   }
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "common/shell/application.h"
+#include "shell/application.h"
 #include "tests/e2e/samplequestions.h"
 
 int main(int argc, char** argv) {

@@ -20,8 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/shell/application.h"
-#include "common/shell/applicationtitle.h"
+#include "shell/application.h"
+#include "shell/applicationtitle.h"
 #include "editor/tform1.h"
 #include "tests/editor/editordriver.h"
 #include "tests/support/casename.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "common/cp1251.h"
+#include "testfiles/cp1251.h"
 #include "tests/support/files.h"
 #include "tests/support/mounts.h"
 #include "tests/quizfile/quizfiletesting.h"
@@ -42,7 +42,7 @@ class QuizfileCommand : public ::testing::Test {
 };
 
 TEST_F(QuizfileCommand, ShowPrintsEachQuestionItsOptionsAndItsKeyInUtf8) {
-  WriteTest(At("t"), {{common::Cp1251FromUtf8("Столица?"), {"a", "b", "c"}, "b"},
+  WriteTest(At("t"), {{testfiles::Cp1251FromUtf8("Столица?"), {"a", "b", "c"}, "b"},
                       {"Q", {"a", "a", "c"}, "a"},
                       {"R", {"a", "b", "c"}, "stale"}});
   const auto result = Run({"show", "t"});
@@ -169,7 +169,7 @@ TEST_F(QuizfileCommand, AnOutputThatFillsUpIsDiskFull) {
 }
 
 TEST_F(QuizfileCommand, ExcelCsvHasAByteOrderMarkAndSemicolons) {
-  WriteTest(At("t"), {{common::Cp1251FromUtf8("Да; нет?"), {"a", "b", "c"}, "c"}});
+  WriteTest(At("t"), {{testfiles::Cp1251FromUtf8("Да; нет?"), {"a", "b", "c"}, "c"}});
   EXPECT_EQ(Run({"export", "t", "--format", "csv", "--excel"}).out,
             "\xEF\xBB\xBFquestion;option1;option2;option3;answer\r\n\"Да; нет?\";a;b;c;3\r\n");
 }

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "tests/support/casename.h"
-#include "common/cp1251.h"
-#include "quizfile/fitter.h"
-#include "quizfile/format.h"
+#include "testfiles/cp1251.h"
+#include "quizfile/model/fitter.h"
+#include "quizfile/formats/format.h"
 #include "tests/quizfile/quizfiletesting.h"
 
 namespace {
@@ -16,7 +16,7 @@ using quizfile::FitOptions;
 using quizfile::FormatName;
 using quizfiletesting::RawQuestion;
 
-std::string W(const std::string& utf8) { return common::Cp1251FromUtf8(utf8); }
+std::string W(const std::string& utf8) { return testfiles::Cp1251FromUtf8(utf8); }
 
 RawQuestion Raw(const std::string& question, const std::array<std::string, 3>& options, int right) {
   return {W(question), {W(options[0]), W(options[1]), W(options[2])},
@@ -36,7 +36,7 @@ Imported ImportText(FormatName format, const std::string& text, const FitOptions
   quizfile::MakeReader(format)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
     const auto fitted = quizfile::Fit(question, fit, report);
     if (!fitted) return;
-    const common::QuestionRecord& q = fitted->question;
+    const testfiles::QuestionRecord& q = fitted->question;
     imported.questions.push_back({q.Question.Text(),
                                   {q.Answer1.Text(), q.Answer2.Text(), q.Answer3.Text()},
                                   fitted->key.CorrectAnswer.Text()});

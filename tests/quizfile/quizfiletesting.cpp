@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "common/ioerror.h"
-#include "common/testfilepair.h"
+#include "testfiles/ioerror.h"
+#include "testfiles/testfilepair.h"
 #include "tests/support/testfiles.h"
 
 extern char** environ;
@@ -31,7 +31,7 @@ std::string ReadAll(int fd) {
   }
 }
 
-bool TailIsZero(const common::TextSlot& slot) {
+bool TailIsZero(const testfiles::TextSlot& slot) {
   for (std::size_t i = 1u + slot.bytes[0]; i < slot.bytes.size(); ++i) {
     if (slot.bytes[i] != 0) return false;
   }
@@ -49,11 +49,11 @@ void WriteTest(const std::string& testName, const std::vector<RawQuestion>& ques
 }
 
 std::vector<RawQuestion> ReadTest(const std::string& testName) {
-  common::TestFilePair pair;
+  testfiles::TestFilePair pair;
   pair.Open(testName);
   std::vector<RawQuestion> questions;
-  common::QuestionRecord question{};
-  common::AnswerKeyRecord key{};
+  testfiles::QuestionRecord question{};
+  testfiles::AnswerKeyRecord key{};
   try {
     for (;;) {
       pair.ReadNext(question, key);
@@ -61,25 +61,25 @@ std::vector<RawQuestion> ReadTest(const std::string& testName) {
                            {question.Answer1.Text(), question.Answer2.Text(), question.Answer3.Text()},
                            key.CorrectAnswer.Text()});
     }
-  } catch (const common::IoError&) {
+  } catch (const testfiles::IoError&) {
   }
   return questions;
 }
 
 bool UnusedBytesAreZero(const std::string& testName) {
-  common::TestFilePair pair;
+  testfiles::TestFilePair pair;
   pair.Open(testName);
-  common::QuestionRecord question{};
-  common::AnswerKeyRecord key{};
+  testfiles::QuestionRecord question{};
+  testfiles::AnswerKeyRecord key{};
   try {
     for (;;) {
       pair.ReadNext(question, key);
-      for (const common::TextSlot* slot : {&question.Question, &question.Answer1, &question.Answer2,
+      for (const testfiles::TextSlot* slot : {&question.Question, &question.Answer1, &question.Answer2,
                                          &question.Answer3, &key.CorrectAnswer}) {
         if (!TailIsZero(*slot)) return false;
       }
     }
-  } catch (const common::IoError&) {
+  } catch (const testfiles::IoError&) {
   }
   return true;
 }

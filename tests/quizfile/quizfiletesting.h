@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/records.h"
+#include "testfiles/records.h"
 
 namespace quizfiletesting {
 

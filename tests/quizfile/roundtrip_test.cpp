@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "tests/support/casename.h"
-#include "quizfile/commands.h"
+#include "quizfile/commands/commands.h"
 #include "tests/quizfile/quizfiletesting.h"
 #include "tests/support/tempfolder.h"
 

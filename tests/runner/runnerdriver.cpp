@@ -6,13 +6,13 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "common/cp1251.h"
+#include "testfiles/cp1251.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/typetext.h"
 
 namespace runner_test {
 
-std::string Cp(const char* utf8) { return common::Cp1251FromUtf8(utf8); }
+std::string Cp(const char* utf8) { return testfiles::Cp1251FromUtf8(utf8); }
 
 QStringList CloseBoxesDuring(const std::function<void()>& action) {
   // More answers than any handler here opens boxes; the ones left over are never used.

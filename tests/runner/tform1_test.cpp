@@ -15,11 +15,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/cp1251.h"
-#include "common/ioerror.h"
-#include "common/shell/application.h"
-#include "common/shell/errorbox.h"
-#include "common/testfilepair.h"
+#include "testfiles/cp1251.h"
+#include "testfiles/ioerror.h"
+#include "shell/application.h"
+#include "shell/errorbox.h"
+#include "testfiles/testfilepair.h"
 #include "tests/runner/runnerdriver.h"
 #include "tests/support/casename.h"
 #include "tests/support/descriptors.h"
@@ -48,7 +48,7 @@ std::vector<TestQuestion> Geography() {
 }
 
 QString Shown(const std::string& bytes) {
-  return QString::fromStdString(common::Utf8FromCp1251(bytes));
+  return QString::fromStdString(testfiles::Utf8FromCp1251(bytes));
 }
 
 class RunnerWindowTest : public ::testing::Test {
@@ -451,7 +451,7 @@ class BadNameTest : public RunnerWindowTest, public ::testing::WithParamInterfac
  protected:
   std::string FileLayerMessage() {
     const support::Failure raised =
-        support::Raised([this] { common::TestFilePair().Open(GetParam().name); });
+        support::Raised([this] { testfiles::TestFilePair().Open(GetParam().name); });
     if (!raised) {
       ADD_FAILURE() << "the name opened";
       return {};
@@ -519,7 +519,7 @@ TEST_F(RunnerWindowTest, TakesAReadOnlyTest) {
 
 TEST_F(RunnerWindowTest, ReadsQuestionsAppendedWhileTheTestIsTaken) {
   // Appended through the file layer, as the editor appends while the test is open.
-  common::TestFilePair writer;
+  testfiles::TestFilePair writer;
   writer.Create("growing");
   const TestQuestion first{"first", "one", "", "", "one"};
   writer.Append(support::QuestionRecordOf(first), support::KeyRecordOf(first));
@@ -545,7 +545,7 @@ TEST_F(RunnerWindowTest, FinishAfterAFailedOkReportsTheScoreThenTheFailedClose) 
   w.ChooseOption(2);
   EXPECT_EQ(w.OpenTest(QStringLiteral("nosuch")), QStringList({"File not found."}));
   const QString closeFailed =
-      shell::ErrorBoxText(QString::fromStdString(common::IoErrorMessage(103)));
+      shell::ErrorBoxText(QString::fromStdString(testfiles::IoErrorMessage(103)));
   EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(1), closeFailed}));
   EXPECT_EQ(w.ButtonStates(), QStringLiteral("on off off"));
 }

@@ -20,7 +20,7 @@
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
-#include "common/shell/aboutwindow.h"
+#include "shell/aboutwindow.h"
 #include "tests/support/casename.h"
 #include "tests/support/qtfiles.h"
 #include "tests/support/qtprinters.h"

@@ -17,12 +17,12 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "common/ioerror.h"
-#include "common/shell/application.h"
-#include "common/shell/applicationtitle.h"
-#include "common/shell/exitprogram.h"
-#include "common/shell/handler.h"
-#include "common/shell/runprogram.h"
+#include "testfiles/ioerror.h"
+#include "shell/application.h"
+#include "shell/applicationtitle.h"
+#include "shell/exitprogram.h"
+#include "shell/handler.h"
+#include "shell/runprogram.h"
 #include "tests/support/casename.h"
 #include "tests/support/guitestmain.h"
 #include "tests/support/modalcloser.h"
@@ -87,9 +87,9 @@ TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EscapedFailures,
     testing::Values(
-        EscapedFailure{"IoError", [] { throw common::IoError(common::kInvalidFilename); },
+        EscapedFailure{"IoError", [] { throw testfiles::IoError(testfiles::kInvalidFilename); },
                        "Invalid filename."},
-        EscapedFailure{"IoError103", [] { throw common::IoError(common::kFileNotOpen); },
+        EscapedFailure{"IoError103", [] { throw testfiles::IoError(testfiles::kFileNotOpen); },
                        "I/O error 103."},
         EscapedFailure{"runtime_error",
                        [] { throw std::runtime_error("Не выбран правильный ответ"); },
@@ -134,7 +134,7 @@ TEST(PrepareApplication, PutsQtsOwnTextsInRussian) {
 class FailingReceiver : public QObject {
  protected:
   bool event(QEvent* event) override {
-    if (event->type() == QEvent::User) throw common::IoError(common::kFileNotFound);
+    if (event->type() == QEvent::User) throw testfiles::IoError(testfiles::kFileNotFound);
     return QObject::event(event);
   }
 };

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "common/shell/applicationtitle.h"
+#include "shell/applicationtitle.h"
 #include "tests/support/casename.h"
 #include "tests/support/qtprinters.h"
 

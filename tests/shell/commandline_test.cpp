@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "common/shell/commandline.h"
+#include "shell/commandline.h"
 #include "tests/support/casename.h"
 #include "tests/support/qtprinters.h"
 

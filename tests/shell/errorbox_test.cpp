@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "common/shell/applicationtitle.h"
-#include "common/shell/errorbox.h"
+#include "shell/applicationtitle.h"
+#include "shell/errorbox.h"
 #include "tests/support/casename.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"

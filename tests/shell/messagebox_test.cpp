@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "common/shell/applicationtitle.h"
-#include "common/shell/messagebox.h"
+#include "shell/applicationtitle.h"
+#include "shell/messagebox.h"
 #include "tests/support/casename.h"
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtprinters.h"

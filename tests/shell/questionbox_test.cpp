@@ -1,11 +1,11 @@
-#include "common/shell/questionbox.h"
+#include "shell/questionbox.h"
 
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 #include <Qt>
 
-#include "common/shell/applicationtitle.h"
+#include "shell/applicationtitle.h"
 #include "tests/support/casename.h"
 #include "tests/support/modalcloser.h"
 

@@ -1,4 +1,4 @@
-#include "common/shell/textbridge.h"
+#include "shell/textbridge.h"
 
 #include <gtest/gtest.h>
 

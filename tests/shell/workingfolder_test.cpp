@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include "common/shell/installlayout.h"
-#include "common/shell/runprogram.h"
-#include "common/shell/workingfolder.h"
+#include "shell/installlayout.h"
+#include "shell/runprogram.h"
+#include "shell/workingfolder.h"
 #include "tests/support/casename.h"
 #include "tests/support/qtfiles.h"
 #include "tests/support/qtprinters.h"

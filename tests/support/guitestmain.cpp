@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "common/shell/application.h"
+#include "shell/application.h"
 
 namespace support {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "common/ioerror.h"
+#include "testfiles/ioerror.h"
 
 namespace support {
 
@@ -22,7 +22,7 @@ template <typename Operation>
 Failure Raised(Operation op) {
   try {
     op();
-  } catch (const common::IoError& e) {
+  } catch (const testfiles::IoError& e) {
     return std::make_pair(e.Code(), e.Message());
   }
   return std::nullopt;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/records.h"
-#include "common/testfilepair.h"
+#include "testfiles/records.h"
+#include "testfiles/testfilepair.h"
 #include "tests/support/files.h"
 
 namespace support {
@@ -18,8 +18,8 @@ struct TestQuestion {
   std::string text, answer1, answer2, answer3, key;
 };
 
-inline common::QuestionRecord QuestionRecordOf(const TestQuestion& q) {
-  common::QuestionRecord record{};
+inline testfiles::QuestionRecord QuestionRecordOf(const TestQuestion& q) {
+  testfiles::QuestionRecord record{};
   record.Question.Store(q.text);
   record.Answer1.Store(q.answer1);
   record.Answer2.Store(q.answer2);
@@ -27,8 +27,8 @@ inline common::QuestionRecord QuestionRecordOf(const TestQuestion& q) {
   return record;
 }
 
-inline common::AnswerKeyRecord KeyRecordOf(const TestQuestion& q) {
-  common::AnswerKeyRecord record{};
+inline testfiles::AnswerKeyRecord KeyRecordOf(const TestQuestion& q) {
+  testfiles::AnswerKeyRecord record{};
   record.CorrectAnswer.Store(q.key);
   return record;
 }
@@ -60,7 +60,7 @@ inline std::string KeyFileBytes(const std::vector<TestQuestion>& questions) {
 // byte zero. A fixture that could not be set down throws, so no test runs on a wrong one.
 inline void WriteTest(const std::string& name, const std::vector<TestQuestion>& questions) {
   if (!WriteWholeFile(name, QuestionsFileBytes(questions)) ||
-      !WriteWholeFile(common::KeyFileName(name), KeyFileBytes(questions))) {
+      !WriteWholeFile(testfiles::KeyFileName(name), KeyFileBytes(questions))) {
     throw std::runtime_error("cannot write the test " + name);
   }
 }
@@ -78,11 +78,11 @@ inline std::vector<TestQuestion> TaggedQuestions(int n) {
   return questions;
 }
 
-inline common::QuestionRecord TaggedQuestion(const std::string& tag) {
+inline testfiles::QuestionRecord TaggedQuestion(const std::string& tag) {
   return QuestionRecordOf(Tagged(tag));
 }
 
-inline common::AnswerKeyRecord TaggedKey(const std::string& tag) {
+inline testfiles::AnswerKeyRecord TaggedKey(const std::string& tag) {
   return KeyRecordOf(Tagged(tag));
 }
 

@@ -1,0 +1,39 @@
+// The five commands; each returns the exit status: 0 all well, 1 findings or
+// differences, 2 trouble with a file (thrown as Trouble, turned into 2 by main).
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "quizfile/model/fitter.h"
+#include "quizfile/formats/format.h"
+
+namespace quizfile {
+
+int Show(const std::string& testName, std::ostream& out);
+
+int Check(const std::vector<std::string>& testNames, std::ostream& out);
+
+int Diff(const std::string& before, const std::string& after, std::ostream& out);
+
+struct ExportRequest {
+  std::string testName;
+  FormatChoice format;
+  bool skipBad = false;
+  std::string output;  // empty: standard output
+};
+int Export(const ExportRequest& request, std::ostream& standardOutput);
+
+struct ImportRequest {
+  std::string input;  // "-": standard input
+  std::string testName;
+  std::optional<FormatName> format;
+  bool force = false;
+  bool skipBad = false;
+  FitOptions fit;
+};
+int Import(const ImportRequest& request, std::istream& standardInput);
+
+}  // namespace quizfile

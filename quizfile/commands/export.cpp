@@ -1,0 +1,125 @@
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "testfiles/testfilepair.h"
+#include "quizfile/commands/blockoutput.h"
+#include "quizfile/commands/commands.h"
+#include "quizfile/model/keymatch.h"
+#include "quizfile/messages/messages.h"
+#include "quizfile/model/pairreader.h"
+#include "quizfile/messages/trouble.h"
+
+namespace quizfile {
+namespace {
+
+// Why a question is left out of the export, or nothing.
+std::optional<std::string> Unfit(const StoredQuestion& stored, const testfiles::QuestionRecord& question,
+                                 const testfiles::AnswerKeyRecord& key, const FormatWriter& writer) {
+  if (writer.NeedsOneRightOption() && stored.answer == 0) {
+    const std::vector<int> matching = MatchingOptions(question, key);
+    if (matching.empty()) return Tr("the key matches no option");
+    return Format(Tr("the key matches options {}"), {NumberList(matching)});
+  }
+  return writer.CannotCarry(stored);
+}
+
+struct FirstPass {
+  std::vector<std::uint64_t> skipped;  // questions the format cannot say, by number
+  std::size_t problems = 0;
+};
+
+void ReportTail(const PairTail& tail, FirstPass& pass, Report& report) {
+  if (tail.Empty()) return;
+  ++pass.problems;
+  report.Problem(0, Tr("the two files do not end together; quizfile check tells more"));
+}
+
+// The pair is read once to find what cannot be written, so that nothing at all is
+// written when something does not fit, without holding the test in memory.
+FirstPass LookThrough(const ExportRequest& request, const FormatWriter& writer, Report& report) {
+  PairReader pair(request.testName);
+  FirstPass pass;
+  const testfiles::QuestionRecord* question = nullptr;
+  const testfiles::AnswerKeyRecord* key = nullptr;
+  for (std::uint64_t number = 1; pair.Next(question, key); ++number) {
+    const StoredQuestion stored = Stored(*question, *key);
+    const std::optional<std::string> why = Unfit(stored, *question, *key, writer);
+    if (!why) continue;
+    const bool skippable = writer.NeedsOneRightOption() && stored.answer == 0;
+    if (skippable && request.skipBad) {
+      pass.skipped.push_back(number);
+      report.Note(0, Format(Tr("question {} skipped: {}"), {std::to_string(number), *why}));
+    } else {
+      ++pass.problems;
+      report.Problem(0, Format(Tr("question {}: {}"), {std::to_string(number), *why}));
+    }
+  }
+  ReportTail(pair.Finish(), pass, report);
+  return pass;
+}
+
+// A format that can carry every question needs no first reading: the files' lengths
+// tell whether they end together.
+FirstPass LengthsOnly(const ExportRequest& request, Report& report) {
+  FirstPass pass;
+  ReportTail(PairReader(request.testName).TailByLength(), pass, report);
+  return pass;
+}
+
+void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter& writer,
+              std::ostream& out) {
+  PairReader pair(request.testName);
+  const testfiles::QuestionRecord* question = nullptr;
+  const testfiles::AnswerKeyRecord* key = nullptr;
+  auto skipped = pass.skipped.begin();
+  BlockOutput block(out);
+  std::ostream blocked(&block);
+  writer.Begin(blocked);
+  for (std::uint64_t number = 1; pair.Next(question, key); ++number) {
+    if (skipped != pass.skipped.end() && *skipped == number) {
+      ++skipped;
+      continue;
+    }
+    writer.Write(blocked, Stored(*question, *key));
+  }
+  writer.End(blocked);
+  block.Finish();
+}
+
+// Opening the output empties it, which would destroy the test being read.
+void RefuseOutputOverTheTest(const ExportRequest& request) {
+  std::error_code ignored;
+  for (const std::string& file : {request.testName, testfiles::KeyFileName(request.testName)}) {
+    if (std::filesystem::equivalent(request.output, file, ignored)) {
+      throw Trouble(request.output, Tr("is a file of the test being exported"));
+    }
+  }
+}
+
+}  // namespace
+
+int Export(const ExportRequest& request, std::ostream& standardOutput) {
+  std::unique_ptr<FormatWriter> writer = MakeWriter(request.format);
+  Report report(request.testName);
+  const FirstPass pass = writer->CarriesEverything() ? LengthsOnly(request, report)
+                                                      : LookThrough(request, *writer, report);
+  if (pass.problems > 0) return kFindings;
+  if (request.output.empty()) {
+    WriteAll(request, pass, *writer, standardOutput);
+    standardOutput.flush();
+    if (!standardOutput) throw Trouble(Tr("standard output"), testfiles::IoErrorMessage(testfiles::kDiskFull));
+    return kAllWell;
+  }
+  RefuseOutputOverTheTest(request);
+  errno = 0;
+  std::ofstream file(request.output, std::ios::binary | std::ios::trunc);
+  if (!file) throw Trouble(request.output, ReasonFromErrno(errno));
+  WriteAll(request, pass, *writer, file);
+  file.close();
+  if (!file) throw Trouble(request.output, testfiles::IoErrorMessage(testfiles::kDiskFull));
+  return kAllWell;
+}
+
+}  // namespace quizfile

@@ -1,0 +1,117 @@
+#include <cerrno>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "testfiles/stagedtestpair.h"
+#include "quizfile/commands/commands.h"
+#include "quizfile/messages/messages.h"
+#include "quizfile/messages/trouble.h"
+
+namespace quizfile {
+namespace {
+
+constexpr char kStandardInput[] = "-";
+
+FormatName ChosenFormat(const ImportRequest& request) {
+  if (request.format) return *request.format;
+  if (request.input == kStandardInput) {
+    throw std::invalid_argument(Tr("reading standard input needs --format"));
+  }
+  const std::optional<FormatName> fromExtension = FormatFromExtension(request.input);
+  if (!fromExtension) {
+    throw std::invalid_argument(
+        Format(Tr("{}: the extension names no format (.txt, .gift, .csv, .json); give --format"),
+               {request.input}));
+  }
+  return *fromExtension;
+}
+
+// Counts of one import: what was written, what was not.
+struct Tally {
+  std::size_t questions = 0;
+  std::size_t written = 0;
+  std::vector<std::size_t> badLines;
+  std::size_t questionProblems = 0;  // the rest of the report's problems are the text's
+};
+
+std::string LineList(const std::vector<std::size_t>& lines) {
+  std::string out;
+  for (std::size_t line : lines) out += (out.empty() ? "" : ", ") + std::to_string(line);
+  return out;
+}
+
+// Questions are written to the temporary pair as they come while all fit so far; the
+// pair is put in place only at the end, so a problem anywhere still leaves nothing.
+Tally ReadAndStage(const ImportRequest& request, FormatName format, std::istream& in,
+                   testfiles::StagedTestPair& staged, Report& report) {
+  Tally tally;
+  const std::string& target = request.testName;
+  MakeReader(format)->ReadAll(in, report, [&](TextQuestion&& question) {
+    ++tally.questions;
+    const std::size_t before = report.Problems();
+    const std::optional<FittedQuestion> fitted = Fit(question, request.fit, report);
+    tally.questionProblems += report.Problems() - before;
+    if (!fitted) {
+      tally.badLines.push_back(question.line);
+      return;
+    }
+    if (!tally.badLines.empty() && !request.skipBad) return;
+    AboutFile(target, [&] { staged.Append(fitted->question, fitted->key); });
+    ++tally.written;
+  });
+  return tally;
+}
+
+// Standard input cannot be read twice, which a CSV's encoding needs; it is held whole.
+std::istream& OpenInput(const ImportRequest& request, FormatName format, std::istream& standardInput,
+                        std::ifstream& file, std::stringstream& held) {
+  if (request.input != kStandardInput) {
+    errno = 0;
+    file.open(request.input, std::ios::binary);
+    if (!file) throw Trouble(request.input, ReasonFromErrno(errno));
+    return file;
+  }
+  if (format != FormatName::Csv) return standardInput;
+  held << standardInput.rdbuf();
+  return held;
+}
+
+}  // namespace
+
+int Import(const ImportRequest& request, std::istream& standardInput) {
+  const FormatName format = ChosenFormat(request);
+  if (!request.force && testfiles::StagedTestPair::NameTaken(request.testName)) {
+    throw Trouble(request.testName, Tr("the test exists; --force replaces it"));
+  }
+  std::ifstream file;
+  std::stringstream held;
+  std::istream& in = OpenInput(request, format, standardInput, file, held);
+  testfiles::StagedTestPair staged;
+  AboutFile(request.testName, [&] { staged.Begin(request.testName); });
+  Report report(request.input == kStandardInput ? Tr("standard input") : request.input);
+  errno = 0;
+  const Tally tally = ReadAndStage(request, format, in, staged, report);
+  if (in.bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
+  if (tally.questions == 0 && report.Problems() == 0) {
+    report.Problem(0, Tr("no question found; a test needs at least one"));
+  }
+  // A text broken as a whole (not one question of it) is never written in part.
+  const bool textBroken = report.Problems() > tally.questionProblems;
+  const bool someBad = report.Problems() > 0;
+  if (tally.written == 0 || textBroken || (someBad && !request.skipBad)) {
+    std::cerr << Format(Tr("{}: nothing written"), {request.testName}) << '\n';
+    return kFindings;
+  }
+  AboutFile(request.testName, [&] { staged.Commit(request.force); });
+  if (!tally.badLines.empty()) {
+    std::cerr << Format(Tr("{}: skipped the questions at lines {}"),
+                        {request.testName, LineList(tally.badLines)})
+              << '\n';
+  }
+  std::cerr << Format(Tr("{}: questions written: {}"), {request.testName, std::to_string(tally.written)})
+            << '\n';
+  return kAllWell;
+}
+
+}  // namespace quizfile

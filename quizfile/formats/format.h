@@ -1,0 +1,60 @@
+// What every text format offers: reading questions from a stream, writing them to one.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "quizfile/messages/report.h"
+#include "quizfile/model/textquestion.h"
+
+namespace quizfile {
+
+using QuestionTaker = std::function<void(TextQuestion&&)>;
+
+class FormatReader {
+ public:
+  virtual ~FormatReader() = default;
+  // Hands every question of `in` to `take`, in order; problems of the text as a whole
+  // (not of one question) go to `report`.
+  virtual void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) = 0;
+};
+
+class FormatWriter {
+ public:
+  virtual ~FormatWriter() = default;
+  // Whether the format can say only that one option is right.
+  virtual bool NeedsOneRightOption() const { return false; }
+  // Why the format cannot carry the question's texts, or nothing when it can.
+  virtual std::optional<std::string> CannotCarry(const StoredQuestion& question) const = 0;
+  // Whether every question can be written, so that none need be looked at first.
+  virtual bool CarriesEverything() const { return false; }
+  virtual void Begin(std::ostream&) {}
+  // Writes the stored Windows-1251 texts as the format's UTF-8.
+  virtual void Write(std::ostream& out, const StoredQuestion& question) = 0;
+  virtual void End(std::ostream&) {}
+};
+
+enum class FormatName { Aiken, Gift, Csv, Json };
+
+struct FormatChoice {
+  FormatName name = FormatName::Aiken;
+  bool excel = false;  // CSV for a spreadsheet: byte-order mark and ';'
+};
+
+// The format named on the command line ("aiken", "gift", "csv", "json").
+std::optional<FormatName> FormatFromName(const std::string& name);
+// The format a file's extension names: .txt, .gift, .csv, .json.
+std::optional<FormatName> FormatFromExtension(const std::string& fileName);
+
+std::unique_ptr<FormatReader> MakeReader(FormatName name);
+std::unique_ptr<FormatWriter> MakeWriter(const FormatChoice& choice);
+
+// Whether a text holds a line break, which line-based formats cannot carry.
+bool HasLineBreak(std::string_view text);
+
+}  // namespace quizfile

@@ -1,0 +1,249 @@
+#include "quizfile/formats/json.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "quizfile/model/codepage.h"
+#include "quizfile/messages/messages.h"
+
+namespace quizfile {
+namespace {
+
+using Json = nlohmann::json;
+
+// Walks the input for the parser and counts the lines it passes, so that each question
+// is reported by the line its object starts on.
+class LineCountingIterator {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  LineCountingIterator() = default;
+  LineCountingIterator(std::istream& in, std::size_t* line) : it_(in), line_(line) {}
+
+  char operator*() const { return *it_; }
+  LineCountingIterator& operator++() {
+    if (*it_ == '\n') ++*line_;
+    ++it_;
+    return *this;
+  }
+  LineCountingIterator operator++(int) {
+    LineCountingIterator before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const LineCountingIterator& other) const { return it_ == other.it_; }
+  bool operator!=(const LineCountingIterator& other) const { return it_ != other.it_; }
+
+ private:
+  std::istreambuf_iterator<char> it_;
+  std::size_t* line_ = nullptr;
+};
+
+// Builds one question per object of the top array from the parser's events, without
+// holding the document.
+class QuestionEvents : public nlohmann::json_sax<Json> {
+ public:
+  QuestionEvents(const std::size_t& line, Report& report, const QuestionTaker& take)
+      : line_(line), report_(report), take_(take) {}
+
+  bool null() override { return Other(); }
+  bool boolean(bool) override { return Other(); }
+  bool number_integer(std::int64_t value) override { return Number(value); }
+  bool number_unsigned(std::uint64_t value) override {
+    return Number(value > 3 ? 4 : static_cast<std::int64_t>(value));
+  }
+  bool number_float(double, const std::string&) override { return Other(); }
+  bool binary(binary_t&) override { return Other(); }
+
+  bool string(std::string& value) override {
+    if (depth_ == 3 && field_ == "options") {
+      current_.options.push_back(std::move(value));
+    } else if (depth_ == 2 && field_ == "question") {
+      current_.question = std::move(value);
+      hasQuestion_ = true;
+    } else if (depth_ == 2 && field_ == "key") {
+      current_.key = std::move(value);
+      hasKey_ = true;
+    } else {
+      return Other();
+    }
+    return true;
+  }
+
+  bool start_object(std::size_t) override {
+    if (depth_ == 0) return Other();
+    ++depth_;
+    if (depth_ != 2) return Other();
+    current_ = TextQuestion{};
+    unknownField_ = false;
+    current_.line = line_;
+    hasQuestion_ = hasKey_ = hasAnswer_ = hasOptions_ = false;
+    return true;
+  }
+  bool key(std::string& name) override {
+    if (depth_ != 2) return true;
+    field_ = name;
+    unknownField_ = name != "question" && name != "options" && name != "answer" && name != "key";
+    if (unknownField_) Problem(Format(Tr("unknown field \"{}\""), {name}));
+    return true;
+  }
+  bool end_object() override {
+    if (depth_-- == 2) Finish();
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    ++depth_;
+    if (depth_ == 1) return true;
+    if (depth_ == 3 && field_ == "options") {
+      hasOptions_ = true;
+      return true;
+    }
+    return Other();
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+    report_.Problem(line_, Format(Tr("not valid JSON: {}"), {error.what()}));
+    return false;
+  }
+
+
+ private:
+  bool Number(std::int64_t value) {
+    if (depth_ != 2 || field_ != "answer") return Other();
+    hasAnswer_ = true;
+    if (value < 1 || value > 3) {
+      Problem(Tr("the answer must be 1, 2 or 3"));
+    } else {
+      current_.answer = static_cast<int>(value);
+    }
+    return true;
+  }
+
+  // A value where none belongs: the top must be an array of objects.
+  bool Other() {
+    if (depth_ == 0) {
+      report_.Problem(line_, Tr("the text is not an array of questions"));
+      return false;
+    }
+    if (depth_ == 1) Problem(Tr("an array element that is not a question object"));
+    if (depth_ >= 2 && !unknownField_) {
+      Problem(Format(Tr("the field \"{}\" has the wrong type"), {field_}));
+    }
+    return true;
+  }
+
+  void Problem(const std::string& message) {
+    if (depth_ <= 1) {
+      report_.Problem(line_, message);
+      return;
+    }
+    current_.problems.push_back(message);
+  }
+
+  void Finish() {
+    if (!hasQuestion_) current_.problems.push_back(Tr("no \"question\""));
+    if (!hasOptions_) current_.problems.push_back(Tr("no \"options\""));
+    if (hasAnswer_ == hasKey_) current_.problems.push_back(Tr("one of \"answer\" and \"key\" is needed"));
+    take_(std::move(current_));
+  }
+
+  const std::size_t& line_;
+  Report& report_;
+  const QuestionTaker& take_;
+  int depth_ = 0;
+  std::string field_;
+  bool unknownField_ = false;  // its value, whatever it is, was reported once already
+  TextQuestion current_;
+  bool hasQuestion_ = false, hasKey_ = false, hasAnswer_ = false, hasOptions_ = false;
+};
+
+// What one Windows-1251 byte becomes inside a JSON string: its UTF-8, or the escape
+// JSON requires (quote, backslash, control characters).
+struct JsonPiece {
+  std::array<char, 6> bytes{};
+  std::uint8_t length = 0;
+};
+
+const std::array<JsonPiece, 256>& JsonPieces() {
+  static const std::array<JsonPiece, 256> pieces = [] {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::array<JsonPiece, 256> built;
+    for (std::size_t b = 0; b < built.size(); ++b) {
+      const char byte = static_cast<char>(b);
+      std::string text = ToUtf8(std::string_view(&byte, 1));
+      if (byte == '"' || byte == '\\') text = std::string("\\") + byte;
+      if (byte == '\n') text = "\\n";
+      if (byte == '\r') text = "\\r";
+      if (byte == '\t') text = "\\t";
+      if (b < 0x20 && text.size() == 1) text = std::string("\\u00") + kHex[b >> 4] + kHex[b & 0xFU];
+      std::copy(text.begin(), text.end(), built[b].bytes.begin());
+      built[b].length = static_cast<std::uint8_t>(text.size());
+    }
+    return built;
+  }();
+  return pieces;
+}
+
+// Converts and escapes in one step, a table entry per byte: a million questions would
+// otherwise cost a conversion and a library value per text.
+void AppendQuoted(std::string& out, std::string_view cp1251) {
+  const std::array<JsonPiece, 256>& pieces = JsonPieces();
+  const std::size_t start = out.size();
+  out.resize(start + 2 + cp1251.size() * sizeof(JsonPiece::bytes));
+  char* end = out.data() + start;
+  *end++ = '"';
+  for (char c : cp1251) {
+    const JsonPiece& piece = pieces[static_cast<unsigned char>(c)];
+    std::memcpy(end, piece.bytes.data(), sizeof piece.bytes);
+    end += piece.length;
+  }
+  *end++ = '"';
+  out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+}  // namespace
+
+void JsonReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& take) {
+  std::size_t line = 1;
+  QuestionEvents events(line, report, take);
+  Json::sax_parse(LineCountingIterator(in, &line), LineCountingIterator(), &events);
+}
+
+void JsonWriter::Begin(std::ostream& out) { out << '['; }
+
+void JsonWriter::Write(std::ostream& out, const StoredQuestion& question) {
+  line_.assign(first_ ? "\n  " : ",\n  ");
+  first_ = false;
+  line_ += "{\"question\": ";
+  AppendQuoted(line_, question.question);
+  line_ += ", \"options\": [";
+  for (std::size_t i = 0; i < question.options.size(); ++i) {
+    if (i > 0) line_ += ", ";
+    AppendQuoted(line_, question.options[i]);
+  }
+  line_ += "], ";
+  if (question.answer > 0) {
+    line_ += "\"answer\": ";
+    line_.push_back(static_cast<char>('0' + question.answer));
+  } else {
+    line_ += "\"key\": ";
+    AppendQuoted(line_, question.key);
+  }
+  line_.push_back('}');
+  out.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+}
+
+void JsonWriter::End(std::ostream& out) { out << "\n]\n"; }
+
+}  // namespace quizfile

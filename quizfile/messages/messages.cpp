@@ -1,0 +1,52 @@
+#include "quizfile/messages/messages.h"
+
+#include <clocale>
+#include <filesystem>
+#include <system_error>
+
+#ifndef QUIZFILE_LOCALEDIR
+#define QUIZFILE_LOCALEDIR "share/locale"  // below the installation's prefix
+#endif
+
+namespace quizfile {
+
+namespace {
+
+// Found from the binary's own place, so that a package moved to another prefix still
+// finds it: installed, bin/../share/locale; in the build tree, build/bin/../locale, so a
+// binary run where it was built speaks the language its tests expect.
+std::string CatalogueFolder() {
+  std::error_code error;
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "/usr/" QUIZFILE_LOCALEDIR;
+  const std::filesystem::path prefix = binary.parent_path().parent_path();
+  const std::filesystem::path buildTree = prefix / "locale";
+  if (std::filesystem::exists(buildTree / "ru" / "LC_MESSAGES" / "quizfile.mo", error)) return buildTree;
+  return prefix / QUIZFILE_LOCALEDIR;
+}
+
+}  // namespace
+
+void InitMessages() {
+  std::setlocale(LC_ALL, "");
+  ::bindtextdomain("quizfile", CatalogueFolder().c_str());
+  ::bind_textdomain_codeset("quizfile", "UTF-8");
+  ::textdomain("quizfile");
+}
+
+std::string Format(const char* pattern, std::initializer_list<std::string> arguments) {
+  std::string out;
+  std::string_view rest = pattern;
+  auto next = arguments.begin();
+  for (;;) {
+    const std::size_t at = rest.find("{}");
+    if (at == std::string_view::npos || next == arguments.end()) break;
+    out.append(rest.substr(0, at));
+    out.append(*next++);
+    rest.remove_prefix(at + 2);
+  }
+  out.append(rest);
+  return out;
+}
+
+}  // namespace quizfile

@@ -1,0 +1,111 @@
+#include "quizfile/model/fitter.h"
+
+#include <string>
+#include <vector>
+
+#include "quizfile/model/codepage.h"
+#include "quizfile/model/keymatch.h"
+#include "quizfile/messages/messages.h"
+
+namespace quizfile {
+namespace {
+
+std::string PartName(int part) {
+  if (part == 0) return Tr("the question");
+  return Format(Tr("option {}"), {std::to_string(part)});
+}
+
+// One text's Windows-1251 bytes, or nothing with the reason reported.
+std::optional<std::string> Encode(const std::string& text, const std::string& part,
+                                  const FitOptions& options, std::vector<std::string>& problems) {
+  const Encoded encoded = ToCp1251(text);
+  if (encoded.brokenUtf8) {
+    problems.push_back(Format(Tr("{} is not valid UTF-8"), {part}));
+    return std::nullopt;
+  }
+  if (encoded.firstUnmappable && !options.replaceUnmappable) {
+    const Unmappable& first = *encoded.firstUnmappable;
+    problems.push_back(Format(Tr("{}: the character {} ({}) at column {} is not in Windows-1251"),
+                              {part, first.character, CodePointName(first.character),
+                               std::to_string(first.column)}));
+    return std::nullopt;
+  }
+  if (encoded.bytes.size() > testfiles::TextSlot::kCapacity) {
+    problems.push_back(Format(Tr("{} is {} bytes long in Windows-1251; at most 255 fit"),
+                              {part, std::to_string(encoded.bytes.size())}));
+    return std::nullopt;
+  }
+  return encoded.bytes;
+}
+
+std::vector<int> Matching(const std::string& key, const std::vector<std::string>& options) {
+  std::vector<int> numbers;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (options[i] == key) numbers.push_back(static_cast<int>(i) + 1);
+  }
+  return numbers;
+}
+
+// The key's bytes: the chosen option's, or the key text where it may stand alone. The
+// runner compares texts, so a right option whose text another option shares makes both
+// right: that is no single right option either.
+std::optional<std::string> KeyBytes(const TextQuestion& text, const std::vector<std::string>& encoded,
+                                    const FitOptions& options, std::vector<std::string>& problems) {
+  if (text.answer > static_cast<int>(encoded.size())) {
+    problems.push_back(Format(Tr("the answer {} names no option"), {std::to_string(text.answer)}));
+    return std::nullopt;
+  }
+  std::optional<std::string> key =
+      text.answer > 0 ? encoded[static_cast<std::size_t>(text.answer) - 1]
+                      : Encode(text.key, Tr("the key"), options, problems);
+  if (!key) return std::nullopt;
+  const std::vector<int> matching = Matching(*key, encoded);
+  if (matching.size() == 1 || options.keepUnanswerable) return key;
+  const std::string& keyText =
+      text.answer > 0 ? text.options[static_cast<std::size_t>(text.answer) - 1] : text.key;
+  if (matching.empty()) {
+    problems.push_back(Format(Tr("the key \"{}\" matches no option"), {keyText}));
+  } else {
+    problems.push_back(Format(Tr("the key \"{}\" matches options {}, not one"),
+                              {keyText, NumberList(matching)}));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FittedQuestion> Fit(const TextQuestion& text, const FitOptions& options,
+                                  Report& report) {
+  std::vector<std::string> problems = text.problems;
+  if (problems.empty() && text.options.size() != 3) {
+    problems.push_back(Format(Tr("{} options; a question needs exactly three"),
+                              {std::to_string(text.options.size())}));
+  }
+  std::vector<std::string> encoded;
+  const std::optional<std::string> question = Encode(text.question, PartName(0), options, problems);
+  for (std::size_t i = 0; i < text.options.size(); ++i) {
+    const std::optional<std::string> option =
+        Encode(text.options[i], PartName(static_cast<int>(i) + 1), options, problems);
+    encoded.push_back(option.value_or(std::string()));
+  }
+  const std::optional<std::string> key =
+      problems.empty() ? KeyBytes(text, encoded, options, problems) : std::nullopt;
+  for (const std::string& problem : problems) report.Problem(text.line, problem);
+  if (!problems.empty() || !question || !key) return std::nullopt;
+
+  if (text.question.empty()) report.Note(text.line, Tr("the question is empty"));
+  for (std::size_t i = 0; i < text.options.size(); ++i) {
+    if (text.options[i].empty()) {
+      report.Note(text.line, Format(Tr("option {} is empty"), {std::to_string(i + 1)}));
+    }
+  }
+  FittedQuestion fitted;
+  fitted.question.Question.Store(*question);
+  fitted.question.Answer1.Store(encoded[0]);
+  fitted.question.Answer2.Store(encoded[1]);
+  fitted.question.Answer3.Store(encoded[2]);
+  fitted.key.CorrectAnswer.Store(*key);
+  return fitted;
+}
+
+}  // namespace quizfile

@@ -1,0 +1,78 @@
+#include "quizfile/model/pairreader.h"
+
+#include <algorithm>
+
+#include "testfiles/testfilepair.h"
+#include "quizfile/messages/trouble.h"
+
+namespace quizfile {
+namespace {
+
+constexpr std::uint32_t kQuestionSize = sizeof(testfiles::QuestionRecord);
+constexpr std::uint32_t kKeySize = sizeof(testfiles::AnswerKeyRecord);
+
+// The records are arrays of bytes, aligned to one byte: their bytes in the reader's
+// block are the records.
+template <typename Record>
+const Record* AsRecord(std::span<const std::byte> bytes) {
+  return bytes.empty() ? nullptr : reinterpret_cast<const Record*>(bytes.data());
+}
+
+}  // namespace
+
+PairReader::PairReader(const std::string& testName, bool keysOptional)
+    : questionsName_(testName), keysName_(testfiles::KeyFileName(testName)) {
+  AboutFile(questionsName_, [&] { questions_.Open(questionsName_, kQuestionSize); });
+  try {
+    keys_.Open(keysName_, kKeySize);
+  } catch (const testfiles::IoError& error) {
+    if (!keysOptional || error.Code() != testfiles::kFileNotFound) throw Trouble(keysName_, error.Message());
+    keysMissing_ = true;
+    keysEnded_ = true;
+  }
+}
+
+bool PairReader::Next(const testfiles::QuestionRecord*& question, const testfiles::AnswerKeyRecord*& key) {
+  question = NextQuestion();
+  if (question == nullptr) return false;
+  key = NextKey();
+  return key != nullptr;
+}
+
+// A question read by Next whose key was missing counts among the extra questions.
+PairTail PairReader::Finish() {
+  PairTail tail;
+  if (keysEnded_ && !questionsEnded_) ++tail.extraQuestions;
+  while (NextQuestion() != nullptr) ++tail.extraQuestions;
+  while (NextKey() != nullptr) ++tail.extraKeys;
+  tail.questionsPartial = questions_.PartialBytes();
+  tail.keysPartial = keys_.PartialBytes();
+  return tail;
+}
+
+PairTail PairReader::TailByLength() const {
+  const std::uint64_t questions = questions_.LengthAtOpen() / kQuestionSize;
+  const std::uint64_t keys = keys_.LengthAtOpen() / kKeySize;
+  PairTail tail;
+  tail.extraQuestions = questions - std::min(questions, keys);
+  tail.extraKeys = keys - std::min(questions, keys);
+  tail.questionsPartial = static_cast<std::uint32_t>(questions_.LengthAtOpen() % kQuestionSize);
+  tail.keysPartial = static_cast<std::uint32_t>(keys_.LengthAtOpen() % kKeySize);
+  return tail;
+}
+
+const testfiles::QuestionRecord* PairReader::NextQuestion() {
+  if (questionsEnded_) return nullptr;
+  const auto* question = AboutFile(questionsName_, [&] { return AsRecord<testfiles::QuestionRecord>(questions_.Next()); });
+  questionsEnded_ = question == nullptr;
+  return question;
+}
+
+const testfiles::AnswerKeyRecord* PairReader::NextKey() {
+  if (keysEnded_) return nullptr;
+  const auto* key = AboutFile(keysName_, [&] { return AsRecord<testfiles::AnswerKeyRecord>(keys_.Next()); });
+  keysEnded_ = key == nullptr;
+  return key;
+}
+
+}  // namespace quizfile

@@ -1,0 +1,106 @@
+#include "shell/aboutwindow.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "shell/emptycaption.h"
+#include "shell/installlayout.h"
+#include "shell/outergeometry.h"
+#include "shell/textbridge.h"
+
+namespace shell {
+namespace {
+
+constexpr QPoint kAboutPosition(300, 200);
+constexpr QSize kAboutOuterSize(281, 237);
+
+// The system's words for an error number, without the trailing blanks, control
+// characters and full stops some descriptions carry.
+QString SystemDescription(int error) {
+  QString text = QString::fromLocal8Bit(std::strerror(error));
+  while (!text.isEmpty() && (text.back().isSpace() || text.back().category() == QChar::Other_Control ||
+                             text.back() == QLatin1Char('.'))) {
+    text.chop(1);
+  }
+  return text;
+}
+
+// The open failure's error number; Qt refuses a folder by itself, before the system does.
+int OpenFailureNumber(const QString& path, int errnoAfterOpen) {
+  if (QFileInfo(path).isDir()) return EISDIR;
+  return errnoAfterOpen != 0 ? errnoAfterOpen : EIO;
+}
+
+// A lone CR, a lone LF and CR LF all end a line.
+QString UniformLineBreaks(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+QString ReadAboutText(const QString& fileName) {
+  const QString path = CurrentOrShippedFile(fileName, InstalledDataFolder());
+  QFile file(path);
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly)) {
+    const int error = OpenFailureNumber(path, errno);
+    const QString message = QStringLiteral("Cannot open file \"%1\". %2")
+                                .arg(QDir::toNativeSeparators(path), SystemDescription(error));
+    throw std::runtime_error(message.toStdString());
+  }
+  const QByteArray bytes = file.readAll();
+  return UniformLineBreaks(
+      WindowText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
+
+QPlainTextEdit* AddTextArea(QWidget& window) {
+  auto* text = new QPlainTextEdit(&window);
+  text->setObjectName(QStringLiteral("aboutText"));
+  text->setAccessibleName(QStringLiteral("О программе"));
+  text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  QFont font = text->font();
+  // One face for Russian and Latin letters alike: Debian's stand-in for the designed comic
+  // face has no Cyrillic, so a line would mix two faces. DejaVu Sans has both scripts, is
+  // on every Debian desktop, and is the face the Russian text was already drawn in.
+  font.setFamily(QStringLiteral("DejaVu Sans"));
+  font.setPointSize(10);
+  text->setFont(font);
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(text);
+  return text;
+}
+
+}  // namespace
+
+QWidget* OpenAboutWindow(QWidget* owner, const QString& fileName) {
+  auto* window = new QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                        Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowCloseButtonHint);
+  window->setObjectName(QStringLiteral("aboutWindow"));
+  window->setWindowTitle(QString());
+  // Only the main window decides when the program ends.
+  window->setAttribute(Qt::WA_QuitOnClose, false);
+  QPlainTextEdit* text = AddTextArea(*window);
+  ShowWithOuterGeometry(*window, QRect(kAboutPosition, kAboutOuterSize));
+  ShowEmptyCaption(*window);
+  window->raise();
+  window->activateWindow();
+
+  text->setPlainText(ReadAboutText(fileName));
+  return window;
+}
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+#include "shell/runprogram.h"
+
+#include <cstdio>
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "shell/applicationtitle.h"
+#include "shell/installlayout.h"
+#include "shell/workingfolder.h"
+#include "resources/programicon.h"
+
+namespace shell {
+namespace {
+
+constexpr int kExitCannotStart = 1;
+
+// The interface is Russian whatever the system's language, and so are the texts Qt draws
+// itself: context menus of the entry fields, standard buttons.
+void LoadQtRussianTexts(Application& application) {
+  auto* translator = new QTranslator(&application);
+  if (translator->load(QStringLiteral("qtbase_ru"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
+}
+
+}  // namespace
+
+std::optional<int> PrepareStart(int argc, char** argv, const ProgramIdentity& identity) {
+  // No options: the program starts exactly as it always has.
+  std::optional<QString> requestedFolder;
+  if (argc > 1) {
+    const CommandLineOutcome outcome = ReadCommandLine(ArgumentsOf(argc, argv), identity.summary);
+    if (const auto* answered = std::get_if<AnsweredExit>(&outcome)) return answered->code;
+    requestedFolder = std::get<StartOptions>(outcome).folder;
+  }
+  const std::optional<QString> dataFolder = InstalledDataFolder();
+  const std::optional<QString> folder = ChooseWorkFolder(requestedFolder, dataFolder);
+  if (!folder) return std::nullopt;
+  if (const std::optional<QString> failure = EnterWorkFolder(*folder, dataFolder)) {
+    std::fprintf(stderr, "%s: %s\n", identity.summary.command, failure->toLocal8Bit().constData());
+    return kExitCannotStart;
+  }
+  return std::nullopt;
+}
+
+void PrepareApplication(Application& application, const ProgramIdentity& identity) {
+  ApplicationTitle();
+  application.setWindowIcon(resources::ProgramIcon());
+  application.setApplicationVersion(QStringLiteral(QUIZ_VERSION));
+  // The class of every window (WM_CLASS on X11), which the desktop entry's StartupWMClass
+  // names so that a taskbar groups the windows with their launcher.
+  QCoreApplication::setApplicationName(QString::fromUtf8(identity.summary.command));
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.desktopFileName));
+  LoadQtRussianTexts(application);
+}
+
+}  // namespace shell

@@ -1,0 +1,33 @@
+#include "testfiles/ioerror.h"
+
+namespace testfiles {
+namespace {
+
+struct CodeMessage {
+  std::int32_t code;
+  const char* message;
+};
+
+constexpr CodeMessage kMessages[] = {
+    {kFileNotFound, "File not found"},
+    {kInvalidFilename, "Invalid filename"},
+    {kTooManyOpenFiles, "Too many open files"},
+    {kAccessDenied, "File access denied"},
+    {kReadBeyondEnd, "Read beyond end of file"},
+    {kDiskFull, "Disk full"},
+    {kInvalidNumericInput, "Invalid numeric input"},
+    {kFilesOutOfStep, "Test files out of step: create the test again"},
+};
+
+}  // namespace
+
+std::string IoErrorMessage(std::int32_t code) {
+  for (const CodeMessage& entry : kMessages) {
+    if (entry.code == code) return entry.message;
+  }
+  return "I/O error " + std::to_string(code);
+}
+
+IoError::IoError(std::int32_t code) : std::runtime_error(IoErrorMessage(code)), code_(code) {}
+
+}  // namespace testfiles

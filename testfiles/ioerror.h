@@ -1,0 +1,44 @@
+// The failure of a record-file operation: a code and the English message it selects.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace testfiles {
+
+// The system's error numbers (in the Windows numbering the platform layer reports) that
+// have a message of their own. The layer raises 3 and 5 itself as well.
+inline constexpr std::int32_t kFileNotFound = 2;
+inline constexpr std::int32_t kInvalidFilename = 3;
+inline constexpr std::int32_t kTooManyOpenFiles = 4;
+inline constexpr std::int32_t kAccessDenied = 5;
+
+// The system's number for a lock held through another opening: another editor holds
+// the test.
+inline constexpr std::int32_t kLockViolation = 33;
+
+// The file layer's own codes.
+inline constexpr std::int32_t kReadBeyondEnd = 100;
+inline constexpr std::int32_t kDiskFull = 101;
+inline constexpr std::int32_t kFileNotOpen = 103;
+inline constexpr std::int32_t kInvalidNumericInput = 106;
+// The pair's files could not be brought back to the same number of whole records after a
+// failed append (the Windows number of a corrupt file).
+inline constexpr std::int32_t kFilesOutOfStep = 1392;
+
+// The message for a code, whatever its origin ("File not found", "I/O error 103", ...).
+std::string IoErrorMessage(std::int32_t code);
+
+class IoError : public std::runtime_error {
+ public:
+  explicit IoError(std::int32_t code);
+
+  std::int32_t Code() const noexcept { return code_; }
+  std::string Message() const { return what(); }
+
+ private:
+  std::int32_t code_;
+};
+
+}  // namespace testfiles

@@ -1,0 +1,25 @@
+// A 256-byte text field: one length byte, then that many single-byte characters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace testfiles {
+
+struct TextSlot {
+  static constexpr std::size_t kCapacity = 255;
+
+  std::array<std::uint8_t, 256> bytes{};
+
+  // Keeps the first 255 bytes of `text`; the bytes after them are left as they were.
+  void Store(std::string_view text);
+
+  // Exactly as many bytes as the length byte says, whatever they are.
+  std::string Text() const;
+};
+
+static_assert(sizeof(TextSlot) == 256);
+
+}  // namespace testfiles
