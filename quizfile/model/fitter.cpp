@@ -10,11 +10,6 @@
 namespace quizfile {
 namespace {
 
-std::string PartName(int part) {
-  if (part == 0) return Tr("the question");
-  return Format(Tr("option {}"), {std::to_string(part)});
-}
-
 // One text's Windows-1251 bytes, or nothing with the reason reported.
 std::optional<std::string> Encode(const std::string& text, const std::string& part,
                                   const FitOptions& options, std::vector<std::string>& problems) {
@@ -74,10 +69,17 @@ std::optional<std::string> KeyBytes(const TextQuestion& text, const std::vector<
 
 }  // namespace
 
+std::string PartName(int part) {
+  if (part == 0) return Tr("the question");
+  return Format(Tr("option {}"), {std::to_string(part)});
+}
+
 std::optional<FittedQuestion> Fit(const TextQuestion& text, const FitOptions& options,
                                   Report& report) {
   std::vector<std::string> problems = text.problems;
-  if (problems.empty() && text.options.size() != 3) {
+  if (problems.empty() && text.options.size() == 1) {
+    problems.push_back(Tr("one option; a question needs exactly three"));
+  } else if (problems.empty() && text.options.size() != 3) {
     problems.push_back(Format(Tr("{} options; a question needs exactly three"),
                               {std::to_string(text.options.size())}));
   }

@@ -149,6 +149,16 @@ TEST_F(QuizfileCommand, ExportRefusesATextTheFormatCannotCarry) {
   EXPECT_EQ(Run({"export", "t", "--format", "gift", "--skip-bad"}).out, "two\\nlines {\n  =a\n  ~b\n  ~c\n}\n\n");
 }
 
+// GIFT would read the marker as the option's format and drop it.
+TEST_F(QuizfileCommand, GiftExportRefusesAnOptionThatStartsWithAFormatMarker) {
+  WriteTest(At("t"), {{"Q", {"[html]<b>a</b>", "b", "c"}, "b"}});
+  const auto result = Run({"export", "t", "--format", "gift"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "t: question 1: GIFT cannot carry an option that starts with [plain], [html], [moodle] or "
+            "[markdown]\n");
+}
+
 TEST_F(QuizfileCommand, ExportNeverWritesOverTheTestItReads) {
   WriteTest(At("t"), {Simple("1")});
   for (const char* output : {"t", "t_1", "./t"}) {
@@ -212,7 +222,7 @@ TEST_F(QuizfileCommand, AnInputWithoutAFittingQuestionIsNeverAnEmptyTest) {
   };
   const Case cases[] = {
       {{"import", "empty.json", "--name", "t"}, "empty.json: no question found; a test needs at least one\nt: nothing written\n"},
-      {{"import", "bad.txt", "--name", "t", "--skip-bad"}, "bad.txt:1: 1 options; a question needs exactly three\nt: nothing written\n"},
+      {{"import", "bad.txt", "--name", "t", "--skip-bad"}, "bad.txt:1: one option; a question needs exactly three\nt: nothing written\n"},
   };
   for (const Case& c : cases) {
     const auto result = Run(c.arguments);

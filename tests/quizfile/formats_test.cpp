@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Aiken, FormatTable, ::testing::ValuesIn(kAikenCases), s
 
 const FormatCase kGiftCases[] = {
     {"multiple choice with title, comment, feedback, format tag and escapes", FormatName::Gift,
-     "// a comment\n::Q1::[html]Сколько \\= 2\\{x\\}? {\n  ~3 # no\n  =4\n  ~a\\~b\\:c\\\\d\\nz\n}\n",
+     "// a comment\n::Q1::[plain]Сколько \\= 2\\{x\\}? {\n  ~3 # no\n  =4\n  ~a\\~b\\:c\\\\d\\nz\n}\n",
      {Raw("Сколько = 2{x}?", {"3", "4", "a~b:c\\d\nz"}, 2)},
      "in:2: note: title dropped\nin:2: note: feedback after # dropped\n"},
     {"on one line, two questions", FormatName::Gift, "A? {=a ~b ~c}\n\n\nB? {~a ~b =c}\n",
@@ -117,9 +117,9 @@ const FormatCase kGiftCases[] = {
      "in:1: a question with several right answers: not a single-answer question with three options\n"},
     {"weights", FormatName::Gift, "Pick {~%50%a ~%50%b ~%-100%c}\n", {},
      "in:1: a question with weights: not a single-answer question with three options\n"},
-    {"missing word", FormatName::Gift, "Moscow is {=the capital ~a town ~a river} of Russia\n", {},
-     "in:1: a missing-word question (text after the answers): not a single-answer question with "
-     "three options\n"},
+    {"missing word", FormatName::Gift, "Moscow is {=the capital ~a town ~a river} of Russia\n",
+     {Raw("Moscow is _____ of Russia", {"the capital", "a town", "a river"}, 1)},
+     "in:1: note: a missing-word question: its blank stored as _____\n"},
     {"no right answer", FormatName::Gift, "Pick {~a ~b ~c}\n", {}, "in:1: no right answer (=)\n"},
     {"every kind in one file", FormatName::Gift,
      "// a bank\n$CATEGORY: geography\n\n::MC::Capital? {=Moscow ~Tver ~Pskov}\n\n"
@@ -127,7 +127,8 @@ const FormatCase kGiftCases[] = {
      "::Match::Match {\n=a -> 1\n=b -> 2\n=c -> 3\n}\n\n::Essay::Write {}\n\n"
      "::Several::Pick {=a =b ~c}\n\n::Weights::Pick {~%50%a ~%50%b ~%-100%c}\n\n"
      "::Word::Moscow is {=the capital ~a town ~a river} of Russia\n",
-     {Raw("Capital?", {"Moscow", "Tver", "Pskov"}, 1)},
+     {Raw("Capital?", {"Moscow", "Tver", "Pskov"}, 1),
+      Raw("Moscow is _____ of Russia", {"the capital", "a town", "a river"}, 1)},
      "in:2: note: category dropped\n"
      "in:4: note: title dropped\n"
      "in:6: note: title dropped\nin:6: a true/false question: not a single-answer question with three options\n"
@@ -137,11 +138,86 @@ const FormatCase kGiftCases[] = {
      "in:18: note: title dropped\nin:18: an essay: not a single-answer question with three options\n"
      "in:20: note: title dropped\nin:20: a question with several right answers: not a single-answer question with three options\n"
      "in:22: note: title dropped\nin:22: a question with weights: not a single-answer question with three options\n"
-     "in:24: note: title dropped\nin:24: a missing-word question (text after the answers): not a single-answer question with three options\n"},
+     "in:24: note: title dropped\nin:24: note: a missing-word question: its blank stored as _____\n"},
     {"two options", FormatName::Gift, "Pick {=a ~b}\n", {},
      "in:1: 2 options; a question needs exactly three\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Gift, FormatTable, ::testing::ValuesIn(kGiftCases), support::CaseName());
+
+// GIFT's texts as Moodle reads them: format markers, HTML as a reader sees it, line
+// breaks, weights that only say right or wrong, missing-word questions.
+const FormatCase kGiftTextCases[] = {
+    {"as Moodle's export writes it: category, titles, HTML with paragraphs and entities, "
+     "options marked [plain]",
+     FormatName::Gift,
+     "// question: 0  name: Switch category to $course$/top/Default for Тест\n"
+     "$CATEGORY: $course$/top/Default for Тест\n\n\n"
+     "// question: 41  name: Столица\n"
+     "::Столица::[html]<p>Столица России?</p>\n<p>Выберите &laquo;один&raquo;&nbsp;ответ "
+     "&amp; только\\: &#1086;&#x434;&#1080;&#1085;.</p>{\n"
+     "\t=<p>Москва</p>\n\t~<p>Тверь</p>\n\t~%0%<p>Неправильный   ответ</p>\n}\n\n"
+     "// question: 42  name: Цвет\n"
+     "::Цвет::[html]<p>Цвет неба?</p>{\n\t=[plain]blue\n\t~[plain]red &amp; green\n\t~[plain]grey\n}\n",
+     {Raw("Столица России?\nВыберите «один» ответ & только: один.",
+          {"Москва", "Тверь", "Неправильный ответ"}, 1),
+      Raw("Цвет неба?", {"blue", "red &amp; green", "grey"}, 1)},
+     "in:2: note: category dropped\nin:6: note: title dropped\nin:14: note: title dropped\n"
+     "in: note: texts converted from HTML: 5\n"},
+    {"HTML line breaks, list items, one-column table rows, a less-than sign", FormatName::Gift,
+     "[html]Что<br>верно?<ol><li>x &lt; y</li><li>y <b>и</b> z</li></ol>"
+     "<table><tr><td>1</td></tr><tr><td>2 < 3</td></tr></table>{=a ~b ~c}\n",
+     {Raw("Что\nверно?\nx < y\ny и z\n1\n2 < 3", {"a", "b", "c"}, 1)},
+     "in: note: texts converted from HTML: 4\n"},
+    {"what a record cannot show", FormatName::Gift,
+     "[html]<p>Кто это?</p><img src\\=\"@@PLUGINFILE@@/a.png\">{=a ~b ~c}\n\n"
+     "[html]Q{=a ~<img src\\=\"b.png\"> ~c}\n\n"
+     "[html]<table><tr><td>1</td><td>2</td></tr></table>{=a ~b ~c}\n\n"
+     "[moodle]Сколько будет $$x^2$$?{=a ~b ~c}\n",
+     {},
+     "in:1: the question holds a picture, which a test cannot show\n"
+     "in:3: option 2 holds a picture, which a test cannot show\n"
+     "in:5: the question holds a table of several columns, which a test cannot show\n"
+     "in:7: the question holds a formula, which a test cannot show\n"},
+    {"markers after weights; an option's own marker before its question's", FormatName::Gift,
+     "[html]<i>Q</i>{=%100%[plain]<a> ~%0%[markdown]*b* ~c &amp; d}\n",
+     {Raw("Q", {"<a>", "*b*", "c & d"}, 1)}, "in: note: texts converted from HTML: 2\n"},
+    {"unmarked texts kept as written", FormatName::Gift, "<b>Q</b> {=<i>a</i> ~b &amp; c ~c}\n",
+     {Raw("<b>Q</b>", {"<i>a</i>", "b &amp; c", "c"}, 1)}, ""},
+    {"a question over several lines keeps its line breaks", FormatName::Gift,
+     "::T::Line one\nline two? {\n=a ~b ~c}\n", {Raw("Line one\nline two?", {"a", "b", "c"}, 1)},
+     "in:1: note: title dropped\n"},
+    {"a single right answer written with weights", FormatName::Gift,
+     "A {=%100%a ~%0%b ~%0%c}\n\nB {~%0%a ~%100%b ~%0%c}\n\nC {~a ~%100.0%b ~c}\n",
+     {Raw("A", {"a", "b", "c"}, 1), Raw("B", {"a", "b", "c"}, 2), Raw("C", {"a", "b", "c"}, 2)}, ""},
+    {"other weights stay refused", FormatName::Gift,
+     "A {~%100%a ~%100%b ~c}\n\nB {=%50%a ~b ~c}\n\nC {=%0%a ~b ~c}\n\nD {~%x%a =b ~c}\n", {},
+     "in:1: a question with several right answers: not a single-answer question with three options\n"
+     "in:3: a question with weights: not a single-answer question with three options\n"
+     "in:5: a question with weights: not a single-answer question with three options\n"
+     "in:7: a question with weights: not a single-answer question with three options\n"},
+    {"a missing-word question with three options", FormatName::Gift,
+     "Москва — столица {=России ~Франции ~Китая}.\n\n{=Два ~Три ~Пять} плюс два — четыре\n",
+     {Raw("Москва — столица _____.", {"России", "Франции", "Китая"}, 1),
+      Raw("_____ плюс два — четыре", {"Два", "Три", "Пять"}, 1)},
+     "in:1: note: a missing-word question: its blank stored as _____\n"
+     "in:3: note: a missing-word question: its blank stored as _____\n"},
+    {"a missing-word question of another size", FormatName::Gift,
+     "Москва {=город ~река} России\n\nA {=a} B {=b ~c ~d}\n", {},
+     "in:1: note: a missing-word question: its blank stored as _____\n"
+     "in:1: 2 options; a question needs exactly three\n"
+     "in:3: a question with several sets of answers: not a single-answer question with three "
+     "options\n"},
+    {"the real reason: true/false with feedback, unclosed, stray, one option", FormatName::Gift,
+     "Sky is red {FALSE#It is blue}\n\nQ {=a ~b ~c\n\nR {=a ~b ~c}}\n\nS {=a}\n\nT {=a # x}\n", {},
+     "in:1: a true/false question: not a single-answer question with three options\n"
+     "in:3: the { of the answers is never closed\n"
+     "in:5: a } that no { opens\n"
+     "in:7: a short-answer question: not a single-answer question with three options\n"
+     "in:9: note: feedback after # dropped\n"
+     "in:9: a short-answer question: not a single-answer question with three options\n"},
+};
+INSTANTIATE_TEST_SUITE_P(GiftTexts, FormatTable, ::testing::ValuesIn(kGiftTextCases),
+                         support::CaseName());
 
 const FormatCase kCsvCases[] = {
     {"commas, quotes, a line break in quotes, a typed answer", FormatName::Csv,

@@ -41,7 +41,8 @@ void ForGift(std::string& text, bool isQuestion) {
   if (!text.empty() && ends.find(text.front()) != std::string::npos) text.front() = 'x';
   if (!text.empty() && ends.find(text.back()) != std::string::npos) text.back() = 'x';
   if (!text.empty() && std::string("%/[$").find(text.front()) != std::string::npos) text.front() = 'y';
-  (void)isQuestion;
+  // A question over two lines, as GIFT carries it.
+  if (isQuestion && text.size() > 2) text[text.size() / 2] = '\n';
 }
 
 struct Generator {
