@@ -11,34 +11,110 @@
 namespace quizfile {
 namespace {
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+constexpr std::string_view kBlanks = " \t";
 
-// "A) text", "B. text": the letter, and the text after one space.
+bool IsBlank(std::string_view line) { return line.find_first_not_of(kBlanks) == std::string_view::npos; }
+
+std::string_view Trimmed(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool IsLabelEnd(char c) { return c == ')' || c == '.'; }
+
+// "A) text", "B.text": the letter, and the text after it.
 bool ParseOption(std::string_view line, char& letter, std::string& text) {
-  if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z') return false;
-  if (line[1] != ')' && line[1] != '.') return false;
-  if (line.size() > 2 && line[2] != ' ') return false;
+  if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z' || !IsLabelEnd(line[1])) return false;
   letter = line[0];
-  text = std::string(line.substr(line.size() > 2 ? 3 : 2));
+  text = std::string(Trimmed(line.substr(2)));
   return true;
 }
 
-// "ANSWER: B", spaces around the letter tolerated.
-bool ParseAnswer(std::string_view line, char& letter) {
+// A capital Cyrillic letter (in UTF-8, U+0401 or U+0410 to U+042F) at the start, as
+// on a Russian keyboard: "А)" looks like "A)" and is not.
+bool StartsWithCyrillicCapital(std::string_view text) {
+  if (text.size() < 2) return false;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const auto next = static_cast<unsigned char>(text[1]);
+  return (lead == 0xD0 && next >= 0x90 && next <= 0xAF) || (lead == 0xD0 && next == 0x81);
+}
+
+bool IsCyrillicLabel(std::string_view line) {
+  return StartsWithCyrillicCapital(line) && line.size() > 2 && IsLabelEnd(line[2]);
+}
+
+// "ANSWER: B" or "ANSWER: B) text": the text after the tag; its first letter counts.
+bool ParseAnswer(std::string_view line, std::string_view& answer) {
   constexpr std::string_view kTag = "ANSWER:";
   if (line.substr(0, kTag.size()) != kTag) return false;
-  line.remove_prefix(kTag.size());
-  const std::size_t first = line.find_first_not_of(" \t");
-  const std::size_t last = line.find_last_not_of(" \t");
-  letter = first != std::string_view::npos && first == last ? line[first] : '\0';
+  answer = Trimmed(line.substr(kTag.size()));
   return true;
 }
+
+const char* kLatinHint = Marked("Aiken's labels are the Latin letters A, B, C");
 
 // One question being read: its lines until ANSWER.
 struct Pending {
   TextQuestion question;
-  std::string letters;
   bool open = false;
+};
+
+// Reads a question's option and ANSWER lines into `pending`; whether the question ends.
+class QuestionLines {
+ public:
+  explicit QuestionLines(Pending& pending) : pending_(pending) {}
+
+  bool Take(std::string_view line, std::size_t number) {
+    std::string_view answer;
+    if (ParseAnswer(line, answer)) {
+      Answer(answer, number);
+      return true;
+    }
+    char letter = '\0';
+    std::string text;
+    if (ParseOption(line, letter, text)) {
+      Option(letter, std::move(text), number);
+    } else if (IsCyrillicLabel(line)) {
+      Refuse(Format(Tr("\"{}\" starts with a Cyrillic letter; {}"), {std::string(line), Tr(kLatinHint)}), number);
+    } else {
+      Refuse(Format(Tr("\"{}\" is neither an option nor the ANSWER line"), {std::string(line)}), number);
+    }
+    return false;
+  }
+
+ private:
+  // Moodle counts an option by its place, so its label must say that place.
+  void Option(char letter, std::string text, std::size_t number) {
+    TextQuestion& question = pending_.question;
+    const char expected = static_cast<char>('A' + question.options.size());
+    if (letter != expected && expected <= 'Z') {
+      Refuse(Format(Tr("option {} is labelled {} where {} was expected"),
+                    {std::to_string(question.options.size() + 1), std::string(1, letter),
+                     std::string(1, expected)}),
+             number);
+    }
+    question.options.push_back(std::move(text));
+  }
+
+  void Answer(std::string_view answer, std::size_t number) {
+    TextQuestion& question = pending_.question;
+    const char letter = answer.empty() ? '\0' : answer[0];
+    const bool names = letter >= 'A' && static_cast<std::size_t>(letter - 'A') < question.options.size();
+    if (names) {
+      question.answer = letter - 'A' + 1;
+    } else if (StartsWithCyrillicCapital(answer)) {
+      Refuse(Format(Tr("\"ANSWER: {}\" names no option; {}"), {std::string(answer), Tr(kLatinHint)}), number);
+    } else {
+      Refuse(Format(Tr("\"{}\" names no option"), {"ANSWER: " + std::string(answer)}), number);
+    }
+  }
+
+  void Refuse(std::string message, std::size_t number) {
+    if (pending_.question.problems.empty()) pending_.question.Refuse(std::move(message), number);
+  }
+
+  Pending& pending_;
 };
 
 // The most a question's text can come to: its texts' UTF-8 and what stands around them.
@@ -55,44 +131,30 @@ char* Put(char* at, std::string_view text) {
 
 }  // namespace
 
+// Line by line, each trimmed, as Moodle reads it; a blank line ends a question.
 void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) {
   TextLines lines(in);
   Pending pending;
   auto finish = [&](const char* missing) {
     if (!pending.open) return;
-    if (missing != nullptr) pending.question.problems.push_back(Tr(missing));
+    if (missing != nullptr && pending.question.problems.empty()) pending.question.Refuse(Tr(missing));
     take(std::move(pending.question));
     pending = Pending{};
   };
-  std::string line;
-  while (lines.Next(line)) {
-    if (IsBlank(line)) {
+  std::string read;
+  while (lines.Next(read)) {
+    const std::string_view line = Trimmed(read);
+    if (line.empty()) {
       finish(Marked("no ANSWER line"));
       continue;
     }
     if (!pending.open) {
       pending.open = true;
-      pending.question.question = line;
+      pending.question.question = std::string(line);
       pending.question.line = lines.Number();
       continue;
     }
-    char letter = '\0';
-    std::string text;
-    if (ParseAnswer(line, letter)) {
-      const std::size_t at = pending.letters.find(letter);
-      if (letter == '\0' || at == std::string::npos) {
-        pending.question.problems.push_back(Format(Tr("\"{}\" names no option"), {line}));
-      } else {
-        pending.question.answer = static_cast<int>(at) + 1;
-      }
-      finish(nullptr);
-    } else if (ParseOption(line, letter, text)) {
-      pending.letters.push_back(letter);
-      pending.question.options.push_back(std::move(text));
-    } else {
-      pending.question.problems.push_back(
-          Format(Tr("\"{}\" is neither an option nor the ANSWER line"), {line}));
-    }
+    if (QuestionLines(pending).Take(line, lines.Number())) finish(nullptr);
   }
   finish(Marked("no ANSWER line"));
 }
@@ -102,6 +164,11 @@ std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& questi
   if (HasLineBreak(question.question)) return Tr("Aiken cannot carry a line break");
   for (std::string_view option : question.options) {
     if (HasLineBreak(option)) return Tr("Aiken cannot carry a line break");
+  }
+  // Every line is read trimmed.
+  auto trimmed = [](std::string_view text) { return Trimmed(text) == text; };
+  if (!trimmed(question.question) || !std::all_of(question.options.begin(), question.options.end(), trimmed)) {
+    return Tr("Aiken cannot carry blanks at either end of a text");
   }
   return std::nullopt;
 }

@@ -110,7 +110,7 @@ TextQuestion QuestionOf(std::vector<std::string>& fields, bool answerQuoted, std
   TextQuestion question;
   question.line = line;
   if (fields.size() != kHeader.size()) {
-    question.problems.push_back(
+    question.Refuse(
         Format(Tr("{} fields; a line needs five"), {std::to_string(fields.size())}));
     return question;
   }
@@ -119,7 +119,7 @@ TextQuestion QuestionOf(std::vector<std::string>& fields, bool answerQuoted, std
   if (IsAnswerNumber(fields[4])) {
     question.answer = fields[4][0] - '0';
   } else if (fields[4].empty() && !answerQuoted) {
-    question.problems.push_back(Tr("no answer"));
+    question.Refuse(Tr("no answer"));
   } else {
     question.key = std::move(fields[4]);
   }

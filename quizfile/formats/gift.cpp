@@ -197,7 +197,7 @@ std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int p
   if (format != TextFormat::Html && format != TextFormat::Moodle) return text;
   FlatText flat = FlattenHtml(text);
   if (flat.unshowable != nullptr) {
-    question_.problems.push_back(
+    question_.Refuse(
         Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(flat.unshowable)}));
     return text;
   }
@@ -210,7 +210,7 @@ void QuestionParser::ReadAnswers(std::string_view body) {
   const bool answerList = !trimmed.empty() && (trimmed.front() == '=' || trimmed.front() == '~');
   const Answers answers = answerList ? SplitAnswers(trimmed, notes_) : Answers{};
   if (const std::optional<std::string> kind = OtherKind(trimmed, answers)) {
-    question_.problems.push_back(*kind);
+    question_.Refuse(*kind);
     return;
   }
   for (std::string_view answer : answers.texts) {
@@ -246,18 +246,18 @@ TextQuestion QuestionParser::Parse(std::string_view block) {
   questionFormat_ = TakeFormat(rest);
   const std::size_t open = FindUnescaped(rest, "{");
   if (open == std::string_view::npos) {
-    question_.problems.push_back(Tr("no answers in braces { }"));
+    question_.Refuse(Tr("no answers in braces { }"));
     return std::move(question_);
   }
   const std::size_t close = FindUnescaped(rest, "}", open + 1);
   if (close == std::string_view::npos) {
-    question_.problems.push_back(Tr("the { of the answers is never closed"));
+    question_.Refuse(Tr("the { of the answers is never closed"));
     return std::move(question_);
   }
   const std::string_view before = rest.substr(0, open);
   const std::string_view after = rest.substr(close + 1);
   if (const std::optional<std::string> stray = Braces(before, after)) {
-    question_.problems.push_back(*stray);
+    question_.Refuse(*stray);
     return std::move(question_);
   }
   // Text on both sides of the answers: a missing-word question, the blank where they stood.

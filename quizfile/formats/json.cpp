@@ -148,13 +148,13 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
       report_.Problem(line_, message);
       return;
     }
-    current_.problems.push_back(message);
+    current_.Refuse(message);
   }
 
   void Finish() {
-    if (!hasQuestion_) current_.problems.push_back(Tr("no \"question\""));
-    if (!hasOptions_) current_.problems.push_back(Tr("no \"options\""));
-    if (hasAnswer_ == hasKey_) current_.problems.push_back(Tr("one of \"answer\" and \"key\" is needed"));
+    if (!hasQuestion_) current_.Refuse(Tr("no \"question\""));
+    if (!hasOptions_) current_.Refuse(Tr("no \"options\""));
+    if (hasAnswer_ == hasKey_) current_.Refuse(Tr("one of \"answer\" and \"key\" is needed"));
     take_(std::move(current_));
   }
 

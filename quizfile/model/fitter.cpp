@@ -76,10 +76,14 @@ std::string PartName(int part) {
 
 std::optional<FittedQuestion> Fit(const TextQuestion& text, const FitOptions& options,
                                   Report& report) {
-  std::vector<std::string> problems = text.problems;
-  if (problems.empty() && text.options.size() == 1) {
+  for (const TextProblem& problem : text.problems) {
+    report.Problem(problem.line != 0 ? problem.line : text.line, problem.message);
+  }
+  const bool refused = !text.problems.empty();
+  std::vector<std::string> problems;
+  if (!refused && text.options.size() == 1) {
     problems.push_back(Tr("one option; a question needs exactly three"));
-  } else if (problems.empty() && text.options.size() != 3) {
+  } else if (!refused && text.options.size() != 3) {
     problems.push_back(Format(Tr("{} options; a question needs exactly three"),
                               {std::to_string(text.options.size())}));
   }
@@ -91,9 +95,9 @@ std::optional<FittedQuestion> Fit(const TextQuestion& text, const FitOptions& op
     encoded.push_back(option.value_or(std::string()));
   }
   const std::optional<std::string> key =
-      problems.empty() ? KeyBytes(text, encoded, options, problems) : std::nullopt;
+      problems.empty() && !refused ? KeyBytes(text, encoded, options, problems) : std::nullopt;
   for (const std::string& problem : problems) report.Problem(text.line, problem);
-  if (!problems.empty() || !question || !key) return std::nullopt;
+  if (refused || !problems.empty() || !question || !key) return std::nullopt;
 
   if (text.question.empty()) report.Note(text.line, Tr("the question is empty"));
   for (std::size_t i = 0; i < text.options.size(); ++i) {

@@ -10,13 +10,21 @@
 
 namespace quizfile {
 
+struct TextProblem {
+  std::string message;
+  std::size_t line = 0;  // 0: the question's own line
+};
+
 struct TextQuestion {
   std::string question;
   std::vector<std::string> options;
   int answer = 0;   // 1-based number of the right option; 0 when `key` holds the text
   std::string key;  // the key as text, where `answer` is 0
   std::size_t line = 0;  // where it starts in the input, for messages
-  std::vector<std::string> problems;  // what the reader found wrong with it already
+  std::vector<TextProblem> problems;  // what the reader found wrong with it already
+
+  // Refuses the question; `at`, where the trouble is when not on the question's first line.
+  void Refuse(std::string message, std::size_t at = 0) { problems.push_back({std::move(message), at}); }
 };
 
 // A question's texts as the files hold them. What a format cannot carry is decided by

@@ -80,9 +80,9 @@ const FormatCase kAikenCases[] = {
     {"no answer line", FormatName::Aiken, "Q\nA) a\nB) b\nC) c\n\nR\nA) a\nB) b\nC) c\nANSWER: B\n",
      {Raw("R", {"a", "b", "c"}, 2)}, "in:1: no ANSWER line\n"},
     {"answer naming no option", FormatName::Aiken, "Q\nA) a\nB) b\nC) c\nANSWER: D\n", {},
-     "in:1: \"ANSWER: D\" names no option\n"},
+     "in:5: \"ANSWER: D\" names no option\n"},
     {"a stray line", FormatName::Aiken, "Q\nA) a\nmore text\nB) b\nC) c\nANSWER: A\n", {},
-     "in:1: \"more text\" is neither an option nor the ANSWER line\n"},
+     "in:3: \"more text\" is neither an option nor the ANSWER line\n"},
     {"a text too long", FormatName::Aiken, kLong + "\nA) a\nB) b\nC) c\nANSWER: A\n", {},
      "in:1: the question is 256 bytes long in Windows-1251; at most 255 fit\n"},
     {"a character Windows-1251 lacks", FormatName::Aiken, "Q\nA) a\nB) да ✓\nC) c\nANSWER: A\n", {},
@@ -94,6 +94,27 @@ const FormatCase kAikenCases[] = {
      {Raw("Q", {"a", "", "c"}, 1)}, "in:1: note: option 2 is empty\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Aiken, FormatTable, ::testing::ValuesIn(kAikenCases), support::CaseName());
+
+// Aiken as Moodle reads it: each line trimmed, the options counted by their place.
+const FormatCase kAikenLineCases[] = {
+    {"trailing blanks, indentation, labels without a blank, the answer with its text",
+     FormatName::Aiken,
+     "  Сколько будет 2+2?\t\n\tA)3 \n  B.  4\t\nC) 5\nANSWER: B) 4\n\nQ\nA) x\nB) y\t\nC) z\n   ANSWER:C  \n",
+     {Raw("Сколько будет 2+2?", {"3", "4", "5"}, 2), Raw("Q", {"x", "y", "z"}, 3)}, ""},
+    {"carriage returns alone end the lines", FormatName::Aiken,
+     "Q\rA) a\rB) b\rC) c\rANSWER: C\r\rR\rA) a\rB) b\rC) c\rANSWER: A\r",
+     {Raw("Q", {"a", "b", "c"}, 3), Raw("R", {"a", "b", "c"}, 1)}, ""},
+    {"letters out of order or skipped", FormatName::Aiken,
+     "Q\nB) x\nA) y\nC) z\nANSWER: A\n\nR\nA) x\nB) y\nD) z\nANSWER: D\n", {},
+     "in:2: option 1 is labelled B where A was expected\n"
+     "in:10: option 3 is labelled D where C was expected\n"},
+    {"Cyrillic look-alike labels", FormatName::Aiken,
+     "Q\nА) x\nБ) y\nВ) z\nANSWER: А\n\nR\nA) x\nB) y\nC) z\nANSWER: В\n", {},
+     "in:2: \"А) x\" starts with a Cyrillic letter; Aiken's labels are the Latin letters A, B, C\n"
+     "in:11: \"ANSWER: В\" names no option; Aiken's labels are the Latin letters A, B, C\n"},
+};
+INSTANTIATE_TEST_SUITE_P(AikenLines, FormatTable, ::testing::ValuesIn(kAikenLineCases),
+                         support::CaseName());
 
 const FormatCase kGiftCases[] = {
     {"multiple choice with title, comment, feedback, format tag and escapes", FormatName::Gift,

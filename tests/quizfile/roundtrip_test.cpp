@@ -27,6 +27,8 @@ void ForAiken(std::string& text, bool isQuestion) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = 'n';
   }
+  if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.front() = 'b';
+  if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.back() = 'b';
   if (!isQuestion || text.find_first_not_of(" \t") != std::string::npos) return;
   if (text.empty()) text = "q";
   text.front() = 'q';
