@@ -24,6 +24,7 @@ struct Arguments {
   ExportRequest exportRequest;
   ImportRequest importRequest;
   std::string importFormat;
+  std::string answers;
 };
 
 void AddShow(CLI::App& app, Arguments& arguments) {
@@ -66,6 +67,11 @@ void AddImport(CLI::App& app, Arguments& arguments) {
                     Tr("Write '?' for each character Windows-1251 lacks"));
   command->add_flag("--keep-unanswerable", request.fit.keepUnanswerable,
                     Tr("Keep a key that matches no option, or several, as it stands"));
+  command->add_flag("--no-header{false}", request.reading.header,
+                    Tr("CSV: the first line is a question, not the column names"));
+  command->add_option("--answers", arguments.answers,
+                      Tr("CSV: read an answer 1, 2 or 3 as numbers, or as texts"))
+      ->check(CLI::IsMember({"numbers", "texts"}));
 }
 
 int RunCommand(const CLI::App& app, Arguments& arguments) {
@@ -77,6 +83,10 @@ int RunCommand(const CLI::App& app, Arguments& arguments) {
     return Export(arguments.exportRequest, std::cout);
   }
   if (!arguments.importFormat.empty()) arguments.importRequest.format = FormatFromName(arguments.importFormat);
+  if (!arguments.answers.empty()) {
+    arguments.importRequest.reading.answers =
+        arguments.answers == "numbers" ? AnswerReading::Numbers : AnswerReading::Texts;
+  }
   return Import(arguments.importRequest, std::cin);
 }
 

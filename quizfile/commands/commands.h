@@ -33,6 +33,7 @@ struct ImportRequest {
   bool force = false;
   bool skipBad = false;
   FitOptions fit;
+  ReadingOptions reading;
 };
 int Import(const ImportRequest& request, std::istream& standardInput);
 

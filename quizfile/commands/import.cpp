@@ -47,7 +47,7 @@ Tally ReadAndStage(const ImportRequest& request, FormatName format, std::istream
                    testfiles::StagedTestPair& staged, Report& report) {
   Tally tally;
   const std::string& target = request.testName;
-  MakeReader(format)->ReadAll(in, report, [&](TextQuestion&& question) {
+  MakeReader(format, request.reading)->ReadAll(in, report, [&](TextQuestion&& question) {
     ++tally.questions;
     const std::size_t before = report.Problems();
     const std::optional<FittedQuestion> fitted = Fit(question, request.fit, report);
@@ -81,6 +81,11 @@ std::istream& OpenInput(const ImportRequest& request, FormatName format, std::is
 
 int Import(const ImportRequest& request, std::istream& standardInput) {
   const FormatName format = ChosenFormat(request);
+  const ReadingOptions plain;
+  if (format != FormatName::Csv &&
+      (request.reading.header != plain.header || request.reading.answers != plain.answers)) {
+    throw std::invalid_argument(Tr("--no-header and --answers are for CSV only"));
+  }
   if (!request.force && testfiles::StagedTestPair::NameTaken(request.testName)) {
     throw Trouble(request.testName, Tr("the test exists; --force replaces it"));
   }

@@ -6,13 +6,15 @@
 
 #include "quizfile/model/codepage.h"
 #include "quizfile/messages/messages.h"
+#include "quizfile/formats/csvheader.h"
 #include "quizfile/formats/textlines.h"
 
 namespace quizfile {
 namespace {
 
-constexpr std::array<const char*, 5> kHeader = {"question", "option1", "option2", "option3",
-                                                "answer"};
+constexpr std::size_t kColumns = 5;
+constexpr std::array<const char*, kColumns> kHeader = {"question", "option1", "option2", "option3",
+                                                       "answer"};
 constexpr char kCandidateSeparators[] = {',', ';', '\t'};
 
 bool IsAnswerNumber(std::string_view text) { return text == "1" || text == "2" || text == "3"; }
@@ -85,14 +87,6 @@ bool IsEmptyRecord(const std::vector<std::string>& fields) {
   return fields.size() == 1 && fields.front().empty();
 }
 
-bool IsHeader(const std::vector<std::string>& fields) {
-  if (fields.size() != kHeader.size()) return false;
-  for (std::size_t i = 0; i < kHeader.size(); ++i) {
-    if (fields[i] != kHeader[i]) return false;
-  }
-  return true;
-}
-
 // The whole input, to tell UTF-8 from Windows-1251 before any field is read; a line
 // end never falls inside a UTF-8 character.
 bool InputIsUtf8(std::istream& in) {
@@ -105,24 +99,53 @@ bool InputIsUtf8(std::istream& in) {
   return valid;
 }
 
-// An empty answer in quotes is an empty key; without quotes, no answer at all.
-TextQuestion QuestionOf(std::vector<std::string>& fields, bool answerQuoted, std::size_t line) {
+// The option other than option `number` whose text is that number, or 0.
+int OptionNamedByText(const TextQuestion& question, std::string_view answer, int number) {
+  for (std::size_t i = 0; i < question.options.size(); ++i) {
+    const int place = static_cast<int>(i) + 1;
+    if (place != number && question.options[i] == answer) return place;
+  }
+  return 0;
+}
+
+// A number 1 to 3 is the option at that place, unless another option's text is that
+// number: then the teacher may have meant either, and only the command line (or quotes,
+// which mark a spreadsheet's text) can say which.
+void ReadAnswer(TextQuestion& question, std::string& answer, bool quoted, AnswerReading reading) {
+  if (answer.empty() && !quoted) {
+    question.Refuse(Tr("no answer"));
+    return;
+  }
+  if (reading == AnswerReading::Texts || !IsAnswerNumber(answer)) {
+    question.key = std::move(answer);
+    return;
+  }
+  const int number = answer[0] - '0';
+  const int byText = OptionNamedByText(question, answer, number);
+  if (byText == 0 || reading == AnswerReading::Numbers) {
+    question.answer = number;
+  } else if (quoted) {
+    question.key = std::move(answer);
+  } else {
+    question.Refuse(Format(Tr("the answer {} is option {} (\"{}\") by its number and option {} by its "
+                              "text; --answers numbers or --answers texts says which"),
+                           {answer, std::to_string(number),
+                            question.options[static_cast<std::size_t>(number) - 1], std::to_string(byText)}));
+  }
+}
+
+TextQuestion QuestionOf(std::vector<std::string>& fields, bool answerQuoted, std::size_t line,
+                        AnswerReading reading) {
   TextQuestion question;
   question.line = line;
-  if (fields.size() != kHeader.size()) {
+  if (fields.size() != kColumns) {
     question.Refuse(
         Format(Tr("{} fields; a line needs five"), {std::to_string(fields.size())}));
     return question;
   }
   question.question = std::move(fields[0]);
   question.options = {std::move(fields[1]), std::move(fields[2]), std::move(fields[3])};
-  if (IsAnswerNumber(fields[4])) {
-    question.answer = fields[4][0] - '0';
-  } else if (fields[4].empty() && !answerQuoted) {
-    question.Refuse(Tr("no answer"));
-  } else {
-    question.key = std::move(fields[4]);
-  }
+  ReadAnswer(question, fields[4], answerQuoted, reading);
   return question;
 }
 
@@ -134,9 +157,20 @@ void SkipByteOrderMark(std::istream& in) {
   if (!DropByteOrderMark(mark)) in.seekg(start);
 }
 
+// Whether the right option's number is another option's text, which would make the
+// number ambiguous on the way back; the key's text, quoted, says it instead.
+bool NumberIsAlsoAText(const StoredQuestion& question) {
+  const char digit[] = {static_cast<char>('0' + question.answer), '\0'};
+  for (std::size_t i = 0; i < question.options.size(); ++i) {
+    if (static_cast<int>(i) + 1 != question.answer && question.options[i] == digit) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-// The first record is the header; without one, it is reported and read as a question.
+// The first record is the header, unless the command line says there is none; another
+// first line is reported and read as a question.
 void CsvReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& take) {
   const bool utf8 = InputIsUtf8(in);
   if (utf8) {
@@ -152,10 +186,14 @@ void CsvReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& t
     if (!utf8) {
       for (std::string& field : fields) field = ToUtf8(field);
     }
-    if (first && IsHeader(fields)) continue;
-    if (first) report.Problem(line, Tr("the first line is not the header question,option1,option2,option3,answer"));
+    if (first && options_.header) {
+      if (IsCsvHeader(fields)) continue;
+      report.Problem(line, Format(Tr("the first line is no header; the headers understood are {} "
+                                     "(--no-header reads it as a question)"),
+                                  {CsvHeadersUnderstood()}));
+    }
     if (IsEmptyRecord(fields)) continue;
-    take(QuestionOf(fields, quoted.size() == kHeader.size() && quoted.back(), line));
+    take(QuestionOf(fields, quoted.size() == kColumns && quoted.back(), line, options_.answers));
   }
 }
 
@@ -186,10 +224,10 @@ void CsvWriter::Write(std::ostream& out, const StoredQuestion& question) {
     Field(option);
   }
   text_ += separator;
-  if (question.answer > 0) {
+  if (question.answer > 0 && !NumberIsAlsoAText(question)) {
     text_ += static_cast<char>('0' + question.answer);
   } else {
-    Field(question.key);
+    Field(question.key, question.answer > 0);
   }
   text_ += "\r\n";
   out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
@@ -198,11 +236,11 @@ void CsvWriter::Write(std::ostream& out, const StoredQuestion& question) {
 // Quoted whenever a reader could take the text otherwise: separators, quotes, line
 // breaks, or an empty key that would read as no answer.
 // The characters looked for are ASCII, the same bytes in Windows-1251 as in UTF-8.
-void CsvWriter::Field(std::string_view cp1251) {
+void CsvWriter::Field(std::string_view cp1251, bool quoted) {
   const bool plain = std::none_of(cp1251.begin(), cp1251.end(), [](char c) {
     return c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n';
   });
-  if (plain && !cp1251.empty()) {
+  if (plain && !cp1251.empty() && !quoted) {
     AppendUtf8(text_, cp1251);
     return;
   }

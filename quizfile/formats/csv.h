@@ -1,5 +1,6 @@
-// CSV as RFC 4180 has it: a header "question,option1,option2,option3,answer", the
-// separator ',' ';' or tab, the answer a number 1 to 3 or the key's text.
+// CSV as RFC 4180 has it: a header "question,option1,option2,option3,answer" (or its
+// Russian, or none), the separator ',' ';' or tab, the answer a number 1 to 3 or the
+// key's text.
 #pragma once
 
 #include "quizfile/formats/format.h"
@@ -8,9 +9,13 @@ namespace quizfile {
 
 class CsvReader : public FormatReader {
  public:
+  explicit CsvReader(const ReadingOptions& options) : options_(options) {}
   // Reads the whole input first when it is not valid UTF-8, as Windows-1251; the input
   // must therefore be one that can be read twice (a file), see ReadAll.
   void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) override;
+
+ private:
+  ReadingOptions options_;
 };
 
 class CsvWriter : public FormatWriter {
@@ -21,7 +26,8 @@ class CsvWriter : public FormatWriter {
   void Write(std::ostream& out, const StoredQuestion& question) override;
 
  private:
-  void Field(std::string_view cp1251);
+  // Quoted where it must be, or where `quoted` asks: a quoted answer is a text.
+  void Field(std::string_view cp1251, bool quoted = false);
 
   bool excel_;
   std::string text_;  // one question's line, kept to spare allocations

@@ -16,6 +16,15 @@ namespace quizfile {
 
 using QuestionTaker = std::function<void(TextQuestion&&)>;
 
+// How a CSV answer 1, 2 or 3 is read where an option's text is that number too.
+enum class AnswerReading { Either, Numbers, Texts };
+
+// What the command line says of the text being read.
+struct ReadingOptions {
+  bool header = true;  // CSV: the first line names the columns
+  AnswerReading answers = AnswerReading::Either;
+};
+
 class FormatReader {
  public:
   virtual ~FormatReader() = default;
@@ -51,7 +60,7 @@ std::optional<FormatName> FormatFromName(const std::string& name);
 // The format a file's extension names: .txt, .gift, .csv, .json.
 std::optional<FormatName> FormatFromExtension(const std::string& fileName);
 
-std::unique_ptr<FormatReader> MakeReader(FormatName name);
+std::unique_ptr<FormatReader> MakeReader(FormatName name, const ReadingOptions& options = {});
 std::unique_ptr<FormatWriter> MakeWriter(const FormatChoice& choice);
 
 // Whether a text holds a line break, which line-based formats cannot carry.

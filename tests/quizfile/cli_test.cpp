@@ -159,6 +159,27 @@ TEST_F(QuizfileCommand, GiftExportRefusesAnOptionThatStartsWithAFormatMarker) {
             "[markdown]\n");
 }
 
+// A number that another option's text shares would read two ways: the key's text goes
+// out quoted, and a quoted answer equal to an option's text comes back as that text.
+TEST_F(QuizfileCommand, CsvExportOfAnAmbiguousNumberWritesTheTextQuoted) {
+  const std::vector<RawQuestion> test = {{"1+1?", {"3", "1", "2"}, "1"}, {"Q", {"2", "x", "1"}, "2"}};
+  WriteTest(At("t"), test);
+  const auto exported = Run({"export", "t", "--format", "csv", "--output", "t.csv"});
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_EQ(ReadWholeFile(At("t.csv")),
+            "question,option1,option2,option3,answer\r\n1+1?,3,1,2,\"1\"\r\nQ,2,x,1,\"2\"\r\n");
+  EXPECT_EQ(Run({"import", "t.csv", "--name", "u"}).status, 0);
+  EXPECT_EQ(ReadTest(At("u")), test);
+}
+
+TEST_F(QuizfileCommand, CsvReadingOptionsAreForCsvOnly) {
+  WriteWholeFile(At("in.txt"), "Q\nA) a\nB) b\nC) c\nANSWER: A\n");
+  const auto result = Run({"import", "in.txt", "--name", "t", "--no-header"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "quizfile: --no-header and --answers are for CSV only\n");
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "t", "--answers", "words"}).status, 2);
+}
+
 TEST_F(QuizfileCommand, ExportNeverWritesOverTheTestItReads) {
   WriteTest(At("t"), {Simple("1")});
   for (const char* output : {"t", "t_1", "./t"}) {

@@ -12,7 +12,9 @@
 
 namespace {
 
+using quizfile::AnswerReading;
 using quizfile::FitOptions;
+using quizfile::ReadingOptions;
 using quizfile::FormatName;
 using quizfiletesting::RawQuestion;
 
@@ -28,12 +30,13 @@ struct Imported {
   std::string messages;
 };
 
-Imported ImportText(FormatName format, const std::string& text, const FitOptions& fit) {
+Imported ImportText(FormatName format, const std::string& text, const FitOptions& fit,
+                    const ReadingOptions& reading = {}) {
   std::istringstream in(text);
   std::ostringstream messages;
   quizfile::Report report("in", messages);
   Imported imported;
-  quizfile::MakeReader(format)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
+  quizfile::MakeReader(format, reading)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
     const auto fitted = quizfile::Fit(question, fit, report);
     if (!fitted) return;
     const testfiles::QuestionRecord& q = fitted->question;
@@ -52,6 +55,7 @@ struct FormatCase {
   std::vector<RawQuestion> questions;
   std::string messages;
   FitOptions fit{};
+  ReadingOptions reading{};
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
@@ -60,7 +64,7 @@ class FormatTable : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatTable, GivesTheQuestionsOrTheMessages) {
   const FormatCase& c = GetParam();
-  const Imported imported = ImportText(c.format, c.input, c.fit);
+  const Imported imported = ImportText(c.format, c.input, c.fit, c.reading);
   EXPECT_EQ(imported.messages, c.messages);
   EXPECT_EQ(imported.questions, c.questions);
 }
@@ -271,9 +275,44 @@ const FormatCase kCsvCases[] = {
      "question,option1,option2,option3,answer\nQ,a,b,c\nR,a,b,c,\n", {},
      "in:2: 4 fields; a line needs five\nin:3: no answer\n"},
     {"no header", FormatName::Csv, "Q,a,b,c,1\n", {Raw("Q", {"a", "b", "c"}, 1)},
-     "in:1: the first line is not the header question,option1,option2,option3,answer\n"},
+     "in:1: the first line is no header; the headers understood are "
+     "question,option1,option2,option3,answer; Вопрос,Вариант 1,Вариант 2,Вариант 3,Ответ "
+     "(--no-header reads it as a question)\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Csv, FormatTable, ::testing::ValuesIn(kCsvCases), support::CaseName());
+
+// Spreadsheets as teachers save them: headers in Russian or none, answers that are
+// numbers and texts at once.
+const FormatCase kCsvSheetCases[] = {
+    {"a Russian header", FormatName::Csv, "Вопрос;Вариант 1;Вариант 2;Вариант 3;Ответ\nQ;a;b;c;2\n",
+     {Raw("Q", {"a", "b", "c"}, 2)}, ""},
+    {"a Russian header in capitals, with «ё», without blanks", FormatName::Csv,
+     "ВОПРОС;вариант1;ВАРИАНТ 2;Вариант 3;ОТВЁТ\nR;a;b;c;1\n", {Raw("R", {"a", "b", "c"}, 1)}, ""},
+    {"Question in any case", FormatName::Csv, "Question,Option 1,OPTION2,option3,Answer\nQ,a,b,c,3\n",
+     {Raw("Q", {"a", "b", "c"}, 3)}, ""},
+    {"no header, said so", FormatName::Csv, "Q,a,b,c,1\nR,a,b,c,c\n",
+     {Raw("Q", {"a", "b", "c"}, 1), Raw("R", {"a", "b", "c"}, 3)}, "", {},
+     {.header = false, .answers = AnswerReading::Either}},
+    {"a number that is another option's text is ambiguous", FormatName::Csv,
+     "question,option1,option2,option3,answer\nСколько будет 1+1?,3,1,2,2\nQ,1,2,3,2\nR,x,1,y,1\n",
+     {Raw("Q", {"1", "2", "3"}, 2)},
+     "in:2: the answer 2 is option 2 (\"1\") by its number and option 3 by its text; --answers "
+     "numbers or --answers texts says which\n"
+     "in:4: the answer 1 is option 1 (\"x\") by its number and option 2 by its text; --answers "
+     "numbers or --answers texts says which\n"},
+    {"the ambiguous numbers read as numbers", FormatName::Csv,
+     "question,option1,option2,option3,answer\nСколько будет 1+1?,3,1,2,2\n",
+     {Raw("Сколько будет 1+1?", {"3", "1", "2"}, 2)}, "", {},
+     {.header = true, .answers = AnswerReading::Numbers}},
+    {"the answers read as texts", FormatName::Csv,
+     "question,option1,option2,option3,answer\nСколько будет 1+1?,3,1,2,2\nQ,a,b,c,1\n",
+     {Raw("Сколько будет 1+1?", {"3", "1", "2"}, 3)}, "in:3: the key \"1\" matches no option\n", {},
+     {.header = true, .answers = AnswerReading::Texts}},
+    {"a quoted answer that is an option's text is that text", FormatName::Csv,
+     "question,option1,option2,option3,answer\nСколько будет 1+1?,3,1,2,\"2\"\nQ,a,b,c,\"2\"\n",
+     {Raw("Сколько будет 1+1?", {"3", "1", "2"}, 3), Raw("Q", {"a", "b", "c"}, 2)}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(CsvSheets, FormatTable, ::testing::ValuesIn(kCsvSheetCases), support::CaseName());
 
 const FormatCase kJsonCases[] = {
     {"an answer and a key", FormatName::Json,
