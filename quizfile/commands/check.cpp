@@ -31,6 +31,9 @@ class QuestionFindings {
       if (text.find(kUndefinedByte) != std::string_view::npos) {
         Say(Format(Tr("{} holds the byte 0x98, which Windows-1251 leaves undefined"), {PartName(part)}));
       }
+      if (text.find('\0') != std::string_view::npos) {
+        Say(Format(Tr("{} holds a NUL character, which no text format brings back"), {PartName(part)}));
+      }
     }
   }
 
@@ -57,11 +60,6 @@ class QuestionFindings {
  private:
   static bool HasUndefinedByte(const testfiles::AnswerKeyRecord& key) {
     return TextOf(key.CorrectAnswer).find(kUndefinedByte) != std::string_view::npos;
-  }
-
-  static std::string PartName(int part) {
-    if (part == 0) return Tr("the question");
-    return Format(Tr("option {}"), {std::to_string(part)});
   }
 
   const std::string& testName_;

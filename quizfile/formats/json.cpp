@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "quizfile/model/codepage.h"
@@ -84,6 +85,7 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
     if (depth_ != 2) return Other();
     current_ = TextQuestion{};
     unknownField_ = false;
+    fieldsGiven_.clear();
     current_.line = line_;
     hasQuestion_ = hasKey_ = hasAnswer_ = hasOptions_ = false;
     return true;
@@ -93,6 +95,11 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
     field_ = name;
     unknownField_ = name != "question" && name != "options" && name != "answer" && name != "key";
     if (unknownField_) Problem(Format(Tr("unknown field \"{}\""), {name}));
+    // The parser would keep the last of two values silently; which one was meant is a guess.
+    if (std::find(fieldsGiven_.begin(), fieldsGiven_.end(), name) != fieldsGiven_.end()) {
+      Problem(Format(Tr("the field \"{}\" is given twice"), {name}));
+    }
+    fieldsGiven_.push_back(name);
     return true;
   }
   bool end_object() override {
@@ -154,7 +161,11 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
   void Finish() {
     if (!hasQuestion_) current_.Refuse(Tr("no \"question\""));
     if (!hasOptions_) current_.Refuse(Tr("no \"options\""));
-    if (hasAnswer_ == hasKey_) current_.Refuse(Tr("one of \"answer\" and \"key\" is needed"));
+    if (hasAnswer_ && hasKey_) {
+      current_.Refuse(Tr("both \"answer\" and \"key\" are given; one of them is needed"));
+    } else if (!hasAnswer_ && !hasKey_) {
+      current_.Refuse(Tr("one of \"answer\" and \"key\" is needed"));
+    }
     take_(std::move(current_));
   }
 
@@ -164,6 +175,7 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
   int depth_ = 0;
   std::string field_;
   bool unknownField_ = false;  // its value, whatever it is, was reported once already
+  std::vector<std::string> fieldsGiven_;  // in the question object being read
   TextQuestion current_;
   bool hasQuestion_ = false, hasKey_ = false, hasAnswer_ = false, hasOptions_ = false;
 };

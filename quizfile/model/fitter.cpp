@@ -13,6 +13,11 @@ namespace {
 // One text's Windows-1251 bytes, or nothing with the reason reported.
 std::optional<std::string> Encode(const std::string& text, const std::string& part,
                                   const FitOptions& options, std::vector<std::string>& problems) {
+  // A record would hold it, but no text format of ours carries it back.
+  if (text.find('\0') != std::string::npos) {
+    problems.push_back(Format(Tr("{} holds a NUL character (U+0000)"), {part}));
+    return std::nullopt;
+  }
   const Encoded encoded = ToCp1251(text);
   if (encoded.brokenUtf8) {
     problems.push_back(Format(Tr("{} is not valid UTF-8"), {part}));

@@ -61,7 +61,8 @@ struct Generator {
     std::string text;
     while (text.size() < length) {
       const char c = static_cast<char>(bytes(random));
-      if (c != kUndefinedByte) text.push_back(c);
+      // check names both; import refuses a NUL.
+      if (c != kUndefinedByte && c != '\0') text.push_back(c);
     }
     fitting(text, isQuestion);
     return text;
