@@ -33,6 +33,12 @@ std::size_t LengthOf(PackedUtf8 packed) {
 
 using Utf8Table = std::array<PackedUtf8, 256>;
 
+// The byte Windows-1251 leaves undefined, carried as the WHATWG Encoding Standard maps
+// it, so that a text format brings back every stored byte. Only here: the editor's
+// shared table keeps refusing a C1 control character as nothing a user means to type.
+constexpr unsigned char kUndefinedByte = 0x98;
+constexpr char32_t kUndefinedByteCharacter = 0x98;
+
 // Each byte's UTF-8 as the file layer converts it, worked out once.
 const Utf8Table& TheUtf8Table() {
   static const Utf8Table table = [] {
@@ -40,11 +46,17 @@ const Utf8Table& TheUtf8Table() {
     for (int b = 0; b < 256; ++b) {
       const char byte = static_cast<char>(b);
       built[static_cast<std::size_t>(b)] =
-          Packed(testfiles::Utf8FromCp1251(std::string_view(&byte, 1)));
+          Packed(b == kUndefinedByte ? std::string("\xC2\x98")
+                                     : testfiles::Utf8FromCp1251(std::string_view(&byte, 1)));
     }
     return built;
   }();
   return table;
+}
+
+std::optional<char> ByteOf(char32_t character) {
+  if (character == kUndefinedByteCharacter) return static_cast<char>(kUndefinedByte);
+  return testfiles::Cp1251ByteOf(character);
 }
 
 }  // namespace
@@ -85,7 +97,7 @@ Encoded ToCp1251(std::string_view utf8) {
       utf8.remove_prefix(1);
       continue;
     }
-    const std::optional<char> byte = testfiles::Cp1251ByteOf(decoded.character);
+    const std::optional<char> byte = ByteOf(decoded.character);
     encoded.bytes.push_back(byte.value_or('?'));
     if (!byte && !encoded.firstUnmappable) {
       encoded.firstUnmappable = Unmappable{std::string(utf8.substr(0, decoded.length)), column};

@@ -179,6 +179,24 @@ TEST_F(QuizfileCommand, CsvExportOfAnAmbiguousNumberWritesTheTextQuoted) {
   EXPECT_EQ(ReadTest(At("u")), test);
 }
 
+// Windows-1251 leaves 0x98 undefined; U+0098 carries it through every format and back.
+TEST_F(QuizfileCommand, TheUndefinedByteComesBackThroughEveryFormat) {
+  const std::vector<RawQuestion> test = {{"Q\x98", {"a", "b\x98", "c"}, "b\x98"}};
+  WriteTest(At("t"), test);
+  for (const char* format : {"aiken", "gift", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const auto exported = Run({"export", "t", "--format", format, "--output", "out"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(ReadWholeFile(At("out")).find("Q\xC2\x98"), std::string::npos);
+    EXPECT_EQ(Run({"import", "out", "--format", format, "--name", "u", "--force"}).status, 0);
+    EXPECT_EQ(ReadTest(At("u")), test);
+  }
+  EXPECT_EQ(Run({"check", "u"}).out,
+            "u: question 1: the question holds the byte 0x98, which Windows-1251 leaves undefined\n"
+            "u: question 1: option 2 holds the byte 0x98, which Windows-1251 leaves undefined\n"
+            "u: question 1: the key holds the byte 0x98, which Windows-1251 leaves undefined\n");
+}
+
 TEST_F(QuizfileCommand, CsvReadingOptionsAreForCsvOnly) {
   WriteWholeFile(At("in.txt"), "Q\nA) a\nB) b\nC) c\nANSWER: A\n");
   const auto result = Run({"import", "in.txt", "--name", "t", "--no-header"});

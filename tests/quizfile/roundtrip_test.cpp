@@ -16,8 +16,6 @@ namespace {
 using quizfile::FormatName;
 using quizfiletesting::RawQuestion;
 
-constexpr char kUndefinedByte = '\x98';
-
 // Makes a random text fit what a format can carry; the rest of it stays random.
 using Fitting = void (*)(std::string& text, bool isQuestion);
 
@@ -61,8 +59,8 @@ struct Generator {
     std::string text;
     while (text.size() < length) {
       const char c = static_cast<char>(bytes(random));
-      // check names both; import refuses a NUL.
-      if (c != kUndefinedByte && c != '\0') text.push_back(c);
+      // check names a NUL, and import refuses it.
+      if (c != '\0') text.push_back(c);
     }
     fitting(text, isQuestion);
     return text;
