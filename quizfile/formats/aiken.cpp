@@ -24,10 +24,10 @@ std::string_view Trimmed(std::string_view line) {
 bool IsLabelEnd(char c) { return c == ')' || c == '.'; }
 
 // "A) text", "B.text": the letter, and the text after it.
-bool ParseOption(std::string_view line, char& letter, std::string& text) {
+bool ParseOption(std::string_view line, char& letter, std::string_view& text) {
   if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z' || !IsLabelEnd(line[1])) return false;
   letter = line[0];
-  text = std::string(Trimmed(line.substr(2)));
+  text = Trimmed(line.substr(2));
   return true;
 }
 
@@ -63,7 +63,8 @@ struct Pending {
 // Reads a question's option and ANSWER lines into `pending`; whether the question ends.
 class QuestionLines {
  public:
-  explicit QuestionLines(Pending& pending) : pending_(pending) {}
+  // `whole` is the line as read, `line` the part of it that is not blank.
+  QuestionLines(Pending& pending, std::string_view whole) : pending_(pending), whole_(whole) {}
 
   bool Take(std::string_view line, std::size_t number) {
     std::string_view answer;
@@ -72,9 +73,9 @@ class QuestionLines {
       return true;
     }
     char letter = '\0';
-    std::string text;
+    std::string_view text;
     if (ParseOption(line, letter, text)) {
-      Option(letter, std::move(text), number);
+      Option(letter, text, number);
     } else if (IsCyrillicLabel(line)) {
       Refuse(Format(Tr("\"{}\" starts with a Cyrillic letter; {}"), {std::string(line), Tr(kLatinHint)}), number);
     } else {
@@ -85,8 +86,9 @@ class QuestionLines {
 
  private:
   // Moodle counts an option by its place, so its label must say that place.
-  void Option(char letter, std::string text, std::size_t number) {
+  void Option(char letter, std::string_view text, std::size_t number) {
     TextQuestion& question = pending_.question;
+    question.places.push_back({number, ColumnAt(whole_, static_cast<std::size_t>(text.data() - whole_.data()))});
     const char expected = static_cast<char>('A' + question.options.size());
     if (letter != expected && expected <= 'Z') {
       Refuse(Format(Tr("option {} is labelled {} where {} was expected"),
@@ -94,7 +96,7 @@ class QuestionLines {
                      std::string(1, expected)}),
              number);
     }
-    question.options.push_back(std::move(text));
+    question.options.emplace_back(text);
   }
 
   void Answer(std::string_view answer, std::size_t number) {
@@ -115,6 +117,7 @@ class QuestionLines {
   }
 
   Pending& pending_;
+  std::string_view whole_;
 };
 
 // The most a question's text can come to: its texts' UTF-8 and what stands around them.
@@ -152,9 +155,11 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
       pending.open = true;
       pending.question.question = std::string(line);
       pending.question.line = lines.Number();
+      pending.question.places.push_back(
+          {lines.Number(), ColumnAt(read, static_cast<std::size_t>(line.data() - read.data()))});
       continue;
     }
-    if (QuestionLines(pending).Take(line, lines.Number())) finish(nullptr);
+    if (QuestionLines(pending, read).Take(line, lines.Number())) finish(nullptr);
   }
   finish(Marked("no ANSWER line"));
 }

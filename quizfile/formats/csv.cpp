@@ -34,53 +34,79 @@ char DetectSeparator(std::istream& in) {
   return ',';
 }
 
+// A field as read: its text, whether it was quoted, and where its text starts.
+struct Fields {
+  std::vector<std::string> texts;
+  std::vector<bool> quoted;
+  std::vector<TextPlace> places;
+
+  void Start(TextPlace at) {
+    texts.emplace_back();
+    quoted.push_back(false);
+    places.push_back(at);
+  }
+};
+
 // Splits the input into records of fields, quotes and line breaks inside quotes
-// honoured; each record with the line it starts on.
+// honoured; each record with the line it starts on, each field with its place.
 class RecordSplitter {
  public:
-  RecordSplitter(std::istream& in, char separator) : in_(in), separator_(separator) {}
+  RecordSplitter(std::istream& in, char separator, bool utf8) : in_(in), separator_(separator), utf8_(utf8) {}
 
-  bool Next(std::vector<std::string>& fields, std::vector<bool>& quotedFields, std::size_t& line) {
-    fields.assign(1, std::string());
-    quotedFields.assign(1, false);
+  bool Next(Fields& fields, std::size_t& line) {
+    fields = Fields{};
+    fields.Start(Here());
     line = line_;
     bool quoted = false;
     bool any = false;
     for (int c = in_.get(); c != std::char_traits<char>::eof(); c = in_.get()) {
       any = true;
       const char ch = static_cast<char>(c);
+      Advance(ch);
       if (quoted) {
         if (ch == '"' && in_.peek() == '"') {
-          fields.back().push_back(static_cast<char>(in_.get()));
+          fields.texts.back().push_back(static_cast<char>(in_.get()));
+          Advance('"');
+          fields.places.back().column = 0;  // the text no longer stands there as read
         } else if (ch == '"') {
           quoted = false;
         } else {
-          if (ch == '\n') ++line_;
-          fields.back().push_back(ch);
+          if (ch == '\n') NewLine();
+          fields.texts.back().push_back(ch);
         }
       } else if (ch == '"') {
         quoted = true;
-        quotedFields.back() = true;
+        fields.quoted.back() = true;
+        fields.places.back() = Here();
       } else if (ch == separator_) {
-        fields.emplace_back();
-        quotedFields.push_back(false);
+        fields.Start(Here());
       } else if (ch == '\r' && in_.peek() == '\n') {
         continue;
       } else if (ch == '\n') {
-        ++line_;
+        NewLine();
         return true;
       } else {
-        fields.back().push_back(ch);
+        fields.texts.back().push_back(ch);
       }
     }
     return any;
   }
 
  private:
+  TextPlace Here() const { return {line_, column_}; }
+  void Advance(char c) {
+    if (!utf8_ || (static_cast<unsigned char>(c) & 0xC0U) != 0x80U) ++column_;
+  }
+  void NewLine() {
+    ++line_;
+    column_ = 1;
+  }
 
   std::istream& in_;
   char separator_;
+  bool utf8_;
   std::size_t line_ = 1;
+  std::size_t column_ = 1;  // of the next character
 };
 
 bool IsEmptyRecord(const std::vector<std::string>& fields) {
@@ -134,18 +160,18 @@ void ReadAnswer(TextQuestion& question, std::string& answer, bool quoted, Answer
   }
 }
 
-TextQuestion QuestionOf(std::vector<std::string>& fields, bool answerQuoted, std::size_t line,
-                        AnswerReading reading) {
+TextQuestion QuestionOf(Fields& fields, std::size_t line, AnswerReading reading) {
   TextQuestion question;
   question.line = line;
-  if (fields.size() != kColumns) {
-    question.Refuse(
-        Format(Tr("{} fields; a line needs five"), {std::to_string(fields.size())}));
+  std::vector<std::string>& texts = fields.texts;
+  if (texts.size() != kColumns) {
+    question.Refuse(Format(Tr("{} fields; a line needs five"), {std::to_string(texts.size())}));
     return question;
   }
-  question.question = std::move(fields[0]);
-  question.options = {std::move(fields[1]), std::move(fields[2]), std::move(fields[3])};
-  ReadAnswer(question, fields[4], answerQuoted, reading);
+  question.question = std::move(texts[0]);
+  question.options = {std::move(texts[1]), std::move(texts[2]), std::move(texts[3])};
+  question.places.assign(fields.places.begin(), fields.places.begin() + 4);
+  ReadAnswer(question, texts[4], fields.quoted[4], reading);
   return question;
 }
 
@@ -178,22 +204,21 @@ void CsvReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& t
   } else {
     report.Note(0, Tr("not UTF-8; read as Windows-1251"));
   }
-  RecordSplitter records(in, DetectSeparator(in));
-  std::vector<std::string> fields;
-  std::vector<bool> quoted;
+  RecordSplitter records(in, DetectSeparator(in), utf8);
+  Fields fields;
   std::size_t line = 0;
-  for (bool first = true; records.Next(fields, quoted, line); first = false) {
+  for (bool first = true; records.Next(fields, line); first = false) {
     if (!utf8) {
-      for (std::string& field : fields) field = ToUtf8(field);
+      for (std::string& field : fields.texts) field = ToUtf8(field);
     }
     if (first && options_.header) {
-      if (IsCsvHeader(fields)) continue;
+      if (IsCsvHeader(fields.texts)) continue;
       report.Problem(line, Format(Tr("the first line is no header; the headers understood are {} "
                                      "(--no-header reads it as a question)"),
                                   {CsvHeadersUnderstood()}));
     }
-    if (IsEmptyRecord(fields)) continue;
-    take(QuestionOf(fields, quoted.size() == kColumns && quoted.back(), line, options_.answers));
+    if (IsEmptyRecord(fields.texts)) continue;
+    take(QuestionOf(fields, line, options_.answers));
   }
 }
 

@@ -172,33 +172,61 @@ std::optional<std::string> OtherKind(std::string_view body, const Answers& answe
 }
 
 // One question read: the texts as a reader sees them, and what was dropped on the way.
+// Where each line of a question's block starts, and its number in the input.
+struct BlockLine {
+  std::size_t offset;
+  std::size_t number;
+};
+
 class QuestionParser {
  public:
-  explicit QuestionParser(std::vector<std::string>& notes) : notes_(notes) {}
+  QuestionParser(std::string_view block, const std::vector<BlockLine>& lines, std::vector<std::string>& notes)
+      : block_(block), lines_(lines), notes_(notes) {}
 
-  TextQuestion Parse(std::string_view block);
+  TextQuestion Parse();
   std::size_t FromHtml() const noexcept { return fromHtml_; }
 
  private:
   void ReadAnswers(std::string_view body);
-  std::string Shown(std::string_view raw, TextFormat format, int part);
-  std::optional<std::string> Braces(std::string_view before, std::string_view after) const;
+  std::string Shown(std::string_view raw, TextFormat format, int part, bool asWritten = true);
+  bool Braces(std::string_view before, std::string_view after);
+  TextPlace Where(std::string_view piece) const;
 
+  std::string_view block_;
+  const std::vector<BlockLine>& lines_;
   std::vector<std::string>& notes_;
   TextQuestion question_;
   TextFormat questionFormat_ = TextFormat::Unmarked;
   std::size_t fromHtml_ = 0;
 };
 
-// The text of a fragment: escapes resolved, and HTML (which [moodle] is too) as a
-// reader sees it. A text marked neither way is kept as written.
-std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int part) {
+// The line and column of a piece of the block.
+TextPlace QuestionParser::Where(std::string_view piece) const {
+  const auto offset = static_cast<std::size_t>(piece.data() - block_.data());
+  auto line = std::upper_bound(lines_.begin(), lines_.end(), offset,
+                               [](std::size_t at, const BlockLine& l) { return at < l.offset; });
+  if (line == lines_.begin()) return {};
+  --line;
+  return {line->number, ColumnAt(block_.substr(line->offset), offset - line->offset)};
+}
+
+// The text of a fragment of the block (`asWritten`) or made of it: escapes resolved, and
+// HTML (which [moodle] is too) as a reader sees it. A text marked neither way is kept as
+// written. Its place is where it starts, the column only while it stands there as stored.
+std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int part, bool asWritten) {
   std::string text = Unescaped(raw);
-  if (format != TextFormat::Html && format != TextFormat::Moodle) return text;
+  TextPlace place = asWritten ? Where(Trimmed(raw)) : Where(raw);
+  if (!asWritten || text != Trimmed(raw)) place.column = 0;
+  if (format != TextFormat::Html && format != TextFormat::Moodle) {
+    question_.places.push_back(place);
+    return text;
+  }
   FlatText flat = FlattenHtml(text);
+  place.column = 0;
+  question_.places.push_back(place);
   if (flat.unshowable != nullptr) {
     question_.Refuse(
-        Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(flat.unshowable)}));
+        Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(flat.unshowable)}), place);
     return text;
   }
   ++fromHtml_;
@@ -210,7 +238,7 @@ void QuestionParser::ReadAnswers(std::string_view body) {
   const bool answerList = !trimmed.empty() && (trimmed.front() == '=' || trimmed.front() == '~');
   const Answers answers = answerList ? SplitAnswers(trimmed, notes_) : Answers{};
   if (const std::optional<std::string> kind = OtherKind(trimmed, answers)) {
-    question_.Refuse(*kind);
+    question_.Refuse(*kind, answerList || trimmed.empty() ? TextPlace{} : Where(trimmed));
     return;
   }
   for (std::string_view answer : answers.texts) {
@@ -221,21 +249,26 @@ void QuestionParser::ReadAnswers(std::string_view body) {
   question_.answer = answers.firstRight;
 }
 
-// Why the braces around the one set of answers do not pair, or nothing.
-std::optional<std::string> QuestionParser::Braces(std::string_view before, std::string_view after) const {
-  if (FindUnescaped(after, "{") != std::string_view::npos) {
-    return NotSingleAnswer(Marked("a question with several sets of answers"));
+// Whether the braces around the one set of answers pair; the question is refused at the
+// brace that does not.
+bool QuestionParser::Braces(std::string_view before, std::string_view after) {
+  if (const std::size_t second = FindUnescaped(after, "{"); second != std::string_view::npos) {
+    question_.Refuse(NotSingleAnswer(Marked("a question with several sets of answers")),
+                     Where(after.substr(second)));
+    return false;
   }
-  if (FindUnescaped(before, "}") != std::string_view::npos ||
-      FindUnescaped(after, "}") != std::string_view::npos) {
-    return Tr("a } that no { opens");
+  for (std::string_view side : {before, after}) {
+    const std::size_t stray = FindUnescaped(side, "}");
+    if (stray == std::string_view::npos) continue;
+    question_.Refuse(Tr("a } that no { opens"), Where(side.substr(stray)));
+    return false;
   }
-  return std::nullopt;
+  return true;
 }
 
 // One question's lines, comments gone, joined by line breaks.
-TextQuestion QuestionParser::Parse(std::string_view block) {
-  std::string_view rest = Trimmed(block);
+TextQuestion QuestionParser::Parse() {
+  std::string_view rest = Trimmed(block_);
   if (rest.substr(0, 2) == "::") {
     const std::size_t end = rest.find("::", 2);
     if (end != std::string_view::npos) {
@@ -251,20 +284,17 @@ TextQuestion QuestionParser::Parse(std::string_view block) {
   }
   const std::size_t close = FindUnescaped(rest, "}", open + 1);
   if (close == std::string_view::npos) {
-    question_.Refuse(Tr("the { of the answers is never closed"));
+    question_.Refuse(Tr("the { of the answers is never closed"), Where(rest.substr(open)));
     return std::move(question_);
   }
   const std::string_view before = rest.substr(0, open);
   const std::string_view after = rest.substr(close + 1);
-  if (const std::optional<std::string> stray = Braces(before, after)) {
-    question_.Refuse(*stray);
-    return std::move(question_);
-  }
+  if (!Braces(before, after)) return std::move(question_);
   // Text on both sides of the answers: a missing-word question, the blank where they stood.
   const bool missingWord = !Trimmed(after).empty();
   if (missingWord) notes_.push_back(Tr("a missing-word question: its blank stored as _____"));
   const std::string text = missingWord ? std::string(before) + "_____" + std::string(after) : std::string(before);
-  question_.question = Shown(text, questionFormat_, 0);
+  question_.question = missingWord ? Shown(text, questionFormat_, 0, false) : Shown(before, questionFormat_, 0);
   ReadAnswers(rest.substr(open + 1, close - open - 1));
   if (!question_.problems.empty()) fromHtml_ = 0;  // converted, then refused: none taken
   return std::move(question_);
@@ -277,18 +307,20 @@ bool IsComment(std::string_view line) { return Trimmed(line).substr(0, 2) == "//
 void GiftReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& take) {
   TextLines lines(in);
   std::string block;
+  std::vector<BlockLine> blockLines;
   std::size_t start = 0;
   std::size_t fromHtml = 0;
   auto finish = [&] {
     if (Trimmed(block).empty()) return;
     std::vector<std::string> notes;
-    QuestionParser parser(notes);
-    TextQuestion question = parser.Parse(block);
+    QuestionParser parser(block, blockLines, notes);
+    TextQuestion question = parser.Parse();
     fromHtml += parser.FromHtml();
     question.line = start;
     for (const std::string& note : notes) report.Note(start, note);
     take(std::move(question));
     block.clear();
+    blockLines.clear();
   };
   std::string line;
   while (lines.Next(line)) {
@@ -302,6 +334,7 @@ void GiftReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& 
       continue;
     }
     if (block.empty()) start = lines.Number();
+    blockLines.push_back({block.size(), lines.Number()});
     block += line;
     block += '\n';
   }

@@ -21,6 +21,14 @@ bool TextLines::Next(std::string& line) {
   return true;
 }
 
+std::size_t ColumnAt(std::string_view line, std::size_t offset) {
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < offset && i < line.size(); ++i) {
+    if ((static_cast<unsigned char>(line[i]) & 0xC0U) != 0x80U) ++column;
+  }
+  return column;
+}
+
 bool DropByteOrderMark(std::string& text) {
   if (text.rfind("\xEF\xBB\xBF", 0) != 0) return false;
   text.erase(0, 3);

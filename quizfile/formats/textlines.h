@@ -5,6 +5,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace quizfile {
 
@@ -22,6 +23,9 @@ class TextLines {
   std::size_t readAt_ = 0;  // where the next line of read_ starts
   bool reading_ = false;    // whether read_ still holds lines
 };
+
+// The column, in characters from 1, of the byte at `offset` of the UTF-8 `line`.
+std::size_t ColumnAt(std::string_view line, std::size_t offset);
 
 // Drops a UTF-8 byte-order mark from the start of `text`; whether there was one.
 bool DropByteOrderMark(std::string& text);

@@ -6,18 +6,19 @@
 
 namespace quizfile {
 
-void Report::Problem(std::size_t line, const std::string& message) {
+void Report::Problem(std::size_t line, std::size_t column, const std::string& message) {
   ++problems_;
-  Print(line, message);
+  Print(line, column, message);
 }
 
 void Report::Note(std::size_t line, const std::string& message) {
-  Print(line, Format(Tr("note: {}"), {message}));
+  Print(line, 0, Format(Tr("note: {}"), {message}));
 }
 
-void Report::Print(std::size_t line, const std::string& message) const {
+void Report::Print(std::size_t line, std::size_t column, const std::string& message) const {
   out_ << source_;
   if (line != 0) out_ << ':' << line;
+  if (line != 0 && column != 0) out_ << ':' << column;
   out_ << ": " << message << '\n';
 }
 

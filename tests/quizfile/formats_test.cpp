@@ -88,9 +88,9 @@ const FormatCase kAikenCases[] = {
     {"a stray line", FormatName::Aiken, "Q\nA) a\nmore text\nB) b\nC) c\nANSWER: A\n", {},
      "in:3: \"more text\" is neither an option nor the ANSWER line\n"},
     {"a text too long", FormatName::Aiken, kLong + "\nA) a\nB) b\nC) c\nANSWER: A\n", {},
-     "in:1: the question is 256 bytes long in Windows-1251; at most 255 fit\n"},
+     "in:1:1: the question is 256 bytes long in Windows-1251; at most 255 fit\n"},
     {"a character Windows-1251 lacks", FormatName::Aiken, "Q\nA) a\nB) да ✓\nC) c\nANSWER: A\n", {},
-     "in:1: option 2: the character ✓ (U+2713) at column 4 is not in Windows-1251\n"},
+     "in:3:7: option 2: the character ✓ (U+2713) is not in Windows-1251\n"},
     {"a character Windows-1251 lacks, replaced", FormatName::Aiken,
      "Q\nA) a\nB) да ✓\nC) c\nANSWER: B\n", {Raw("Q", {"a", "да ?", "c"}, 2)}, "",
      {.keepUnanswerable = false, .replaceUnmappable = true}},
@@ -128,12 +128,12 @@ const FormatCase kGiftCases[] = {
     {"on one line, two questions", FormatName::Gift, "A? {=a ~b ~c}\n\n\nB? {~a ~b =c}\n",
      {Raw("A?", {"a", "b", "c"}, 1), Raw("B?", {"a", "b", "c"}, 3)}, ""},
     {"true false", FormatName::Gift, "Sky is blue {T}\n\nGrass is red {FALSE}\n", {},
-     "in:1: a true/false question: not a single-answer question with three options\n"
-     "in:3: a true/false question: not a single-answer question with three options\n"},
+     "in:1:14: a true/false question: not a single-answer question with three options\n"
+     "in:3:15: a true/false question: not a single-answer question with three options\n"},
     {"short answer", FormatName::Gift, "Name? {=Ann =Anna}\n", {},
      "in:1: a short-answer question: not a single-answer question with three options\n"},
     {"numeric", FormatName::Gift, "How much? {#3:1}\n", {},
-     "in:1: a numeric question: not a single-answer question with three options\n"},
+     "in:1:12: a numeric question: not a single-answer question with three options\n"},
     {"matching", FormatName::Gift, "Match {\n=a -> 1\n=b -> 2\n=c -> 3\n}\n", {},
      "in:1: a matching question: not a single-answer question with three options\n"},
     {"essay", FormatName::Gift, "Write about summer {}\n", {},
@@ -156,9 +156,9 @@ const FormatCase kGiftCases[] = {
       Raw("Moscow is _____ of Russia", {"the capital", "a town", "a river"}, 1)},
      "in:2: note: category dropped\n"
      "in:4: note: title dropped\n"
-     "in:6: note: title dropped\nin:6: a true/false question: not a single-answer question with three options\n"
+     "in:6: note: title dropped\nin:6:20: a true/false question: not a single-answer question with three options\n"
      "in:8: note: title dropped\nin:8: a short-answer question: not a single-answer question with three options\n"
-     "in:10: note: title dropped\nin:10: a numeric question: not a single-answer question with three options\n"
+     "in:10: note: title dropped\nin:10:19: a numeric question: not a single-answer question with three options\n"
      "in:12: note: title dropped\nin:12: a matching question: not a single-answer question with three options\n"
      "in:18: note: title dropped\nin:18: an essay: not a single-answer question with three options\n"
      "in:20: note: title dropped\nin:20: a question with several right answers: not a single-answer question with three options\n"
@@ -230,16 +230,24 @@ const FormatCase kGiftTextCases[] = {
      "Москва {=город ~река} России\n\nA {=a} B {=b ~c ~d}\n", {},
      "in:1: note: a missing-word question: its blank stored as _____\n"
      "in:1: 2 options; a question needs exactly three\n"
-     "in:3: a question with several sets of answers: not a single-answer question with three "
+     "in:3:10: a question with several sets of answers: not a single-answer question with three "
      "options\n"},
     {"the real reason: true/false with feedback, unclosed, stray, one option", FormatName::Gift,
      "Sky is red {FALSE#It is blue}\n\nQ {=a ~b ~c\n\nR {=a ~b ~c}}\n\nS {=a}\n\nT {=a # x}\n", {},
-     "in:1: a true/false question: not a single-answer question with three options\n"
-     "in:3: the { of the answers is never closed\n"
-     "in:5: a } that no { opens\n"
+     "in:1:13: a true/false question: not a single-answer question with three options\n"
+     "in:3:3: the { of the answers is never closed\n"
+     "in:5:13: a } that no { opens\n"
      "in:7: a short-answer question: not a single-answer question with three options\n"
      "in:9: note: feedback after # dropped\n"
      "in:9: a short-answer question: not a single-answer question with three options\n"},
+    {"each problem at the line and column of its text", FormatName::Gift,
+     "Q {\n  =a\n  ~b ✓\n  ~c\n}\n\nR {\n=a\n~\\=b ✓\n~c}\n\nS {=a\n~" + kLong + "\n~c}\n\n"
+     "[html]T {\n=a\n~<img src\\=\"x\">\n~c}\n",
+     {},
+     "in:3:6: option 2: the character ✓ (U+2713) is not in Windows-1251\n"
+     "in:9: option 2: the character ✓ (U+2713), character 4 of the text, is not in Windows-1251\n"
+     "in:13:2: option 2 is 256 bytes long in Windows-1251; at most 255 fit\n"
+     "in:18: option 2 holds a picture, which a test cannot show\n"},
 };
 INSTANTIATE_TEST_SUITE_P(GiftTexts, FormatTable, ::testing::ValuesIn(kGiftTextCases),
                          support::CaseName());
@@ -289,7 +297,11 @@ const FormatCase kCsvSheetCases[] = {
     {"a Russian header in capitals, with «ё», without blanks", FormatName::Csv,
      "ВОПРОС;вариант1;ВАРИАНТ 2;Вариант 3;ОТВЁТ\nR;a;b;c;1\n", {Raw("R", {"a", "b", "c"}, 1)}, ""},
     {"a NUL byte in a text", FormatName::Csv, std::string("question,option1,option2,option3,answer\nQ,a,b\0,c,1\n", 51),
-     {}, "in:2: option 2 holds a NUL character (U+0000)\n"},
+     {}, "in:2:5: option 2 holds a NUL character (U+0000)\n"},
+    {"problems at the line and column of their field", FormatName::Csv,
+     "question,option1,option2,option3,answer\nQ,a,\"x ✓\",c,1\nR,a,\"two\nlines ✓\",c,1\n", {},
+     "in:2:8: option 2: the character ✓ (U+2713) is not in Windows-1251\n"
+     "in:4:7: option 2: the character ✓ (U+2713) is not in Windows-1251\n"},
     {"Question in any case", FormatName::Csv, "Question,Option 1,OPTION2,option3,Answer\nQ,a,b,c,3\n",
      {Raw("Q", {"a", "b", "c"}, 3)}, ""},
     {"no header, said so", FormatName::Csv, "Q,a,b,c,1\nR,a,b,c,c\n",
