@@ -118,12 +118,16 @@ int Check(const std::vector<std::string>& testNames, std::ostream& out) {
   return findings > 0 ? kFindings : kAllWell;
 }
 
-Command CheckCommand() {
-  return {"check", Marked("Report what is wrong with each test"), [](CLI::App& command) -> CommandRun {
-    auto tests = std::make_shared<std::vector<std::string>>();
-    command.add_option("TEST", *tests, Tr("The tests (their questions files)"))->required();
-    return [tests] { return Check(*tests, std::cout); };
-  }};
+namespace {
+
+CommandRun CheckOptions(CLI::App& command) {
+  auto tests = std::make_shared<std::vector<std::string>>();
+  command.add_option("TEST", *tests, Tr("The tests (their questions files)"))->required();
+  return [tests] { return Check(*tests, std::cout); };
 }
+
+}  // namespace
+
+Command CheckCommand() { return {"check", Marked("Report what is wrong with each test"), CheckOptions}; }
 
 }  // namespace quizfile

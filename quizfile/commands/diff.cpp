@@ -67,12 +67,16 @@ int Diff(const std::string& before, const std::string& after, std::ostream& out)
   return differ ? kFindings : kAllWell;
 }
 
-Command DiffCommand() {
-  return {"diff", Marked("Compare two tests question by question"), [](CLI::App& command) -> CommandRun {
-    auto tests = std::make_shared<std::vector<std::string>>();
-    command.add_option("A", *tests, Tr("The two tests"))->required()->expected(2);
-    return [tests] { return Diff((*tests)[0], (*tests)[1], std::cout); };
-  }};
+namespace {
+
+CommandRun DiffOptions(CLI::App& command) {
+  auto tests = std::make_shared<std::vector<std::string>>();
+  command.add_option("A", *tests, Tr("The two tests"))->required()->expected(2);
+  return [tests] { return Diff((*tests)[0], (*tests)[1], std::cout); };
 }
+
+}  // namespace
+
+Command DiffCommand() { return {"diff", Marked("Compare two tests question by question"), DiffOptions}; }
 
 }  // namespace quizfile

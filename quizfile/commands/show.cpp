@@ -39,12 +39,16 @@ int Show(const std::string& testName, std::ostream& out) {
   return kFindings;
 }
 
-Command ShowCommand() {
-  return {"show", Marked("Print every question, its options and its key"), [](CLI::App& command) -> CommandRun {
-    auto test = std::make_shared<std::vector<std::string>>();
-    command.add_option("TEST", *test, Tr("The test (its questions file)"))->required()->expected(1);
-    return [test] { return Show(test->front(), std::cout); };
-  }};
+namespace {
+
+CommandRun ShowOptions(CLI::App& command) {
+  auto test = std::make_shared<std::vector<std::string>>();
+  command.add_option("TEST", *test, Tr("The test (its questions file)"))->required()->expected(1);
+  return [test] { return Show(test->front(), std::cout); };
 }
+
+}  // namespace
+
+Command ShowCommand() { return {"show", Marked("Print every question, its options and its key"), ShowOptions}; }
 
 }  // namespace quizfile
