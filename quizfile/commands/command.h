@@ -11,6 +11,12 @@ class App;
 
 namespace quizfile {
 
+// The exit statuses: all well; findings, differences or problems in the input; trouble
+// with a file (a Trouble) or the command line (a UsageError).
+inline constexpr int kAllWell = 0;
+inline constexpr int kFindings = 1;
+inline constexpr int kTroubleStatus = 2;
+
 // What runs a command once its command line is read; the exit status.
 using CommandRun = std::function<int()>;
 

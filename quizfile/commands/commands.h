@@ -1,6 +1,5 @@
-// The five commands and their entries in the table; each returns the exit status: 0 all
-// well, 1 findings or differences, 2 trouble with a file (thrown as Trouble, turned
-// into 2 by main).
+// The five commands and their entries in the table; each returns an exit status of
+// command.h, trouble with a file thrown as Trouble and turned into kTroubleStatus by main.
 #pragma once
 
 #include <optional>
