@@ -89,9 +89,17 @@ int WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter& 
   return block.Finish();
 }
 
-// Why the output could not be written: the failed call's own reason where it left one.
-[[noreturn]] void OutputFailed(const std::string& output, int failedErrno) {
-  throw Trouble(output, failedErrno != 0 ? ReasonFromErrno(failedErrno) : Tr("could not be written"));
+// Writes the test to `out` and lets `finish` (a flush, a close) hand the rest on; a
+// failure is told with the failed call's own reason where it left one.
+template <typename Finish>
+void WriteTo(const std::string& outputName, const ExportRequest& request, const FirstPass& pass,
+             FormatWriter& writer, std::ostream& out, Finish&& finish) {
+  errno = 0;
+  int failed = WriteAll(request, pass, writer, out);
+  if (failed == 0) finish();
+  if (out) return;
+  if (failed == 0) failed = errno;
+  throw Trouble(outputName, failed != 0 ? ReasonFromErrno(failed) : Tr("could not be written"));
 }
 
 // Opening the output empties it, which would destroy the test being read.
@@ -113,20 +121,14 @@ int Export(const ExportRequest& request, std::ostream& standardOutput) {
                                                       : LookThrough(request, *writer, report);
   if (pass.problems > 0) return kFindings;
   if (request.output.empty()) {
-    errno = 0;
-    const int failed = WriteAll(request, pass, *writer, standardOutput);
-    if (failed == 0) standardOutput.flush();
-    if (!standardOutput) OutputFailed(Tr("standard output"), failed != 0 ? failed : errno);
+    WriteTo(Tr("standard output"), request, pass, *writer, standardOutput, [&] { standardOutput.flush(); });
     return kAllWell;
   }
   RefuseOutputOverTheTest(request);
   errno = 0;
   std::ofstream file(request.output, std::ios::binary | std::ios::trunc);
   if (!file) throw Trouble(request.output, ReasonFromErrno(errno));
-  errno = 0;
-  const int failed = WriteAll(request, pass, *writer, file);
-  if (failed == 0) file.close();
-  if (!file) OutputFailed(request.output, failed != 0 ? failed : errno);
+  WriteTo(request.output, request, pass, *writer, file, [&] { file.close(); });
   return kAllWell;
 }
 
