@@ -29,9 +29,14 @@ class QuestionFindings {
 
   void Question(std::uint64_t number, const testfiles::QuestionRecord& question) {
     number_ = number;
-    Part(0, question.Question.View());
-    int part = 0;
-    for (std::string_view option : OptionTexts(question)) Part(++part, option);
+    const auto options = OptionTexts(question);
+    for (int part = 0; part <= static_cast<int>(options.size()); ++part) {
+      const std::string_view text = part == 0 ? question.Question.View() : options[static_cast<std::size_t>(part - 1)];
+      if (text.empty()) Say(Format(Tr("{} is empty"), {PartName(part)}));
+      if (HasUndefinedByte(text)) {
+        Say(Format(Tr("{} holds the byte 0x98, which Windows-1251 leaves undefined"), {PartName(part)}));
+      }
+    }
   }
 
   void Key(const testfiles::QuestionRecord& question, const testfiles::AnswerKeyRecord& key) {
@@ -46,13 +51,6 @@ class QuestionFindings {
   }
 
  private:
-  void Part(int part, std::string_view text) {
-    if (text.empty()) Say(Format(Tr("{} is empty"), {PartName(part)}));
-    if (HasUndefinedByte(text)) {
-      Say(Format(Tr("{} holds the byte 0x98, which Windows-1251 leaves undefined"), {PartName(part)}));
-    }
-  }
-
   void Say(const std::string& finding) {
     report_.Problem(0, Format(Tr("question {}: {}"), {std::to_string(number_), finding}));
   }

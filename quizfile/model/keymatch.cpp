@@ -7,11 +7,6 @@
 
 namespace quizfile {
 
-int KeyMatch::TheOne() const noexcept {
-  if (!std::has_single_bit(matched_)) return 0;
-  return std::countr_zero(matched_) + 1;
-}
-
 std::vector<int> KeyMatch::Numbers() const {
   std::vector<int> numbers;
   for (std::uint32_t rest = matched_; rest != 0; rest &= rest - 1) numbers.push_back(std::countr_zero(rest) + 1);

@@ -1,6 +1,7 @@
 // Which options a key names, compared byte for byte as the runner compares.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,8 +27,13 @@ class KeyMatch {
     return match;
   }
 
-  // The number of the one option equal to the key; 0 when none or several are.
-  int TheOne() const noexcept;
+  // The number of the one option equal to the key; 0 when none or several are. Bit
+  // tricks rather than std::has_single_bit, which without POPCNT costs a library call
+  // for every question checked or exported.
+  int TheOne() const noexcept {
+    if (matched_ == 0 || (matched_ & (matched_ - 1)) != 0) return 0;
+    return std::countr_zero(matched_) + 1;
+  }
   bool None() const noexcept { return matched_ == 0; }
   // The 1-based numbers of the options equal to the key.
   std::vector<int> Numbers() const;

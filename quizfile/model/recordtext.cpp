@@ -5,10 +5,6 @@
 
 namespace quizfile {
 
-std::array<std::string_view, testfiles::kOptionCount> OptionTexts(const testfiles::QuestionRecord& question) {
-  return {question.Answer1.View(), question.Answer2.View(), question.Answer3.View()};
-}
-
 StoredQuestion Stored(const testfiles::QuestionRecord& question, const testfiles::AnswerKeyRecord& key) {
   return {question.Question.View(), OptionTexts(question), key.CorrectAnswer.View(),
           MatchKey(question, key).TheOne()};

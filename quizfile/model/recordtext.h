@@ -11,7 +11,10 @@
 namespace quizfile {
 
 // The options' stored texts in place, in the order of their numbers.
-std::array<std::string_view, testfiles::kOptionCount> OptionTexts(const testfiles::QuestionRecord& question);
+inline std::array<std::string_view, testfiles::kOptionCount> OptionTexts(
+    const testfiles::QuestionRecord& question) {
+  return {question.Answer1.View(), question.Answer2.View(), question.Answer3.View()};
+}
 
 // The stored texts in place, and the one option equal to the key.
 StoredQuestion Stored(const testfiles::QuestionRecord& question, const testfiles::AnswerKeyRecord& key);
