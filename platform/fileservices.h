@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "winerrors/winerrors.h"
+
 namespace platform {
 
-// A Windows system error number; 0 means success.
-using WinError = std::int32_t;
-inline constexpr WinError kNoError = 0;
+using winerrors::kNoError;
+using winerrors::WinError;
 
 using FileHandle = int;
 inline constexpr FileHandle kInvalidHandle = -1;

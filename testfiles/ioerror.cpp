@@ -10,7 +10,7 @@ struct CodeMessage {
 
 constexpr CodeMessage kMessages[] = {
     {kFileNotFound, "File not found"},
-    {kInvalidFilename, "Invalid filename"},
+    {kPathNotFound, "Invalid filename"},
     {kTooManyOpenFiles, "Too many open files"},
     {kAccessDenied, "File access denied"},
     {kReadBeyondEnd, "Read beyond end of file"},

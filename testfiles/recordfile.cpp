@@ -114,7 +114,7 @@ void RecordFile::Close() {
 // given up for the new name is released now, its refusal ignored: nothing uses it again,
 // and a pair reopened again and again must not run out of descriptors.
 void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
-  if (NameLength(name) > kMaxNameLength) throw IoError(kInvalidFilename);
+  if (NameLength(name) > kMaxNameLength) throw IoError(kPathNotFound);
   if (IsOpen()) platform::CloseFile(handle_);
   handle_ = platform::kInvalidHandle;
   name_ = name;
@@ -125,7 +125,7 @@ void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
 
 // An empty name names no file; the system is not asked.
 void RecordFile::Open(Access access, Disposition disposition) {
-  if (name_.empty()) throw IoError(kInvalidFilename);
+  if (name_.empty()) throw IoError(kPathNotFound);
   const platform::Disposition asked =
       disposition == Disposition::OpenExisting ? platform::Disposition::OpenExisting
       : disposition == Disposition::OpenAlways ? platform::Disposition::OpenAlways

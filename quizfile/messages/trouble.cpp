@@ -10,7 +10,7 @@ namespace quizfile {
 std::string ReasonFromErrno(int err) {
   switch (err) {
     case ENOENT: return testfiles::IoErrorMessage(testfiles::kFileNotFound);
-    case ENOTDIR: return testfiles::IoErrorMessage(testfiles::kInvalidFilename);
+    case ENOTDIR: return testfiles::IoErrorMessage(testfiles::kPathNotFound);
     case EACCES:
     case EPERM:
     case EISDIR:

@@ -256,7 +256,7 @@ std::int32_t WithNoDescriptorLeft(const std::function<void()>& op) {
   const std::optional<std::int32_t> code = support::RunInChild([&] {
     // A sanitized build checks an error's type the first time it meets it, and needs a
     // descriptor for that: meet it while there are some.
-    CodeRaised([] { throw testfiles::IoError(testfiles::kInvalidFilename); });
+    CodeRaised([] { throw testfiles::IoError(testfiles::kPathNotFound); });
     const int lowestFree = dup(0);
     if (lowestFree < 0) return kUnexpected;
     close(lowestFree);
