@@ -21,7 +21,6 @@ enum class Access { ReadOnly, ReadWrite };
 enum class Disposition {
   OpenExisting,  // the file must exist
   OpenAlways,    // open it, or create it when missing; what it holds is kept
-  CreateAlways,  // as OpenAlways, then cut to length 0
   CreateNew,     // create it; refused when anything, even a link, has the name
 };
 

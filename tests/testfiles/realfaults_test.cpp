@@ -104,7 +104,7 @@ TEST_F(PermissionTest, MissingRightsAreFileAccessDenied) {
   } cases[] = {
       {"opening a file without read rights", [] { TestFilePair().Open("locked"); }},
       {"opening a read-only file for writing", [] { RecordFile().OpenExisting("readonly", 1024); }},
-      {"creating over a read-only file", [] { RecordFile().CreateEmpty("readonly", 1024); }},
+      {"creating over a read-only file", [] { RecordFile().OpenForWriting("readonly", 1024); }},
       {"opening in a folder that may not be searched", [] { TestFilePair().Open("closed/math"); }},
       {"creating in a folder that may not be written",
        [] { TestFilePair().Create("nowrite/math"); }},
@@ -179,7 +179,7 @@ TEST_F(FullDiskTest, AWriteCutShortIsDiskFullAndTheNextOneIsTheSystemsRefusal) {
   // Records of 1000 bytes straddle the pages the disk is allotted in, so the write that
   // meets the end lands only partly.
   RecordFile file;
-  file.CreateEmpty("disk/f", 1000);
+  file.OpenForWriting("disk/f", 1000);
   const std::string record = support::PatternBytes(1000);
   const auto bytes = std::as_bytes(std::span<const char>(record.data(), record.size()));
   support::Failure first;
