@@ -56,7 +56,7 @@ class TForm1 : public QMainWindow {
   void ScoreChoice();
 
   std::unique_ptr<Ui::RunnerForm> ui_;
-  // 0 when the window is created (all its FormCreate did) and again at each "Начать".
+  // 0 when the window is created and again at each "Начать".
   std::int32_t Score = 0;
   testfiles::QuestionRecord CurrentQuestion{};
   testfiles::AnswerKeyRecord CurrentKey{};
