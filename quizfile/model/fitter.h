@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "testfiles/records.h"
 #include "quizfile/messages/report.h"
@@ -20,9 +19,6 @@ struct FittedQuestion {
   testfiles::QuestionRecord question{};
   testfiles::AnswerKeyRecord key{};
 };
-
-// "the question" for part 0, "option N" for the others, as messages name them.
-std::string PartName(int part);
 
 // The records, or nothing when the question does not fit; every problem goes to
 // `report` with the question's line, empty texts as notes.

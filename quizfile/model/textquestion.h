@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testfiles/records.h"
+
 namespace quizfile {
 
 // Where something stands in the input: its line, and its column (1-based, in
@@ -49,7 +51,7 @@ struct TextQuestion {
 // the stored bytes before anything is converted.
 struct StoredQuestion {
   std::string_view question;
-  std::array<std::string_view, 3> options;
+  std::array<std::string_view, testfiles::kOptionCount> options;
   std::string_view key;
   int answer = 0;  // the one option equal to the key, or 0
 };
