@@ -119,7 +119,7 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
                           {request.testName, LineList(tally.badLines)}));
   }
   Messages().Say(Format(Tr("{}: questions written: {}"), {request.testName, std::to_string(tally.written)}));
-  return kAllWell;
+  return tally.badLines.empty() ? kAllWell : kFindings;  // 0 says everything was written
 }
 
 namespace {
@@ -128,6 +128,7 @@ struct ImportArguments {
   ImportRequest request;
   std::string formatName;  // empty: from the extension
   std::string answers;     // empty: either, as each answer reads
+  bool noHeader = false;
 };
 
 CommandRun ImportOptions(CLI::App& command) {
@@ -138,17 +139,18 @@ CommandRun ImportOptions(CLI::App& command) {
   command.add_option("--format", arguments->formatName, Tr("aiken, gift, csv or json; else from the extension"))
       ->check(CLI::IsMember(FormatNames()));
   command.add_flag("--force", request.force, Tr("Replace an existing test"));
-  command.add_flag("--skip-bad", request.skipBad, Tr("Write the questions that fit, list the others"));
+  command.add_flag("--skip-bad", request.skipBad,
+                   Tr("Write the questions that fit, list the others (exit status 1)"));
   command.add_flag("--replace-unmappable", request.fit.replaceUnmappable,
                    Tr("Write '?' for each character Windows-1251 lacks"));
   command.add_flag("--keep-unanswerable", request.fit.keepUnanswerable,
                    Tr("Keep a key that matches no option, or several, as it stands"));
-  command.add_flag("--no-header{false}", request.reading.header,
-                   Tr("CSV: the first line is a question, not the column names"));
+  command.add_flag("--no-header", arguments->noHeader, Tr("CSV: the first line is a question, not the column names"));
   command.add_option("--answers", arguments->answers, Tr("CSV: read an answer 1, 2 or 3 as numbers, or as texts"))
       ->check(CLI::IsMember({"numbers", "texts"}));
   return [arguments] {
     if (!arguments->formatName.empty()) arguments->request.format = FormatFromName(arguments->formatName);
+    arguments->request.reading.header = !arguments->noHeader;
     if (!arguments->answers.empty()) {
       arguments->request.reading.answers =
           arguments->answers == "numbers" ? AnswerReading::Numbers : AnswerReading::Texts;

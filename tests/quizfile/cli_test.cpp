@@ -184,7 +184,7 @@ TEST_F(QuizfileCommand, AikenExportOfAStaleKeyWritesNothingUnlessSkipBad) {
   EXPECT_EQ(refused.err, "t: question 2: the key matches no option\n");
   EXPECT_FALSE(std::filesystem::exists(At("t.txt")));
   const auto skipped = Run({"export", "t", "--skip-bad"});
-  EXPECT_EQ(skipped.status, 0);
+  EXPECT_EQ(skipped.status, 1);  // written, but not everything
   EXPECT_EQ(skipped.out, "Q1\nA) a1\nB) b1\nC) c1\nANSWER: A\n\nQ3\nA) a3\nB) b3\nC) c3\nANSWER: C\n\n");
   EXPECT_EQ(skipped.err, "t: note: question 2 skipped: the key matches no option\n");
   // CSV carries the key's own text.
@@ -198,6 +198,10 @@ TEST_F(QuizfileCommand, ExportRefusesATextTheFormatCannotCarry) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "t: question 1: Aiken cannot carry a line break\n");
+  const auto skipped = Run({"export", "t", "--format", "aiken", "--skip-bad"});
+  EXPECT_EQ(skipped.status, 1);
+  EXPECT_EQ(skipped.out, "");
+  EXPECT_EQ(skipped.err, "t: note: question 1 skipped: Aiken cannot carry a line break\n");
   EXPECT_EQ(Run({"export", "t", "--format", "gift", "--skip-bad"}).out, "two\\nlines {\n  =a\n  ~b\n  ~c\n}\n\n");
 }
 
@@ -269,6 +273,20 @@ TEST_F(QuizfileCommand, AnOutputThatFillsUpIsDiskFull) {
   EXPECT_EQ(result.err, "quizfile: /dev/full: Disk full\n");
 }
 
+TEST_F(QuizfileCommand, EveryCommandTellsAFailedStandardOutput) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+  WriteTest(At("t"), {Simple("1")});
+  WriteTest(At("u"), {Simple("1"), Simple("2")});
+  WriteTest(At("bad"), {{"Q", {"a", "", "c"}, "a"}});
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"show", "t"}, {"diff", "t", "u"}, {"check", "bad"}, {"export", "t"}}) {
+    SCOPED_TRACE(arguments.front());
+    const auto result = quizfiletesting::RunQuizfile(arguments, folder.Path().string(), "", {}, "/dev/full");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quizfile: standard output: Disk full\n");
+  }
+}
+
 TEST_F(QuizfileCommand, ExcelCsvHasAByteOrderMarkAndSemicolons) {
   WriteTest(At("t"), {{testfiles::Cp1251FromUtf8("Да; нет?"), {"a", "b", "c"}, "c"}});
   EXPECT_EQ(Run({"export", "t", "--format", "csv", "--excel"}).out,
@@ -300,7 +318,7 @@ TEST_F(QuizfileCommand, AnyProblemWritesNothingAndSkipBadWritesTheRest) {
   EXPECT_EQ(refused.err, "in.txt:13: 2 options; a question needs exactly three\nt: nothing written\n");
   EXPECT_EQ(Names(), std::vector<std::string>{"in.txt"});
   const auto skipped = Run({"import", "in.txt", "--name", "t", "--skip-bad"});
-  EXPECT_EQ(skipped.status, 0);
+  EXPECT_EQ(skipped.status, 1);  // written, but not everything
   EXPECT_EQ(ReadTest(At("t")).size(), 2u);
 }
 
