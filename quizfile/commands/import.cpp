@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "testfiles/stagedtestpair.h"
 #include "quizfile/commands/commands.h"
@@ -67,18 +66,13 @@ Tally ReadAndStage(const ImportRequest& request, FormatReader& reader, std::istr
   return tally;
 }
 
-// Standard input cannot be read twice; for a reader that needs that, it is held whole.
-std::istream& OpenInput(const ImportRequest& request, const FormatReader& reader,
-                        std::istream& standardInput, std::ifstream& file, std::stringstream& held) {
-  if (request.input != kStandardInput) {
-    errno = 0;
-    file.open(request.input, std::ios::binary);
-    if (!file) throw Trouble(request.input, ReasonFromErrno(errno));
-    return file;
-  }
-  if (!reader.NeedsSeekableInput()) return standardInput;
-  held << standardInput.rdbuf();
-  return held;
+// Every reader reads its input once, so a pipe serves as well as a file.
+std::istream& OpenInput(const ImportRequest& request, std::istream& standardInput, std::ifstream& file) {
+  if (request.input == kStandardInput) return standardInput;
+  errno = 0;
+  file.open(request.input, std::ios::binary);
+  if (!file) throw Trouble(request.input, ReasonFromErrno(errno));
+  return file;
 }
 
 }  // namespace
@@ -95,8 +89,7 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
     throw Trouble(request.testName, Tr("the test exists; --force replaces it"));
   }
   std::ifstream file;
-  std::stringstream held;
-  std::istream& in = OpenInput(request, *reader, standardInput, file, held);
+  std::istream& in = OpenInput(request, standardInput, file);
   testfiles::StagedTestPair staged;
   AboutFile(request.testName, [&] { staged.Begin(request.testName); });
   Report report(request.input == kStandardInput ? Tr("standard input") : request.input);

@@ -8,7 +8,7 @@
 #include "quizfile/model/utf8converter.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/formats/csvheader.h"
-#include "quizfile/formats/textlines.h"
+#include "quizfile/formats/csvrecords.h"
 
 namespace quizfile {
 namespace {
@@ -16,7 +16,6 @@ namespace {
 constexpr std::size_t kColumns = 5;
 constexpr std::array<const char*, kColumns> kHeader = {"question", "option1", "option2", "option3",
                                                        "answer"};
-constexpr char kCandidateSeparators[] = {',', ';', '\t'};
 
 bool IsAnswerNumber(std::string_view text) { return text == "1" || text == "2" || text == "3"; }
 
@@ -25,112 +24,6 @@ const Utf8Converter& QuotedText() {
   static constexpr Utf8Converter::Escape kEscapes[] = {{'"', "\"\""}};
   static const Utf8Converter converter(kEscapes);
   return converter;
-}
-
-// The separator is the first candidate the header line holds.
-char DetectSeparator(std::istream& in) {
-  const std::streampos start = in.tellg();
-  std::string firstLine;
-  std::getline(in, firstLine);
-  in.clear();
-  in.seekg(start);
-  for (char c : firstLine) {
-    for (char candidate : kCandidateSeparators) {
-      if (c == candidate) return c;
-    }
-  }
-  return ',';
-}
-
-// A field as read: its text, whether it was quoted, and where its text starts.
-struct Fields {
-  std::vector<std::string> texts;
-  std::vector<bool> quoted;
-  std::vector<TextPlace> places;
-
-  void Start(TextPlace at) {
-    texts.emplace_back();
-    quoted.push_back(false);
-    places.push_back(at);
-  }
-};
-
-// Splits the input into records of fields, quotes and line breaks inside quotes
-// honoured; each record with the line it starts on, each field with its place.
-class RecordSplitter {
- public:
-  RecordSplitter(std::istream& in, char separator, bool utf8) : in_(in), separator_(separator), utf8_(utf8) {}
-
-  bool Next(Fields& fields, std::size_t& line) {
-    fields = Fields{};
-    fields.Start(Here());
-    line = line_;
-    bool quoted = false;
-    bool any = false;
-    for (int c = in_.get(); c != std::char_traits<char>::eof(); c = in_.get()) {
-      any = true;
-      const char ch = static_cast<char>(c);
-      Advance(ch);
-      if (quoted) {
-        if (ch == '"' && in_.peek() == '"') {
-          fields.texts.back().push_back(static_cast<char>(in_.get()));
-          Advance('"');
-          fields.places.back().column = 0;  // the text no longer stands there as read
-        } else if (ch == '"') {
-          quoted = false;
-        } else {
-          if (ch == '\n') NewLine();
-          fields.texts.back().push_back(ch);
-        }
-      } else if (ch == '"') {
-        quoted = true;
-        fields.quoted.back() = true;
-        fields.places.back() = Here();
-      } else if (ch == separator_) {
-        fields.Start(Here());
-      } else if (ch == '\r' && in_.peek() == '\n') {
-        continue;
-      } else if (ch == '\n') {
-        NewLine();
-        return true;
-      } else {
-        fields.texts.back().push_back(ch);
-      }
-    }
-    return any;
-  }
-
- private:
-  TextPlace Here() const { return {line_, column_}; }
-  void Advance(char c) {
-    if (!utf8_ || (static_cast<unsigned char>(c) & 0xC0U) != 0x80U) ++column_;
-  }
-  void NewLine() {
-    ++line_;
-    column_ = 1;
-  }
-
-  std::istream& in_;
-  char separator_;
-  bool utf8_;
-  std::size_t line_ = 1;
-  std::size_t column_ = 1;  // of the next character
-};
-
-bool IsEmptyRecord(const std::vector<std::string>& fields) {
-  return fields.size() == 1 && fields.front().empty();
-}
-
-// The whole input, to tell UTF-8 from Windows-1251 before any field is read; a line
-// end never falls inside a UTF-8 character.
-bool InputIsUtf8(std::istream& in) {
-  const std::streampos start = in.tellg();
-  std::string line;
-  bool valid = true;
-  while (valid && std::getline(in, line)) valid = IsUtf8(line);
-  in.clear();
-  in.seekg(start);
-  return valid;
 }
 
 // The option other than option `number` whose text is that number, or 0.
@@ -168,28 +61,64 @@ void ReadAnswer(TextQuestion& question, std::string& answer, bool quoted, Answer
   }
 }
 
-TextQuestion QuestionOf(Fields& fields, std::size_t line, AnswerReading reading) {
+TextQuestion QuestionOf(CsvRecord& record, AnswerReading reading) {
   TextQuestion question;
-  question.line = line;
-  std::vector<std::string>& texts = fields.texts;
-  if (texts.size() != kColumns) {
-    question.Refuse(Format(Tr("{} fields; a line needs five"), {std::to_string(texts.size())}));
+  question.line = record.line;
+  if (record.tooLong) {
+    question.Refuse(Format(Tr("the line is longer than any question can be (over {} bytes)"),
+                           {std::to_string(CsvRecords::kMostRecordBytes)}));
+    return question;
+  }
+  std::vector<std::string>& texts = record.texts;
+  if (record.fieldCount != kColumns) {
+    question.Refuse(Format(Tr("{} fields; a line needs five"), {std::to_string(record.fieldCount)}));
     return question;
   }
   question.question = std::move(texts[0]);
   question.options = {std::move(texts[1]), std::move(texts[2]), std::move(texts[3])};
-  question.places.assign(fields.places.begin(), fields.places.begin() + 4);
-  ReadAnswer(question, texts[4], fields.quoted[4], reading);
+  question.places.assign(record.places.begin(), record.places.begin() + 4);
+  ReadAnswer(question, texts[4], record.quoted[4], reading);
   return question;
 }
 
-void SkipByteOrderMark(std::istream& in) {
-  if (in.peek() != 0xEF) return;
-  const std::streampos start = in.tellg();
-  std::string mark(3, '\0');
-  in.read(mark.data(), 3);
-  if (!DropByteOrderMark(mark)) in.seekg(start);
+enum class Encoding { Unknown, Utf8, Cp1251 };
+
+bool IsAscii(const std::vector<std::string>& texts) {
+  return std::all_of(texts.begin(), texts.end(), [](const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80U) == 0; });
+  });
 }
+
+bool AllUtf8(const std::vector<std::string>& texts) {
+  return std::all_of(texts.begin(), texts.end(), [](const std::string& text) { return IsUtf8(text); });
+}
+
+// The text's encoding, told in one pass by its first line that is not ASCII: UTF-8
+// where that line is valid UTF-8, Windows-1251 otherwise (a note says so). A later line
+// of the other kind would be read wrong either way: it is reported.
+class EncodingOfText {
+ public:
+  // Makes the record's texts UTF-8; why it cannot be, or nothing.
+  std::optional<std::string> Convert(CsvRecord& record, Report& report) {
+    if (IsAscii(record.texts)) return std::nullopt;
+    const bool utf8 = AllUtf8(record.texts);
+    if (encoding_ == Encoding::Unknown) {
+      encoding_ = utf8 ? Encoding::Utf8 : Encoding::Cp1251;
+      if (!utf8) report.Note(0, Tr("not UTF-8; read as Windows-1251"));
+    }
+    if (encoding_ == Encoding::Utf8) {
+      if (utf8) return std::nullopt;
+      return Tr("the line is not UTF-8, though the lines before it are");
+    }
+    if (utf8) return Tr("the line is UTF-8, though the lines before it are Windows-1251");
+    for (std::string& text : record.texts) text = ToUtf8(text);
+    for (TextPlace& place : record.places) place.column = 0;  // counted as UTF-8 on the way
+    return std::nullopt;
+  }
+
+ private:
+  Encoding encoding_ = Encoding::Unknown;
+};
 
 // Whether the right option's number is another option's text, which would make the
 // number ambiguous on the way back; the key's text, quoted, says it instead.
@@ -206,27 +135,26 @@ bool NumberIsAlsoAText(const StoredQuestion& question) {
 // The first record is the header, unless the command line says there is none; another
 // first line is reported and read as a question.
 void CsvReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& take) {
-  const bool utf8 = InputIsUtf8(in);
-  if (utf8) {
-    SkipByteOrderMark(in);
-  } else {
-    report.Note(0, Tr("not UTF-8; read as Windows-1251"));
-  }
-  RecordSplitter records(in, DetectSeparator(in), utf8);
-  Fields fields;
-  std::size_t line = 0;
-  for (bool first = true; records.Next(fields, line); first = false) {
-    if (!utf8) {
-      for (std::string& field : fields.texts) field = ToUtf8(field);
+  CsvRecords records(in);
+  CsvRecord record;
+  EncodingOfText encoding;
+  for (bool first = true; records.Next(record); first = false) {
+    const std::optional<std::string> unreadable = encoding.Convert(record, report);
+    if (first && options_.header && !unreadable && !record.tooLong) {
+      if (IsCsvHeader(record.texts)) continue;
+      report.Problem(record.line, Format(Tr("the first line is no header; the headers understood are {} "
+                                            "(--no-header reads it as a question)"),
+                                         {CsvHeadersUnderstood()}));
     }
-    if (first && options_.header) {
-      if (IsCsvHeader(fields.texts)) continue;
-      report.Problem(line, Format(Tr("the first line is no header; the headers understood are {} "
-                                     "(--no-header reads it as a question)"),
-                                  {CsvHeadersUnderstood()}));
+    if (record.Empty()) continue;
+    if (unreadable) {
+      TextQuestion question;  // its texts unread, which would only repeat the reason
+      question.line = record.line;
+      question.Refuse(*unreadable);
+      take(std::move(question));
+      continue;
     }
-    if (IsEmptyRecord(fields.texts)) continue;
-    take(QuestionOf(fields, line, options_.answers));
+    take(QuestionOf(record, options_.answers));
   }
 }
 

@@ -10,10 +10,9 @@ namespace quizfile {
 class CsvReader : public FormatReader {
  public:
   explicit CsvReader(const ReadingOptions& options) : options_(options) {}
-  // Reads the whole input once to tell UTF-8 from Windows-1251 (read as such when it
-  // is not valid UTF-8), then again for the records.
+  // One pass over any stream, a pipe too: UTF-8, or Windows-1251 where the first line
+  // that is not ASCII is not valid UTF-8.
   void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) override;
-  bool NeedsSeekableInput() const override { return true; }
 
  private:
   ReadingOptions options_;

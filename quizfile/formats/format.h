@@ -32,8 +32,6 @@ class FormatReader {
   // Hands every question of `in` to `take`, in order; problems of the text as a whole
   // (not of one question) go to `report`.
   virtual void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) = 0;
-  // Whether `in` must be one that can be read twice (a file, not a pipe).
-  virtual bool NeedsSeekableInput() const { return false; }
 };
 
 class FormatWriter {

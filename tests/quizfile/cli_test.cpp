@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "testfiles/cp1251.h"
 #include "tests/support/files.h"
@@ -244,6 +245,21 @@ TEST_F(QuizfileCommand, TheUndefinedByteComesBackThroughEveryFormat) {
             "u: question 1: the question holds the byte 0x98, which Windows-1251 leaves undefined\n"
             "u: question 1: option 2 holds the byte 0x98, which Windows-1251 leaves undefined\n"
             "u: question 1: the key holds the byte 0x98, which Windows-1251 leaves undefined\n");
+}
+
+// A pipe cannot be read twice: the CSV is read in one pass, from a FIFO as from a file.
+TEST_F(QuizfileCommand, CsvImportReadsAFifoAndStandardInputInOnePass) {
+  std::string csv = "question;option1;option2;option3;answer\n";
+  for (int i = 1; i <= 50; ++i) csv += "Q" + std::to_string(i) + ";a;b;c;1\n";
+  ASSERT_EQ(mkfifo(At("in.csv").c_str(), 0600), 0);
+  std::thread writer([&] { WriteWholeFile(At("in.csv"), csv); });
+  const auto fromFifo = Run({"import", "in.csv", "--name", "t"});
+  writer.join();
+  EXPECT_EQ(fromFifo.status, 0) << fromFifo.err;
+  EXPECT_EQ(ReadTest(At("t")).size(), 50u);
+  const auto fromInput = Run({"import", "-", "--format", "csv", "--name", "u"}, csv);
+  EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_EQ(ReadTest(At("u")).size(), 50u);
 }
 
 TEST_F(QuizfileCommand, CsvReadingOptionsAreForCsvOnly) {

@@ -302,6 +302,19 @@ const FormatCase kCsvSheetCases[] = {
      "question,option1,option2,option3,answer\nQ,a,\"x ✓\",c,1\nR,a,\"two\nlines ✓\",c,1\n", {},
      "in:2:8: option 2: the character ✓ (U+2713) is not in Windows-1251\n"
      "in:4:7: option 2: the character ✓ (U+2713) is not in Windows-1251\n"},
+    {"a line longer than any question can be", FormatName::Csv,
+     "question,option1,option2,option3,answer\n" + std::string(6000, 'x') + ",a,b,c,1\n" +
+         std::string(100000, ',') + "\nQ,a,b,c,2\n",
+     {Raw("Q", {"a", "b", "c"}, 2)},
+     "in:2: the line is longer than any question can be (over 5115 bytes)\n"
+     "in:3: 100001 fields; a line needs five\n"},
+    {"Windows-1251 told by the first line that is not ASCII, «п» first", FormatName::Csv,
+     "question,option1,option2,option3,answer\nQ,a,b,c,1\n" + W("пора?,да,нет,может быть,1") + "\n",
+     {Raw("Q", {"a", "b", "c"}, 1), Raw("пора?", {"да", "нет", "может быть"}, 1)},
+     "in: note: not UTF-8; read as Windows-1251\n"},
+    {"a line in the other encoding", FormatName::Csv,
+     "question,option1,option2,option3,answer\nДа?,а,б,в,1\n" + W("Нет?,а,б,в,1") + "\n", 
+     {Raw("Да?", {"а", "б", "в"}, 1)}, "in:3: the line is not UTF-8, though the lines before it are\n"},
     {"Question in any case", FormatName::Csv, "Question,Option 1,OPTION2,option3,Answer\nQ,a,b,c,3\n",
      {Raw("Q", {"a", "b", "c"}, 3)}, ""},
     {"no header, said so", FormatName::Csv, "Q,a,b,c,1\nR,a,b,c,c\n",
