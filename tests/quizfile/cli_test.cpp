@@ -505,4 +505,42 @@ TEST(QuizfileMessages, AreRussianUnderARussianLanguage) {
             "t: question 1: the key matches no option: it can never be answered right\n");
 }
 
+// The parser's own words too: its help's labels and its errors, with quizfile's prefix.
+TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
+  support::TempFolder folder;
+  const std::vector<std::string> russian = {"LC_ALL=C.UTF-8", "LANGUAGE=ru"};
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"import", "--help"}, {"export", "--help"}, {"check", "--help"}}) {
+    const auto help = RunQuizfile(arguments, folder.Path().string(), "", russian);
+    SCOPED_TRACE(help.out);
+    EXPECT_EQ(help.status, 0);
+    for (const char* english : {"Usage", "Options", "Positionals", "Subcommands", "OPTIONS", "SUBCOMMAND",
+                                "TEXT", "REQUIRED", "Print this help", "Display program version"}) {
+      EXPECT_EQ(help.out.find(english), std::string::npos) << english;
+    }
+  }
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string english;
+    std::string russian;
+  };
+  const Case cases[] = {
+      {{}, "quizfile: a command is needed; --help lists them\nRun with --help for more information.\n",
+       "quizfile: нужна команда; --help их перечисляет\nПодробнее — с --help.\n"},
+      {{"export", "t", "--format", "xml"},
+       "quizfile: --format: xml is not one of aiken,gift,csv,json\nRun with --help for more information.\n",
+       "quizfile: --format: xml — не из aiken,gift,csv,json\nПодробнее — с --help.\n"},
+      {{"import", "in.txt"}, "quizfile: --name is required\nRun with --help for more information.\n",
+       "quizfile: --name обязателен\nПодробнее — с --help.\n"},
+  };
+  for (const Case& c : cases) {
+    const auto english = RunQuizfile(c.arguments, folder.Path().string());
+    EXPECT_EQ(english.status, 2);
+    EXPECT_EQ(english.err, c.english);
+    const auto inRussian = RunQuizfile(c.arguments, folder.Path().string(), "", russian);
+    EXPECT_EQ(inRussian.status, 2);
+    EXPECT_EQ(inRussian.err, c.russian);
+  }
+}
+
 }  // namespace
