@@ -39,6 +39,7 @@ struct ImportRequest {
   bool skipBad = false;
   FitOptions fit;
   ReadingOptions reading;
+  bool verbose = false;  // every note as it comes, not each kind once
 };
 int Import(const ImportRequest& request, std::istream& standardInput);
 Command ImportCommand();

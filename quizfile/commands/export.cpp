@@ -118,6 +118,7 @@ int Export(const ExportRequest& request, std::ostream& standardOutput) {
   Report report(request.testName);
   const FirstPass pass = writer->CarriesEverything() ? LengthsOnly(request, report)
                                                       : LookThrough(request, *writer, report);
+  report.TellNotes();
   if (pass.problems > 0) return kFindings;
   if (request.output.empty()) {
     WriteTo(Tr("standard output"), request, pass, *writer, standardOutput, [&] { standardOutput.flush(); });

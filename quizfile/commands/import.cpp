@@ -93,12 +93,14 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
   testfiles::StagedTestPair staged;
   AboutFile(request.testName, [&] { staged.Begin(request.testName); });
   Report report(request.input == kStandardInput ? Tr("standard input") : request.input);
+  if (request.verbose) report.TellEveryNote();
   errno = 0;
   const Tally tally = ReadAndStage(request, *reader, in, staged, report);
   if (in.bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
   if (tally.questions == 0 && report.Problems() == 0) {
     report.Problem(0, Tr("no question found; a test needs at least one"));
   }
+  report.TellNotes();
   // A text broken as a whole (not one question of it) is never written in part.
   const bool textBroken = report.Problems() > tally.questionProblems;
   const bool someBad = report.Problems() > 0;
@@ -138,6 +140,7 @@ CommandRun ImportOptions(CLI::App& command) {
                    Tr("Write '?' for each character Windows-1251 lacks"));
   command.add_flag("--keep-unanswerable", request.fit.keepUnanswerable,
                    Tr("Keep a key that matches no option, or several, as it stands"));
+  command.add_flag("--verbose", request.verbose, Tr("Tell every note, not each kind once"));
   command.add_flag("--no-header", arguments->noHeader, Tr("CSV: the first line is a question, not the column names"));
   command.add_option("--answers", arguments->answers, Tr("CSV: read an answer 1, 2 or 3 as numbers, or as texts"))
       ->check(CLI::IsMember({"numbers", "texts"}));

@@ -262,6 +262,27 @@ TEST_F(QuizfileCommand, CsvImportReadsAFifoAndStandardInputInOnePass) {
   EXPECT_EQ(ReadTest(At("u")).size(), 50u);
 }
 
+// Eighty titles dropped tell as one note; the one problem stands in full.
+TEST_F(QuizfileCommand, NotesOfAKindAreToldOnceAndVerboseTellsEach) {
+  std::string gift = "$CATEGORY: $course$/top/Default\n\n";
+  for (int i = 1; i <= 80; ++i) gift += "::Q" + std::to_string(i) + "::Q" + std::to_string(i) + "? {=a ~b ~c}\n\n";
+  gift += "::Bad::Bad? {=a ~b}\n";
+  WriteWholeFile(At("bank.gift"), gift);
+  const auto grouped = Run({"import", "bank.gift", "--name", "t"});
+  EXPECT_EQ(grouped.status, 1);
+  EXPECT_EQ(grouped.err,
+            "bank.gift:163: 2 options; a question needs exactly three\n"
+            "bank.gift:1: note: category dropped\n"
+            "bank.gift: note: title dropped: 81 times, at lines 3, 5, 7 and 78 more; --verbose lists them\n"
+            "t: nothing written\n");
+  const auto every = Run({"import", "bank.gift", "--name", "t", "--verbose"});
+  EXPECT_EQ(every.status, 1);
+  EXPECT_NE(every.err.find("bank.gift:161: note: title dropped\nbank.gift:163: note: title dropped\n"
+                           "bank.gift:163: 2 options"),
+            std::string::npos)
+      << every.err;
+}
+
 TEST_F(QuizfileCommand, CsvReadingOptionsAreForCsvOnly) {
   WriteWholeFile(At("in.txt"), "Q\nA) a\nB) b\nC) c\nANSWER: A\n");
   const auto result = Run({"import", "in.txt", "--name", "t", "--no-header"});

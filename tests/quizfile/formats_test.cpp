@@ -44,6 +44,7 @@ Imported ImportText(FormatName format, const std::string& text, const FitOptions
                                   {q.Answer1.Text(), q.Answer2.Text(), q.Answer3.Text()},
                                   fitted->key.CorrectAnswer.Text()});
   });
+  report.TellNotes();
   imported.messages = messages.str();
   return imported;
 }
@@ -154,16 +155,16 @@ const FormatCase kGiftCases[] = {
      "::Word::Moscow is {=the capital ~a town ~a river} of Russia\n",
      {Raw("Capital?", {"Moscow", "Tver", "Pskov"}, 1),
       Raw("Moscow is _____ of Russia", {"the capital", "a town", "a river"}, 1)},
+     "in:6:20: a true/false question: not a single-answer question with three options\n"
+     "in:8: a short-answer question: not a single-answer question with three options\n"
+     "in:10:19: a numeric question: not a single-answer question with three options\n"
+     "in:12: a matching question: not a single-answer question with three options\n"
+     "in:18: an essay: not a single-answer question with three options\n"
+     "in:20: a question with several right answers: not a single-answer question with three options\n"
+     "in:22: a question with weights: not a single-answer question with three options\n"
      "in:2: note: category dropped\n"
-     "in:4: note: title dropped\n"
-     "in:6: note: title dropped\nin:6:20: a true/false question: not a single-answer question with three options\n"
-     "in:8: note: title dropped\nin:8: a short-answer question: not a single-answer question with three options\n"
-     "in:10: note: title dropped\nin:10:19: a numeric question: not a single-answer question with three options\n"
-     "in:12: note: title dropped\nin:12: a matching question: not a single-answer question with three options\n"
-     "in:18: note: title dropped\nin:18: an essay: not a single-answer question with three options\n"
-     "in:20: note: title dropped\nin:20: a question with several right answers: not a single-answer question with three options\n"
-     "in:22: note: title dropped\nin:22: a question with weights: not a single-answer question with three options\n"
-     "in:24: note: title dropped\nin:24: note: a missing-word question: its blank stored as _____\n"},
+     "in: note: title dropped: 9 times, at lines 4, 6, 8 and 6 more; --verbose lists them\n"
+     "in:24: note: a missing-word question: its blank stored as _____\n"},
     {"two options", FormatName::Gift, "Pick {=a ~b}\n", {},
      "in:1: 2 options; a question needs exactly three\n"},
 };
@@ -186,7 +187,7 @@ const FormatCase kGiftTextCases[] = {
      {Raw("Столица России?\nВыберите «один» ответ & только: один.",
           {"Москва", "Тверь", "Неправильный ответ"}, 1),
       Raw("Цвет неба?", {"blue", "red &amp; green", "grey"}, 1)},
-     "in:2: note: category dropped\nin:6: note: title dropped\nin:14: note: title dropped\n"
+     "in:2: note: category dropped\nin: note: title dropped: 2 times, at lines 6, 14\n"
      "in: note: texts converted from HTML: 5\n"},
     {"HTML line breaks, list items, one-column table rows, a less-than sign", FormatName::Gift,
      "[html]Что<br>верно?<ol><li>x &lt; y</li><li>y <b>и</b> z</li></ol>"
@@ -224,22 +225,21 @@ const FormatCase kGiftTextCases[] = {
      "Москва — столица {=России ~Франции ~Китая}.\n\n{=Два ~Три ~Пять} плюс два — четыре\n",
      {Raw("Москва — столица _____.", {"России", "Франции", "Китая"}, 1),
       Raw("_____ плюс два — четыре", {"Два", "Три", "Пять"}, 1)},
-     "in:1: note: a missing-word question: its blank stored as _____\n"
-     "in:3: note: a missing-word question: its blank stored as _____\n"},
+     "in: note: a missing-word question: its blank stored as _____: 2 times, at lines 1, 3\n"},
     {"a missing-word question of another size", FormatName::Gift,
      "Москва {=город ~река} России\n\nA {=a} B {=b ~c ~d}\n", {},
-     "in:1: note: a missing-word question: its blank stored as _____\n"
      "in:1: 2 options; a question needs exactly three\n"
      "in:3:10: a question with several sets of answers: not a single-answer question with three "
-     "options\n"},
+     "options\n"
+     "in:1: note: a missing-word question: its blank stored as _____\n"},
     {"the real reason: true/false with feedback, unclosed, stray, one option", FormatName::Gift,
      "Sky is red {FALSE#It is blue}\n\nQ {=a ~b ~c\n\nR {=a ~b ~c}}\n\nS {=a}\n\nT {=a # x}\n", {},
      "in:1:13: a true/false question: not a single-answer question with three options\n"
      "in:3:3: the { of the answers is never closed\n"
      "in:5:13: a } that no { opens\n"
      "in:7: a short-answer question: not a single-answer question with three options\n"
-     "in:9: note: feedback after # dropped\n"
-     "in:9: a short-answer question: not a single-answer question with three options\n"},
+     "in:9: a short-answer question: not a single-answer question with three options\n"
+     "in:9: note: feedback after # dropped\n"},
     {"each problem at the line and column of its text", FormatName::Gift,
      "Q {\n  =a\n  ~b ✓\n  ~c\n}\n\nR {\n=a\n~\\=b ✓\n~c}\n\nS {=a\n~" + kLong + "\n~c}\n\n"
      "[html]T {\n=a\n~<img src\\=\"x\">\n~c}\n",
