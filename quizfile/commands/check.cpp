@@ -37,9 +37,6 @@ class QuestionFindings {
       if (HasUndefinedByte(text)) {
         Say(Format(Tr("{} holds the byte 0x98, which Windows-1251 leaves undefined"), {PartName(part)}));
       }
-      if (text.find('\0') != std::string_view::npos) {
-        Say(Format(Tr("{} holds a NUL character, which no text format brings back"), {PartName(part)}));
-      }
     }
   }
 

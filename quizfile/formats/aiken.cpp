@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 
+bool IsBlankCharacter(char c) { return c == ' ' || c == '\t'; }
+
 bool IsBlank(std::string_view line) { return line.find_first_not_of(kBlanks) == std::string_view::npos; }
 
 std::string_view Trimmed(std::string_view line) {
@@ -53,6 +55,12 @@ bool ParseAnswer(std::string_view line, std::string_view& answer) {
 }
 
 const char* kLatinHint = Marked("Aiken's labels are the Latin letters A, B, C");
+
+// Every line is read trimmed, so a text with blanks at either end would come back
+// without them. Its two ends only are looked at: a million questions are.
+bool EndsTrimmed(std::string_view text) {
+  return text.empty() || (!IsBlankCharacter(text.front()) && !IsBlankCharacter(text.back()));
+}
 
 // One question being read: its lines until ANSWER.
 struct Pending {
@@ -166,16 +174,18 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
 }
 
 std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& question) const {
-  if (IsBlank(question.question)) return Tr("Aiken cannot carry an empty question");
-  if (HasLineBreak(question.question)) return Tr("Aiken cannot carry a line break");
+  const std::string_view text = question.question;
+  // A question whose ends are not blank is not blank: the whole text is searched only
+  // when they are.
+  if (text.empty() || (!EndsTrimmed(text) && IsBlank(text))) return Tr("Aiken cannot carry an empty question");
+  bool lineBreak = HasLineBreak(text);
+  bool blanks = !EndsTrimmed(text);
   for (std::string_view option : question.options) {
-    if (HasLineBreak(option)) return Tr("Aiken cannot carry a line break");
+    lineBreak = lineBreak || HasLineBreak(option);
+    blanks = blanks || !EndsTrimmed(option);
   }
-  // Every line is read trimmed.
-  auto trimmed = [](std::string_view text) { return Trimmed(text) == text; };
-  if (!trimmed(question.question) || !std::all_of(question.options.begin(), question.options.end(), trimmed)) {
-    return Tr("Aiken cannot carry blanks at either end of a text");
-  }
+  if (lineBreak) return Tr("Aiken cannot carry a line break");
+  if (blanks) return Tr("Aiken cannot carry blanks at either end of a text");
   return std::nullopt;
 }
 

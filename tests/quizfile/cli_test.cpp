@@ -74,13 +74,6 @@ TEST_F(QuizfileCommand, CheckReportsEveryFindingByQuestionNumber) {
             "t: ends in a partial record of 476 bytes\n");
 }
 
-TEST_F(QuizfileCommand, CheckNamesANulCharacterThatNoTextFormatBringsBack) {
-  WriteTest(At("t"), {{std::string("Q\0", 2), {"a", "b", "c"}, "a"}});
-  const auto result = Run({"check", "t"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "t: question 1: the question holds a NUL character, which no text format brings back\n");
-}
-
 TEST_F(QuizfileCommand, CheckTellsAMissingKeyFileAndKeysWithoutQuestions) {
   WriteTest(At("a"), {Simple("1")});
   std::filesystem::remove(At("a_1"));

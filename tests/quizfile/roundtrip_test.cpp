@@ -59,7 +59,7 @@ struct Generator {
     std::string text;
     while (text.size() < length) {
       const char c = static_cast<char>(bytes(random));
-      // check names a NUL, and import refuses it.
+      // Import refuses a NUL, which no text format brings back.
       if (c != '\0') text.push_back(c);
     }
     fitting(text, isQuestion);
