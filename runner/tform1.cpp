@@ -26,14 +26,6 @@ QString ButtonText(const QString& text) {
   return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// A control that loses its use keeps no focus, and the focus moves on to nothing.
-void DropFocusWithin(QWidget* widget) {
-  QWidget* focused = widget->window()->focusWidget();
-  if (focused != nullptr && (focused == widget || widget->isAncestorOf(focused))) {
-    focused->clearFocus();
-  }
-}
-
 // The releases that make a push button run its handler: the mouse button's and Space's.
 bool IsClickRelease(const QEvent& event) {
   if (event.type() == QEvent::MouseButtonRelease) return true;
@@ -41,14 +33,9 @@ bool IsClickRelease(const QEvent& event) {
          static_cast<const QKeyEvent&>(event).key() == Qt::Key_Space;
 }
 
-void Disable(QWidget* widget) {
-  DropFocusWithin(widget);
-  widget->setEnabled(false);
-}
-
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()) {
+TForm1::TForm1(QWidget* parent) : MainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()) {
   shell::UseCommonFont(*this);
   ui_->setupUi(this);
   shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3});
@@ -93,14 +80,13 @@ void TForm1::N2Click() {
 
 void TForm1::Button4Click() {
   pair_.Open(shell::FileName(ui_->Edit2->text()));
-  DropFocusWithin(ui_->Panel3);
   ui_->Panel3->hide();
   ui_->Panel1->show();
   // Opening a test ends the run in progress: the student starts again with "Начать",
   // which resets the score ("Закончить" stays off until then).
   ui_->Button3->setEnabled(true);
   ui_->Button1->setEnabled(true);
-  Disable(ui_->Button2);
+  ui_->Button2->setEnabled(false);
 }
 
 void TForm1::Button3Click() {
@@ -109,7 +95,7 @@ void TForm1::Button3Click() {
     pair_.Open(shell::FileName(ui_->Edit2->text()));
     pair_.ReadNext(CurrentQuestion, CurrentKey);
     ShowCurrentQuestion();
-    Disable(ui_->Button3);
+    ui_->Button3->setEnabled(false);
     ui_->Button1->setEnabled(true);
     ui_->Button2->setEnabled(true);
   } catch (const std::exception&) {
@@ -128,7 +114,7 @@ void TForm1::Button1Click() {
     ShowCurrentQuestion();
   } catch (const std::exception&) {
     // The end of the test, or a record that can't be read: nothing more to show.
-    Disable(ui_->Button1);
+    ui_->Button1->setEnabled(false);
   }
 }
 
@@ -136,8 +122,8 @@ void TForm1::Button2Click() {
   ScoreChoice();
   shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score) +
                         QStringLiteral(" баллов"));
-  Disable(ui_->Button2);
-  Disable(ui_->Button1);
+  ui_->Button2->setEnabled(false);
+  ui_->Button1->setEnabled(false);
   ui_->Button3->setEnabled(true);
   pair_.Close();
 }
@@ -170,7 +156,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // Besides the client area only the question panel's push buttons are watched.
     PaintOnceAfterThisEvent(static_cast<QWidget*>(watched));
   }
-  return QMainWindow::eventFilter(watched, event);
+  return MainWindow::eventFilter(watched, event);
 }
 
 void TForm1::PaintOnceAfterThisEvent(QWidget* button) {

@@ -2,7 +2,6 @@
 // scores the student's choices and reports the score.
 #pragma once
 
-#include <QMainWindow>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "testfiles/records.h"
 #include "testfiles/testfilepair.h"
+#include "shell/mainwindow.h"
 
 namespace Ui {
 class RunnerForm;
@@ -17,7 +17,7 @@ class RunnerForm;
 
 namespace runner {
 
-class TForm1 : public QMainWindow {
+class TForm1 : public shell::MainWindow {
  public:
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
