@@ -200,18 +200,18 @@ void TForm1::ShowCurrentQuestion() {
 void TForm1::ClearChoice() {
   shell::TurnOptionsOff({ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3});
   ui_->Edit1->clear();
-  choice_.clear();
+  choice_.reset();
 }
 
 void TForm1::Choose(int option) {
   choice_ = shownOptions_[static_cast<std::size_t>(option)];
-  ui_->Edit1->setText(shell::WindowText(choice_));
+  ui_->Edit1->setText(shell::WindowText(*choice_));
 }
 
 void TForm1::ScoreChoice() {
   if (questionScored_) return;
   questionScored_ = true;
-  if (choice_ == CurrentKey.CorrectAnswer.Text()) ++Score;
+  if (choice_ && *choice_ == CurrentKey.CorrectAnswer.Text()) ++Score;
 }
 
 }  // namespace runner

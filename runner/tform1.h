@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "testfiles/records.h"
@@ -51,7 +52,8 @@ class TForm1 : public shell::MainWindow {
   void PaintOnceAfterThisEvent(QWidget* button);
   void ClearChoice();
   void Choose(int option);
-  // Adds the point for the question on screen unless it has been scored already.
+  // Adds the point for the question on screen unless it has been scored already: when an
+  // option was chosen for it and its text is the key.
   void ScoreChoice();
 
   std::unique_ptr<Ui::RunnerForm> ui_;
@@ -60,9 +62,10 @@ class TForm1 : public shell::MainWindow {
   testfiles::AnswerKeyRecord CurrentKey{};
   testfiles::TestFilePair pair_;
   // The Windows-1251 bytes of the options on screen and of the chosen one: the
-  // comparison works on the record's bytes, not on what the window could display.
+  // comparison works on the record's bytes, not on what the window could display. No
+  // choice is not an empty one: a question left unanswered never matches its key.
   std::array<std::string, 3> shownOptions_;
-  std::string choice_;
+  std::optional<std::string> choice_;
   bool questionScored_ = false;
   bool panel1Sized_ = false;
 };

@@ -227,8 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
         ComparisonCase{"case matters", {Cp("q"), Cp("москва"), "b", "c", Cp("Москва")}, 1, 0},
         ComparisonCase{"trailing blank matters", {"q", "Paris ", "b", "c", "Paris"}, 1, 0},
         ComparisonCase{"same text twice, either matches", {"q", "yes", "yes", "no", "yes"}, 1, 1},
+        // A key may be empty: the editor writes one, and so may other tools. Only an
+        // empty option chosen matches it; no choice at all never does.
         ComparisonCase{"empty option, empty key", {"q", "", "b", "c", ""}, 1, 1},
-        ComparisonCase{"nothing chosen, empty key", {"q", "a", "b", "c", ""}, 0, 1},
+        ComparisonCase{"nothing chosen, empty key", {"q", "a", "b", "c", ""}, 0, 0},
+        ComparisonCase{"nothing chosen beside an empty option, empty key",
+                       {"q", "", "b", "c", ""}, 0, 0},
+        ComparisonCase{"other option, empty key", {"q", "", "b", "c", ""}, 2, 0},
         ComparisonCase{"nothing chosen, a key", {"q", "a", "b", "c", "a"}, 0, 0},
         ComparisonCase{"255 characters", {"q", "a", kLong255, "c", kLong255}, 2, 1},
         ComparisonCase{"ampersand", {"q", "Tom & Jerry", "b", "c", "Tom & Jerry"}, 1, 1},
@@ -237,6 +242,15 @@ INSTANTIATE_TEST_SUITE_P(
         ComparisonCase{"byte without a character", {"q", "a\x98", "a?", "c", "a\x98"}, 1, 1},
         ComparisonCase{"look-alike of that byte", {"q", "a\x98", "a?", "c", "a\x98"}, 2, 0}),
     support::CaseName());
+
+// "Далее" scores as "Закончить" does: a question passed over with no choice brings no
+// point, also where its key is empty, while the empty option chosen does.
+TEST_F(RunnerWindowTest, AQuestionPassedOverWithEmptyKeyScoresNothing) {
+  WriteTest("empties", {{"q1", "", "a", "b", ""}, {"q2", "", "a", "b", ""},
+                        {"q3", "a", "", "b", ""}, {"q4", "", "a", "b", ""}});
+  EXPECT_EQ(driver_.TakeTest(QStringLiteral("empties"), {0, 1, 1, 0}),
+            QStringList({kScoreText.arg(1)}));
+}
 
 TEST_F(RunnerWindowTest, TheSameOptionNumberTwiceInARowIsTheNewQuestionsChoice) {
   WriteTest("same", {{"q1", "right", "wrong", "wrong", "right"},
