@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <exception>
 
 #include "shell/aboutwindow.h"
@@ -26,6 +27,14 @@ QString ButtonText(const QString& text) {
   return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// Shows an option's text; a screen reader names the option by its number, then that text,
+// so an option is named even before there is a text to show.
+void ShowOption(QRadioButton* option, int number, const QString& text) {
+  option->setText(ButtonText(text));
+  const QString name = QStringLiteral("Вариант ответа %1").arg(number);
+  option->setAccessibleName(text.isEmpty() ? name : name + QStringLiteral(": ") + text);
+}
+
 // The releases that make a push button run its handler: the mouse button's and Space's.
 bool IsClickRelease(const QEvent& event) {
   if (event.type() == QEvent::MouseButtonRelease) return true;
@@ -45,6 +54,7 @@ TForm1::TForm1(QWidget* parent) : MainWindow(parent), ui_(std::make_unique<Ui::R
   for (QPushButton* button : {ui_->Button1, ui_->Button2, ui_->Button3}) {
     button->installEventFilter(this);
   }
+  ShowOptions();
   ConnectHandlers();
   FormCreate();
 }
@@ -190,11 +200,17 @@ void TForm1::ShowCurrentQuestion() {
   ui_->Label1->adjustSize();
   shownOptions_ = {CurrentQuestion.Answer1.Text(), CurrentQuestion.Answer2.Text(),
                    CurrentQuestion.Answer3.Text()};
-  ui_->RadioButton1->setText(ButtonText(shell::WindowText(shownOptions_[0])));
-  ui_->RadioButton2->setText(ButtonText(shell::WindowText(shownOptions_[1])));
-  ui_->RadioButton3->setText(ButtonText(shell::WindowText(shownOptions_[2])));
+  ShowOptions();
   questionScored_ = false;
   ClearChoice();
+}
+
+void TForm1::ShowOptions() {
+  const std::array<QRadioButton*, 3> options = {ui_->RadioButton1, ui_->RadioButton2,
+                                                ui_->RadioButton3};
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    ShowOption(options[i], static_cast<int>(i) + 1, shell::WindowText(shownOptions_[i]));
+  }
 }
 
 void TForm1::ClearChoice() {

@@ -48,6 +48,8 @@ class TForm1 : public shell::MainWindow {
   void LayOutClientArea();
   // Puts the question and options just read on screen, no option selected, no choice.
   void ShowCurrentQuestion();
+  // Puts the option texts of shownOptions_ on the option buttons.
+  void ShowOptions();
   // Holds a push button's painting until the event being dispatched has been handled.
   void PaintOnceAfterThisEvent(QWidget* button);
   void ClearChoice();

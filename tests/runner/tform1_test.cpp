@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,39 @@ TEST_F(RunnerWindowTest, StartsWithTheTitlePictureOverTheQuestionPanel) {
   EXPECT_TRUE(w.Child<QLineEdit>("Edit1")->isReadOnly());
   EXPECT_EQ(w.Child<QLineEdit>("Edit1")->accessibleName(), QStringLiteral("Ваш выбор"));
   EXPECT_EQ(w.Child<QLineEdit>("Edit2")->accessibleName(), QStringLiteral("Название теста"));
+}
+
+// What a screen reader calls each control a student can reach, by its object name.
+QStringList ReachableNames(QWidget& window) {
+  QStringList names;
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible()) continue;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    names << widget->objectName() + " " +
+                 (accessible != nullptr ? accessible->text(QAccessible::Name) : QString());
+  }
+  names.sort();
+  return names;
+}
+
+TEST_F(RunnerWindowTest, NamesEveryControlForAScreenReaderBeforeAndAfterTheStart) {
+  WriteTest("geo", Geography());
+  RunnerDriver& w = driver_;
+  w.ChooseOpen();
+  // The options have no text yet; their numbers name them.
+  EXPECT_EQ(ReachableNames(w.Window()),
+            QStringList({"Button1 Далее", "Button2 Закончить", "Button3 Начать", "Button4 OK",
+                         "Edit1 Ваш выбор", "Edit2 Название теста",
+                         "RadioButton1 Вариант ответа 1", "RadioButton2 Вариант ответа 2",
+                         "RadioButton3 Вариант ответа 3"}));
+  w.TypeName(QStringLiteral("geo"));
+  w.ClickOk();
+  w.ClickStart();
+  EXPECT_EQ(ReachableNames(w.Window()).filter("RadioButton"),
+            QStringList({"RadioButton1 Вариант ответа 1: Лион",
+                         "RadioButton2 Вариант ответа 2: Париж",
+                         "RadioButton3 Вариант ответа 3: Марсель"}));
+  EXPECT_EQ(w.OptionTexts(), QStringList({"Лион", "Париж", "Марсель"})) << "shown as before";
 }
 
 TEST_F(RunnerWindowTest, OpenSwapsThePictureForTheNamePanel) {
