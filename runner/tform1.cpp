@@ -56,7 +56,6 @@ TForm1::TForm1(QWidget* parent) : MainWindow(parent), ui_(std::make_unique<Ui::R
   }
   ShowOptions();
   ConnectHandlers();
-  FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -80,8 +79,6 @@ void TForm1::ConnectHandlers() {
   connect(ui_->RadioButton3, &QRadioButton::toggled, this,
           Guarded([this](bool selected) { if (selected) RadioButton3Click(); }));
 }
-
-void TForm1::FormCreate() { Score = 0; }
 
 void TForm1::N2Click() {
   ui_->Panel2->hide();
