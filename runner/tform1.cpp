@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPixmap>
 #include <exception>
 
 #include "shell/aboutwindow.h"
@@ -13,6 +14,7 @@
 #include "shell/handler.h"
 #include "shell/messagebox.h"
 #include "shell/textbridge.h"
+#include "resources/picture.h"
 #include "ui_runner.h"
 
 namespace runner {
@@ -51,6 +53,9 @@ void Disable(QWidget* widget) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()) {
   shell::UseCommonFont(*this);
   ui_->setupUi(this);
+  // The title picture comes from the pixels built into the program, not from a PNG the
+  // form would decode at every start.
+  ui_->Image1->setPixmap(QPixmap::fromImage(resources::Picture(u":/images/title-runner.png")));
   shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3});
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   move(shell::kMainWindowPosition);
