@@ -2,12 +2,13 @@
 #pragma once
 
 #include <QImage>
-#include <QStringView>
+
+#include "resources/bakedpictures.h"
 
 namespace resources {
 
-// The picture resources.qrc lists under PATH (":/images/title-runner.png"), the same pixels
-// as the PNG, over the program's own read-only data; a null image for a path not listed.
-QImage Picture(QStringView path);
+// The picture (resources::baked::kTitleRunner and the like), the same pixels as its PNG,
+// over the program's own read-only data: nothing is copied unless someone paints on it.
+QImage Picture(const BakedPicture& baked);
 
 }  // namespace resources

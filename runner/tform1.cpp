@@ -55,7 +55,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   ui_->setupUi(this);
   // The title picture comes from the pixels built into the program, not from a PNG the
   // form would decode at every start.
-  ui_->Image1->setPixmap(QPixmap::fromImage(resources::Picture(u":/images/title-runner.png")));
+  const QImage title = resources::Picture(resources::baked::kTitleRunner);
+  ui_->Image1->setPixmap(QPixmap::fromImage(title));
   shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3});
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   move(shell::kMainWindowPosition);

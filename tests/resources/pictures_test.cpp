@@ -59,22 +59,26 @@ void ExpectTitleAsItsPng(const QString& png) {
   EXPECT_EQ(shown, source.copy(QRect(QPoint(0, 0), shown.size())));
 }
 
-TEST(Pictures, EveryListedPictureIsItsPngPixelForPixel) {
+TEST(Pictures, EveryListedFileIsCarriedOnce) {
+  QStringList carried;
+  for (int i = 0; i < resources::baked::kAllCount; ++i) {
+    carried << QString::fromUtf8(resources::baked::kAll[i]->path);
+  }
   const QStringList listed = ListedPictures();
   ASSERT_FALSE(listed.isEmpty());
-  for (const QString& path : listed) {
-    SCOPED_TRACE(path.toStdString());
-    const QImage source = Source(path);
+  EXPECT_EQ(carried, listed);
+}
+
+TEST(Pictures, EveryCarriedPictureIsItsPngPixelForPixel) {
+  for (int i = 0; i < resources::baked::kAllCount; ++i) {
+    const resources::BakedPicture& baked = *resources::baked::kAll[i];
+    SCOPED_TRACE(baked.path);
+    const QImage source = Source(QString::fromUtf8(baked.path));
     ASSERT_FALSE(source.isNull());
-    const QImage carried = resources::Picture(path);
+    const QImage carried = resources::Picture(baked);
     EXPECT_EQ(carried.size(), source.size());
     EXPECT_EQ(Comparable(carried), source);
   }
-}
-
-TEST(Pictures, AnUnlistedPathGivesNoPicture) {
-  EXPECT_TRUE(resources::Picture(u":/images/title-absent.png").isNull());
-  EXPECT_TRUE(resources::Picture(u"images/title-runner.png").isNull());
 }
 
 TEST(Pictures, TheEditorShowsItsTitlePngPixelForPixel) {

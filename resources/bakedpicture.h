@@ -1,5 +1,6 @@
-// The table that bakepictures writes at build time: every picture of the resource list as
-// the pixels a window draws, kept in the program's read-only data.
+// One picture of the resource list as the pixels a window draws, as bakepictures writes it
+// at build time into the program's read-only data; resources/bakedpictures.h (generated)
+// names them all.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,5 @@ struct BakedPicture {
   QImage::Format format;
   const std::uint32_t* pixels;
 };
-
-extern const BakedPicture kBakedPictures[];
-extern const int kBakedPictureCount;
 
 }  // namespace resources
