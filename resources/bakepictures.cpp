@@ -1,16 +1,16 @@
 // Build-time tool: decodes the PNGs the resource list names and writes them out as C++
 // arrays of the very pixels a window draws, so that the programs never decode a picture
 // at start. Usage: bakepictures OUTPUT_DIR FOLDER NAME... (each NAME relative to FOLDER)
-// Writes OUTPUT_DIR/resources/bakedpictures.h, which names each picture (images/title-editor.png is
-// kTitleEditor), one baked-STEM.cpp per picture and bakedlist.cpp with all of them. Each
-// picture is an object of its own in the library, so a program carries only those it names.
+// Writes OUTPUT_DIR/resources/bakedpictures.h, which names each picture
+// (images/title-editor.png is kTitleEditor), one baked-STEM.cpp per picture and
+// bakedlist.cpp with all of them. Each picture is an object of its own in the library, so a
+// program carries only those it names.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -29,6 +29,18 @@ struct Baked {
 QImage AsDrawn(const QImage& decoded) {
   return decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                            : QImage::Format_RGB32);
+}
+
+// "images/title-editor.png" -> "title-editor", "images/editor/icon-16.png" -> "editor-icon-16":
+// the path without the pictures' folder and the extension, folders joined by '-'.
+// resources/CMakeLists.txt names the files the same way.
+std::string StemOf(const std::string& name) {
+  std::string stem = name.rfind("images/", 0) == 0 ? name.substr(7) : name;
+  stem = stem.substr(0, stem.rfind('.'));
+  for (char& c : stem) {
+    if (c == '/') c = '-';
+  }
+  return stem;
 }
 
 // "title-editor" -> "kTitleEditor": each part of the stem capitalised.
@@ -104,7 +116,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bakepictures: cannot read %s\n", argv[i]);
       return 1;
     }
-    const std::string stem = QFileInfo(file).completeBaseName().toStdString();
+    const std::string stem = StemOf(argv[i]);
+    for (const Baked& earlier : all) {
+      if (earlier.stem != stem) continue;
+      std::fprintf(stderr, "bakepictures: %s and %s would share a name\n",
+                   earlier.path.c_str(), argv[i]);
+      return 1;
+    }
     all.push_back({std::string(":/") + argv[i], stem, NameOf(stem)});
     if (!WritePicture(output, all.back(), image)) return 1;
   }
