@@ -61,7 +61,8 @@ std::string NameOf(const std::string& stem) {
 bool WritePicture(const std::string& folder, const Baked& baked, const QImage& image) {
   std::ofstream out(folder + "/baked-" + baked.stem + ".cpp");
   out << kWritten << "#include \"resources/bakedpictures.h\"\n\n"
-      << "namespace resources::baked {\nnamespace {\n\nalignas(16) const std::uint32_t kPixels[] = {";
+      << "namespace resources::baked {\nnamespace {\n\n"
+      << "alignas(16) const std::uint32_t kPixels[] = {";
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x) {
