@@ -176,7 +176,7 @@ class QuestionParser {
 
  private:
   void ReadAnswers(std::string_view body);
-  std::string Shown(std::string_view raw, TextFormat format, int part, bool asWritten = true);
+  std::string Shown(std::string_view raw, TextFormat format, int part, TextPlace place);
   bool Braces(std::string_view before, std::string_view after);
   TextPlace Where(std::string_view piece) const;
 
@@ -198,13 +198,12 @@ TextPlace QuestionParser::Where(std::string_view piece) const {
   return {line->number, ColumnAt(block_.substr(line->offset), offset - line->offset)};
 }
 
-// The text of a fragment of the block (`asWritten`) or made of it: escapes resolved, and
-// HTML (which [moodle] is too) as a reader sees it. A text marked neither way is kept as
-// written. Its place is where it starts, the column only while it stands there as stored.
-std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int part, bool asWritten) {
+// The text of a fragment, which starts at `place`: escapes resolved, and HTML (which
+// [moodle] is too) as a reader sees it. A text marked neither way is kept as written.
+// Its column is kept only while it stands there as stored.
+std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int part, TextPlace place) {
   std::string text = Unescaped(raw);
-  TextPlace place = asWritten ? Where(Trimmed(raw)) : Where(raw);
-  if (!asWritten || text != Trimmed(raw)) place.column = 0;
+  if (text != Trimmed(raw)) place.column = 0;
   if (format != TextFormat::Html && format != TextFormat::Moodle) {
     question_.places.push_back(place);
     return text;
@@ -232,7 +231,8 @@ void QuestionParser::ReadAnswers(std::string_view body) {
   for (std::string_view answer : answers.texts) {
     const TextFormat own = TakeFormat(answer);
     const int part = static_cast<int>(question_.options.size()) + 1;
-    question_.options.push_back(Shown(answer, own == TextFormat::Unmarked ? questionFormat_ : own, part));
+    question_.options.push_back(
+        Shown(answer, own == TextFormat::Unmarked ? questionFormat_ : own, part, Where(answer)));
   }
   question_.answer = answers.firstRight;
 }
@@ -282,7 +282,9 @@ TextQuestion QuestionParser::Parse() {
   const bool missingWord = !Trimmed(after).empty();
   if (missingWord) notes_.push_back(Tr("a missing-word question: its blank stored as _____"));
   const std::string text = missingWord ? std::string(before) + "_____" + std::string(after) : std::string(before);
-  question_.question = missingWord ? Shown(text, questionFormat_, 0, false) : Shown(before, questionFormat_, 0);
+  // The blank's text is made here, not read: its line stands, its columns do not.
+  question_.question = missingWord ? Shown(text, questionFormat_, 0, {Where(rest).line, 0})
+                                   : Shown(before, questionFormat_, 0, Where(Trimmed(before).empty() ? rest : Trimmed(before)));
   ReadAnswers(rest.substr(open + 1, close - open - 1));
   if (!question_.problems.empty()) fromHtml_ = 0;  // converted, then refused: none taken
   return std::move(question_);

@@ -248,6 +248,11 @@ const FormatCase kGiftTextCases[] = {
      "in:9: option 2: the character ✓ (U+2713), character 4 of the text, is not in Windows-1251\n"
      "in:13:2: option 2 is 256 bytes long in Windows-1251; at most 255 fit\n"
      "in:18: option 2 holds a picture, which a test cannot show\n"},
+    {"a missing-word question's problem on its own line", FormatName::Gift,
+     "::T::\n  Москва ✓ {=a ~b ~c} город\n", {},
+     "in:2: the question: the character ✓ (U+2713), character 8 of the text, is not in Windows-1251\n"
+     "in:1: note: title dropped\n"
+     "in:1: note: a missing-word question: its blank stored as _____\n"},
 };
 INSTANTIATE_TEST_SUITE_P(GiftTexts, FormatTable, ::testing::ValuesIn(kGiftTextCases),
                          support::CaseName());
