@@ -75,6 +75,7 @@ class QuestionLines {
   QuestionLines(Pending& pending, std::string_view whole) : pending_(pending), whole_(whole) {}
 
   bool Take(std::string_view line, std::size_t number) {
+    line_ = line;
     std::string_view answer;
     if (ParseAnswer(line, answer)) {
       Answer(answer, number);
@@ -85,9 +86,10 @@ class QuestionLines {
     if (ParseOption(line, letter, text)) {
       Option(letter, text, number);
     } else if (IsCyrillicLabel(line)) {
-      Refuse(Format(Tr("\"{}\" starts with a Cyrillic letter; {}"), {std::string(line), Tr(kLatinHint)}), number);
+      Refuse(Format(Tr("\"{}\" starts with a Cyrillic letter; {}"), {std::string(line), Tr(kLatinHint)}), number,
+             line);
     } else {
-      Refuse(Format(Tr("\"{}\" is neither an option nor the ANSWER line"), {std::string(line)}), number);
+      Refuse(Format(Tr("\"{}\" is neither an option nor the ANSWER line"), {std::string(line)}), number, line);
     }
     return false;
   }
@@ -102,7 +104,7 @@ class QuestionLines {
       Refuse(Format(Tr("option {} is labelled {} where {} was expected"),
                     {std::to_string(question.options.size() + 1), std::string(1, letter),
                      std::string(1, expected)}),
-             number);
+             number, line_);
     }
     question.options.emplace_back(text);
   }
@@ -114,18 +116,24 @@ class QuestionLines {
     if (names) {
       question.answer = letter - 'A' + 1;
     } else if (StartsWithCyrillicCapital(answer)) {
-      Refuse(Format(Tr("\"ANSWER: {}\" names no option; {}"), {std::string(answer), Tr(kLatinHint)}), number);
+      Refuse(Format(Tr("\"ANSWER: {}\" names no option; {}"), {std::string(answer), Tr(kLatinHint)}), number,
+             answer);
     } else {
-      Refuse(Format(Tr("\"{}\" names no option"), {"ANSWER: " + std::string(answer)}), number);
+      Refuse(Format(Tr("\"{}\" names no option"), {"ANSWER: " + std::string(answer)}), number,
+             answer.empty() ? line_ : answer);
     }
   }
 
-  void Refuse(std::string message, std::size_t number) {
-    if (pending_.question.problems.empty()) pending_.question.Refuse(std::move(message), number);
+  // At `at`, a piece of the line being read.
+  void Refuse(std::string message, std::size_t number, std::string_view at) {
+    if (!pending_.question.problems.empty()) return;
+    const auto offset = static_cast<std::size_t>(at.data() - whole_.data());
+    pending_.question.Refuse(std::move(message), TextPlace{number, ColumnAt(whole_, offset)});
   }
 
   Pending& pending_;
   std::string_view whole_;
+  std::string_view line_;  // the part of it that is not blank
 };
 
 // The most a question's text can come to: its texts' UTF-8 and what stands around them.

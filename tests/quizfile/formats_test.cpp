@@ -85,9 +85,9 @@ const FormatCase kAikenCases[] = {
     {"no answer line", FormatName::Aiken, "Q\nA) a\nB) b\nC) c\n\nR\nA) a\nB) b\nC) c\nANSWER: B\n",
      {Raw("R", {"a", "b", "c"}, 2)}, "in:1: no ANSWER line\n"},
     {"answer naming no option", FormatName::Aiken, "Q\nA) a\nB) b\nC) c\nANSWER: D\n", {},
-     "in:5: \"ANSWER: D\" names no option\n"},
+     "in:5:9: \"ANSWER: D\" names no option\n"},
     {"a stray line", FormatName::Aiken, "Q\nA) a\nmore text\nB) b\nC) c\nANSWER: A\n", {},
-     "in:3: \"more text\" is neither an option nor the ANSWER line\n"},
+     "in:3:1: \"more text\" is neither an option nor the ANSWER line\n"},
     {"a text too long", FormatName::Aiken, kLong + "\nA) a\nB) b\nC) c\nANSWER: A\n", {},
      "in:1:1: the question is 256 bytes long in Windows-1251; at most 255 fit\n"},
     {"a character Windows-1251 lacks", FormatName::Aiken, "Q\nA) a\nB) да ✓\nC) c\nANSWER: A\n", {},
@@ -111,12 +111,12 @@ const FormatCase kAikenLineCases[] = {
      {Raw("Q", {"a", "b", "c"}, 3), Raw("R", {"a", "b", "c"}, 1)}, ""},
     {"letters out of order or skipped", FormatName::Aiken,
      "Q\nB) x\nA) y\nC) z\nANSWER: A\n\nR\nA) x\nB) y\nD) z\nANSWER: D\n", {},
-     "in:2: option 1 is labelled B where A was expected\n"
-     "in:10: option 3 is labelled D where C was expected\n"},
+     "in:2:1: option 1 is labelled B where A was expected\n"
+     "in:10:1: option 3 is labelled D where C was expected\n"},
     {"Cyrillic look-alike labels", FormatName::Aiken,
      "Q\nА) x\nБ) y\nВ) z\nANSWER: А\n\nR\nA) x\nB) y\nC) z\nANSWER: В\n", {},
-     "in:2: \"А) x\" starts with a Cyrillic letter; Aiken's labels are the Latin letters A, B, C\n"
-     "in:11: \"ANSWER: В\" names no option; Aiken's labels are the Latin letters A, B, C\n"},
+     "in:2:1: \"А) x\" starts with a Cyrillic letter; Aiken's labels are the Latin letters A, B, C\n"
+     "in:11:9: \"ANSWER: В\" names no option; Aiken's labels are the Latin letters A, B, C\n"},
 };
 INSTANTIATE_TEST_SUITE_P(AikenLines, FormatTable, ::testing::ValuesIn(kAikenLineCases),
                          support::CaseName());
