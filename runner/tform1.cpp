@@ -7,8 +7,12 @@
 #include <QMenuBar>
 #include <exception>
 
+#include "runner/attemptlog.h"
+#include "runner/questioncount.h"
+#include "runner/questionorder.h"
 #include "shell/aboutwindow.h"
 #include "shell/commonlook.h"
+#include "shell/errorbox.h"
 #include "shell/exitprogram.h"
 #include "shell/handler.h"
 #include "shell/messagebox.h"
@@ -48,7 +52,10 @@ void Disable(QWidget* widget) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()) {
+TForm1::TForm1(QWidget* parent) : TForm1(shell::StartOptions{}, parent) {}
+
+TForm1::TForm1(const shell::StartOptions& options, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()), options_(options) {
   shell::UseCommonFont(*this);
   ui_->setupUi(this);
   shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3});
@@ -96,6 +103,7 @@ void TForm1::Button4Click() {
   DropFocusWithin(ui_->Panel3);
   ui_->Panel3->hide();
   ui_->Panel1->show();
+  attemptOpen_ = false;
   // Opening a test ends the run in progress: the student starts again with "Начать",
   // which resets the score ("Закончить" stays off until then).
   ui_->Button3->setEnabled(true);
@@ -107,7 +115,9 @@ void TForm1::Button3Click() {
   Score = 0;
   try {
     pair_.Open(shell::FileName(ui_->Edit2->text()));
-    pair_.ReadNext(CurrentQuestion, CurrentKey);
+    if (options_.shuffle) deck_.Deal(pair_, options_.shuffleSeed.value_or(FreshSeed()));
+    ReadNextQuestion();
+    BeginAttempt();
     ShowCurrentQuestion();
     Disable(ui_->Button3);
     ui_->Button1->setEnabled(true);
@@ -124,7 +134,7 @@ void TForm1::RadioButton3Click() { Choose(2); }
 void TForm1::Button1Click() {
   ScoreChoice();
   try {
-    pair_.ReadNext(CurrentQuestion, CurrentKey);
+    ReadNextQuestion();
     ShowCurrentQuestion();
   } catch (const std::exception&) {
     // The end of the test, or a record that can't be read: nothing more to show.
@@ -134,8 +144,12 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
   ScoreChoice();
+  // Recorded before the score is shown, so that a student who leaves the box open and
+  // switches the computer off still has the attempt kept.
+  const std::optional<QString> notSaved = RecordFinishedAttempt();
   shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score) +
                         QStringLiteral(" баллов"));
+  if (notSaved) shell::ShowErrorBox(*notSaved);
   Disable(ui_->Button2);
   Disable(ui_->Button1);
   ui_->Button3->setEnabled(true);
@@ -215,17 +229,49 @@ void TForm1::ClearChoice() {
   shell::TurnOptionsOff({ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3});
   ui_->Edit1->clear();
   choice_.clear();
+  chosen_ = false;
 }
 
 void TForm1::Choose(int option) {
   choice_ = shownOptions_[static_cast<std::size_t>(option)];
+  chosen_ = true;
   ui_->Edit1->setText(shell::WindowText(choice_));
 }
 
 void TForm1::ScoreChoice() {
   if (questionScored_) return;
   questionScored_ = true;
+  if (chosen_) ++answered_;
   if (choice_ == CurrentKey.CorrectAnswer.Text()) ++Score;
+}
+
+void TForm1::ReadNextQuestion() {
+  if (options_.shuffle) {
+    deck_.Next(CurrentQuestion, CurrentKey);
+  } else {
+    pair_.ReadNext(CurrentQuestion, CurrentKey);
+  }
+}
+
+// Counted once the first question is on its way, so a test that cannot be started leaves
+// the record of the previous attempt alone; the count is asked of the files only when it
+// is to be recorded.
+void TForm1::BeginAttempt() {
+  attemptTest_ = ui_->Edit2->text();
+  answered_ = 0;
+  questionsInTest_ = 0;
+  if (options_.shuffle) {
+    questionsInTest_ = static_cast<std::int64_t>(deck_.Size());
+  } else if (options_.results) {
+    questionsInTest_ = QuestionsInTest(shell::FileName(attemptTest_));
+  }
+  attemptOpen_ = true;
+}
+
+std::optional<QString> TForm1::RecordFinishedAttempt() {
+  if (!options_.results || !attemptOpen_) return std::nullopt;
+  attemptOpen_ = false;
+  return RecordAttempt(*options_.results, {attemptTest_, Score, answered_, questionsInTest_});
 }
 
 }  // namespace runner

@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "runner/questiondeck.h"
+#include "shell/commandline.h"
 #include "testfiles/records.h"
 #include "testfiles/testfilepair.h"
 
@@ -20,6 +23,9 @@ namespace runner {
 class TForm1 : public QMainWindow {
  public:
   explicit TForm1(QWidget* parent = nullptr);
+  // With the runner's options: results recorded, questions shuffled. Without them the
+  // window is the plain one above.
+  explicit TForm1(const shell::StartOptions& options, QWidget* parent = nullptr);
   ~TForm1() override;
 
  protected:
@@ -53,6 +59,12 @@ class TForm1 : public QMainWindow {
   void Choose(int option);
   // Adds the point for the question on screen unless it has been scored already.
   void ScoreChoice();
+  // The next question of the attempt: the file's next one, or the deck's when shuffled.
+  void ReadNextQuestion();
+  // Notes what the record of the attempt just started needs.
+  void BeginAttempt();
+  // Records the finished attempt once, when asked to; the error box's text if it failed.
+  std::optional<QString> RecordFinishedAttempt();
 
   std::unique_ptr<Ui::RunnerForm> ui_;
   std::int32_t Score = 0;
@@ -65,6 +77,15 @@ class TForm1 : public QMainWindow {
   std::string choice_;
   bool questionScored_ = false;
   bool panel1Sized_ = false;
+
+  shell::StartOptions options_;
+  QuestionDeck deck_;
+  // The attempt in progress, for its record: started by "Начать", ended by "Закончить".
+  bool attemptOpen_ = false;
+  QString attemptTest_;
+  std::int64_t questionsInTest_ = 0;
+  std::int64_t answered_ = 0;
+  bool chosen_ = false;  // an option has been chosen for the question on screen
 };
 
 }  // namespace runner

@@ -27,13 +27,16 @@ void LoadQtRussianTexts(Application& application) {
 
 }  // namespace
 
-std::optional<int> PrepareStart(int argc, char** argv, const ProgramIdentity& identity) {
+std::optional<int> PrepareStart(int argc, char** argv, const ProgramIdentity& identity,
+                                StartOptions* attemptOptions) {
   // No options: the program starts exactly as it always has.
   std::optional<QString> requestedFolder;
   if (argc > 1) {
-    const CommandLineOutcome outcome = ReadCommandLine(ArgumentsOf(argc, argv), identity.summary);
+    const CommandLineOutcome outcome = ReadCommandLine(ArgumentsOf(argc, argv), identity.summary,
+                                                       attemptOptions != nullptr);
     if (const auto* answered = std::get_if<AnsweredExit>(&outcome)) return answered->code;
     requestedFolder = std::get<StartOptions>(outcome).folder;
+    if (attemptOptions != nullptr) *attemptOptions = std::get<StartOptions>(outcome);
   }
   const std::optional<QString> dataFolder = InstalledDataFolder();
   const std::optional<QString> folder = ChooseWorkFolder(requestedFolder, dataFolder);
