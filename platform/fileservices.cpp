@@ -90,10 +90,6 @@ WinError RequireRegularFile(int fd) {
   return kNoError;
 }
 
-// Windows numbers of the refusals OpenForAppend makes of its own accord.
-constexpr WinError kLinkInPlace = 1921;  // ERROR_CANT_RESOLVE_FILENAME, ELOOP's number
-constexpr WinError kOtherOwner = 1307;   // ERROR_INVALID_OWNER
-
 // A log that only its owner writes: nobody else may add to it, whatever the umask.
 constexpr mode_t kAppendAttributes = 0644;
 
@@ -138,9 +134,6 @@ OpenResult OpenFile(const std::string& name, Access access, Disposition disposit
   if (opened.fd < 0) return {kInvalidHandle, OpenError(errno, name, access, disposition), false};
   const WinError refusal = RequireRegularFile(opened.fd);
   if (refusal != kNoError) return Refuse(refusal, opened, name);
-  if (disposition == Disposition::CreateAlways && Syscalls().ftruncate(opened.fd, 0) != 0) {
-    return Refuse(WinErrorFromErrno(errno), opened, name);
-  }
   return {opened.fd, kNoError, opened.created};
 }
 
@@ -157,7 +150,7 @@ OpenResult OpenForAppend(const std::string& name) {
     if (fd >= 0 || errno != EINTR) break;
   }
   if (fd < 0) {
-    if (errno == ELOOP) return {kInvalidHandle, kLinkInPlace, false};
+    if (errno == ELOOP) return {kInvalidHandle, winerrors::kCantResolveFilename, false};
     // With O_CREAT, a missing name means a missing folder.
     return {kInvalidHandle, WinErrorFromErrno(errno, false), false};
   }
@@ -168,7 +161,7 @@ OpenResult OpenForAppend(const std::string& name) {
   } else if (!S_ISREG(info.st_mode)) {
     refusal = WinErrorFromErrno(kRefused);
   } else if (info.st_uid != geteuid()) {
-    refusal = kOtherOwner;
+    refusal = winerrors::kInvalidOwner;
   } else if (Syscalls().setStatusFlags(fd, O_APPEND) != 0) {
     refusal = WinErrorFromErrno(errno);
   }
@@ -181,7 +174,7 @@ WinError LockFileWaiting(FileHandle handle, std::chrono::milliseconds limit) {
   const auto giveUp = std::chrono::steady_clock::now() + limit;
   for (;;) {
     const WinError error = LockFile(handle);
-    if (error != WinErrorFromErrno(EAGAIN) || std::chrono::steady_clock::now() >= giveUp) {
+    if (error != winerrors::kLockViolation || std::chrono::steady_clock::now() >= giveUp) {
       return error;
     }
     std::this_thread::sleep_for(kLockRetry);

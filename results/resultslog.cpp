@@ -53,6 +53,11 @@ NotSaved::NotSaved(std::int32_t code, std::string file)
       code_(code),
       file_(std::move(file)) {}
 
+Student CurrentStudent() {
+  platform::Account account = platform::CurrentAccount();
+  return {std::move(account.login), std::move(account.fullName), platform::ComputerName()};
+}
+
 std::string ResultsFileName(const std::string& folder, const std::string& login) {
   return folder + "/" + login + ".csv";
 }
@@ -61,10 +66,10 @@ std::string ResultsFileName(const std::string& folder, const std::string& login)
 // that did not go in whole, or not onto the disk, is cut away again, so the file never
 // holds a torn line nor one the student was told was lost.
 void AppendAttempt(const std::string& folder, Attempt attempt, std::chrono::milliseconds lockWait) {
-  const platform::Account account = platform::CurrentAccount();
-  attempt.login = account.login;
-  attempt.fullName = account.fullName;
-  attempt.computer = platform::ComputerName();
+  Student student = CurrentStudent();
+  attempt.login = std::move(student.login);
+  attempt.fullName = std::move(student.fullName);
+  attempt.computer = std::move(student.computer);
   const std::string file = ResultsFileName(folder, attempt.login);
   if (!FitsFileName(attempt.login)) throw NotSaved(kLoginUnfitForName, file);
 

@@ -8,18 +8,18 @@
 #include <string>
 
 #include "results/attempt.h"
+#include "winerrors/winerrors.h"
 
 namespace results {
 
-// Why an attempt was not kept; the Windows numbers the platform reports, and a few of
-// this room's own.
-inline constexpr std::int32_t kNoFolder = 3;
-inline constexpr std::int32_t kNotAllowed = 5;
-inline constexpr std::int32_t kHeldElsewhere = 33;
-inline constexpr std::int32_t kDiskFull = 112;
-inline constexpr std::int32_t kLoginUnfitForName = 123;
-inline constexpr std::int32_t kOtherOwner = 1307;
-inline constexpr std::int32_t kLinkInPlace = 1921;
+// Why an attempt was not kept: the Windows numbers the platform reports, besides these.
+inline constexpr std::int32_t kNoFolder = winerrors::kPathNotFound;
+inline constexpr std::int32_t kNotAllowed = winerrors::kAccessDenied;
+inline constexpr std::int32_t kHeldElsewhere = winerrors::kLockViolation;
+inline constexpr std::int32_t kDiskFull = winerrors::kDiskFull;
+inline constexpr std::int32_t kLoginUnfitForName = winerrors::kInvalidName;
+inline constexpr std::int32_t kOtherOwner = winerrors::kInvalidOwner;
+inline constexpr std::int32_t kLinkInPlace = winerrors::kCantResolveFilename;
 
 // An attempt that was not kept, and the file it was meant for; nothing of it is left there.
 class NotSaved : public std::runtime_error {
@@ -36,6 +36,14 @@ class NotSaved : public std::runtime_error {
 
 // How long another writer of the same file (the same student's second window) is waited for.
 inline constexpr std::chrono::milliseconds kLockWait{3000};
+
+// Who finishes the attempt, as the system knows them; never the environment's say.
+struct Student {
+  std::string login;
+  std::string fullName;
+  std::string computer;
+};
+Student CurrentStudent();
 
 // The file of `login` in `folder`.
 std::string ResultsFileName(const std::string& folder, const std::string& login);

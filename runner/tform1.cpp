@@ -66,7 +66,6 @@ TForm1::TForm1(const shell::StartOptions& options, QWidget* parent)
     button->installEventFilter(this);
   }
   ConnectHandlers();
-  FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -90,8 +89,6 @@ void TForm1::ConnectHandlers() {
   connect(ui_->RadioButton3, &QRadioButton::toggled, this,
           Guarded([this](bool selected) { if (selected) RadioButton3Click(); }));
 }
-
-void TForm1::FormCreate() { Score = 0; }
 
 void TForm1::N2Click() {
   ui_->Panel2->hide();

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/account.h"
 #include "results/attemptcsv.h"
 #include "tests/support/files.h"
 #include "tests/support/mounts.h"
@@ -55,7 +54,7 @@ class ResultsLogTest : public ::testing::Test {
 
   std::string Folder() const { return folder_.Path().string(); }
   std::string OwnFile() const { return results::ResultsFileName(Folder(), Me().login); }
-  static platform::Account Me() { return platform::CurrentAccount(); }
+  static results::Student Me() { return results::CurrentStudent(); }
 
   support::TempFolder folder_;
 };
@@ -71,7 +70,7 @@ TEST_F(ResultsLogTest, EachAttemptIsOneLineUnderOneHeaderWithTheAccountFilledIn)
   const Attempt& first = content.attempts[0].attempt;
   EXPECT_EQ(first.login, Me().login) << "the account's own, never the caller's";
   EXPECT_EQ(first.fullName, Me().fullName);
-  EXPECT_EQ(first.computer, platform::ComputerName());
+  EXPECT_EQ(first.computer, results::CurrentStudent().computer);
   EXPECT_FALSE(first.computer.empty());
   EXPECT_EQ(first.time, "2026-09-01T09:15:00+03:00");
   EXPECT_EQ(first.test, "Алгебра");

@@ -13,7 +13,6 @@
 #include <optional>
 #include <set>
 
-#include "platform/account.h"
 #include "results/attemptcsv.h"
 #include "results/resultslog.h"
 #include "runner/tform1.h"
@@ -50,7 +49,7 @@ std::vector<TestQuestion> History() {
   };
 }
 
-std::string Login() { return platform::CurrentAccount().login; }
+std::string Login() { return results::CurrentStudent().login; }
 
 class AttemptOptionsTest : public ::testing::Test {
  protected:
@@ -103,8 +102,8 @@ TEST_F(AttemptOptionsTest, AFinishedAttemptIsOneLineWithEveryField) {
                   .hasMatch())
       << line.time;
   EXPECT_EQ(line.login, Login());
-  EXPECT_EQ(line.fullName, platform::CurrentAccount().fullName);
-  EXPECT_EQ(line.computer, platform::ComputerName());
+  EXPECT_EQ(line.fullName, results::CurrentStudent().fullName);
+  EXPECT_EQ(line.computer, results::CurrentStudent().computer);
   EXPECT_EQ(line.test, "history");
   EXPECT_EQ(line.score, 3);
   EXPECT_EQ(line.answered, 4);
