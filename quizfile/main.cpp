@@ -24,6 +24,8 @@ struct Arguments {
   ExportRequest exportRequest;
   ImportRequest importRequest;
   std::string importFormat;
+  ResultsRequest resultsRequest;
+  std::string resultsFormat = "table";
 };
 
 void AddShow(CLI::App& app, Arguments& arguments) {
@@ -68,7 +70,20 @@ void AddImport(CLI::App& app, Arguments& arguments) {
                     Tr("Keep a key that matches no option, or several, as it stands"));
 }
 
+void AddResults(CLI::App& app, Arguments& arguments) {
+  ResultsRequest& request = arguments.resultsRequest;
+  CLI::App* command = app.add_subcommand("results", Tr("Print the class's table of finished attempts"));
+  command->add_option("DIR", request.folder, Tr("The runner's results folder"))->required();
+  command->add_option("--test", request.test, Tr("Only the attempts at this test"));
+  command->add_option("--format", arguments.resultsFormat, Tr("table (the default) or csv"))
+      ->check(CLI::IsMember({"table", "csv"}));
+}
+
 int RunCommand(const CLI::App& app, Arguments& arguments) {
+  if (app.got_subcommand("results")) {
+    arguments.resultsRequest.csv = arguments.resultsFormat == "csv";
+    return Results(arguments.resultsRequest, std::cout);
+  }
   if (app.got_subcommand("show")) return Show(arguments.tests.front(), std::cout);
   if (app.got_subcommand("check")) return Check(arguments.tests, std::cout);
   if (app.got_subcommand("diff")) return Diff(arguments.tests[0], arguments.tests[1], std::cout);
@@ -94,6 +109,7 @@ int main(int argc, char** argv) {
   AddDiff(app, arguments);
   AddExport(app, arguments);
   AddImport(app, arguments);
+  AddResults(app, arguments);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -36,4 +36,13 @@ struct ImportRequest {
 };
 int Import(const ImportRequest& request, std::istream& standardInput);
 
+struct ResultsRequest {
+  std::string folder;  // the runner's --results folder
+  std::string test;    // empty: every test
+  bool csv = false;    // CSV for a spreadsheet instead of an aligned table
+};
+// The class's table from the students' files in the folder; damaged lines are named and
+// skipped (status 1).
+int Results(const ResultsRequest& request, std::ostream& out);
+
 }  // namespace quizfile
