@@ -14,6 +14,10 @@ struct Account {
 // environment, which the user may set as they like.
 Account CurrentAccount();
 
+// The login of the account that owns `name` (a link itself, not what it points to);
+// empty when there is no such file or the system knows no such account.
+std::string OwnerLogin(const std::string& name);
+
 // The computer's name on the network; empty when the system gives none.
 std::string ComputerName();
 

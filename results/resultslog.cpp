@@ -58,6 +58,8 @@ Student CurrentStudent() {
   return {std::move(account.login), std::move(account.fullName), platform::ComputerName()};
 }
 
+std::string OwnerLogin(const std::string& file) { return platform::OwnerLogin(file); }
+
 std::string ResultsFileName(const std::string& folder, const std::string& login) {
   return folder + "/" + login + ".csv";
 }

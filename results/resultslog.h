@@ -45,6 +45,10 @@ struct Student {
 };
 Student CurrentStudent();
 
+// The login of the account that owns the results file `file` (a link itself, never what
+// it points to); empty when there is none.
+std::string OwnerLogin(const std::string& file);
+
 // The file of `login` in `folder`.
 std::string ResultsFileName(const std::string& folder, const std::string& login);
 

@@ -112,7 +112,7 @@ void TForm1::Button3Click() {
   Score = 0;
   try {
     pair_.Open(shell::FileName(ui_->Edit2->text()));
-    if (options_.shuffle) deck_.Deal(pair_, options_.shuffleSeed.value_or(FreshSeed()));
+    if (options_.shuffle) deck_.Deal(pair_, options_.shuffleSeed ? *options_.shuffleSeed : FreshSeed());
     ReadNextQuestion();
     BeginAttempt();
     ShowCurrentQuestion();

@@ -13,6 +13,7 @@
 #include "quizfile/messages/report.h"
 #include "quizfile/messages/trouble.h"
 #include "results/attemptcsv.h"
+#include "results/resultslog.h"
 #include "testfiles/recordreader.h"
 
 namespace quizfile {
@@ -149,9 +150,18 @@ int Results(const ResultsRequest& request, std::ostream& out) {
       ++problems;
       continue;
     }
+    // The file is the student's only when it is their own account's: one made under
+    // another's name before they ever finished a test would speak for them.
+    const std::string login = entry.path().stem().string();
+    const std::string owner = results::OwnerLogin(file);
+    if (owner != login) {
+      report.Problem(0, Format(Tr("belongs to the account \"{}\", not to \"{}\"; skipped"),
+                               {owner, login}));
+      ++problems;
+      continue;
+    }
     const std::string text = AboutFile(file, [&] { return ReadWhole(file); });
     // A line counts only for the student whose file it is: nobody adds rows for another.
-    const std::string login = entry.path().stem().string();
     const results::ResultsFileContent content = results::ReadResultsText(text, login);
     for (const std::size_t line : content.damagedLines) {
       report.Problem(line, Tr("not a line of an attempt; skipped"));
