@@ -1,7 +1,11 @@
 // quizfile results: the class's table from a results folder, one row per student and test.
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -180,6 +184,32 @@ int Results(const ResultsRequest& request, std::ostream& out) {
     WriteTable(rows, out);
   }
   return problems == 0 ? kAllWell : kFindings;
+}
+
+namespace {
+
+struct ResultsArguments {
+  ResultsRequest request;
+  std::string formatName = "table";
+};
+
+CommandRun ResultsOptions(CLI::App& command) {
+  auto arguments = std::make_shared<ResultsArguments>();
+  ResultsRequest& request = arguments->request;
+  command.add_option("DIR", request.folder, Tr("The runner's results folder"))->required();
+  command.add_option("--test", request.test, Tr("Only the attempts at this test"));
+  command.add_option("--format", arguments->formatName, Tr("table (the default) or csv"))
+      ->check(CLI::IsMember({"table", "csv"}));
+  return [arguments] {
+    arguments->request.csv = arguments->formatName == "csv";
+    return Results(arguments->request, std::cout);
+  };
+}
+
+}  // namespace
+
+Command ResultsCommand() {
+  return {"results", Marked("Print the class's table of finished attempts"), ResultsOptions};
 }
 
 }  // namespace quizfile
