@@ -97,6 +97,7 @@ void TForm1::N2Click() {
 
 void TForm1::Button4Click() {
   pair_.Open(shell::FileName(ui_->Edit2->text()));
+  deckDealt_ = false;
   DropFocusWithin(ui_->Panel3);
   ui_->Panel3->hide();
   ui_->Panel1->show();
@@ -112,7 +113,7 @@ void TForm1::Button3Click() {
   Score = 0;
   try {
     pair_.Open(shell::FileName(ui_->Edit2->text()));
-    if (options_.shuffle) deck_.Deal(pair_, options_.shuffleSeed ? *options_.shuffleSeed : FreshSeed());
+    deckDealt_ = false;
     ReadNextQuestion();
     BeginAttempt();
     ShowCurrentQuestion();
@@ -242,12 +243,19 @@ void TForm1::ScoreChoice() {
   if (choice_ == CurrentKey.CorrectAnswer.Text()) ++Score;
 }
 
+// A pair opened afresh ("OK" or "Начать") is dealt anew at its first read, so a shuffled
+// run meets the same edges as a plain one: "Далее" after "OK" shows a first question, and
+// a test that cannot be read starts nothing.
 void TForm1::ReadNextQuestion() {
-  if (options_.shuffle) {
-    deck_.Next(CurrentQuestion, CurrentKey);
-  } else {
+  if (!options_.shuffle) {
     pair_.ReadNext(CurrentQuestion, CurrentKey);
+    return;
   }
+  if (!deckDealt_) {
+    deck_.Deal(pair_, options_.shuffleSeed ? *options_.shuffleSeed : FreshSeed());
+    deckDealt_ = true;
+  }
+  deck_.Next(CurrentQuestion, CurrentKey);
 }
 
 // Counted once the first question is on its way, so a test that cannot be started leaves

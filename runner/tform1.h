@@ -82,6 +82,7 @@ class TForm1 : public QMainWindow {
 
   shell::StartOptions options_;
   QuestionDeck deck_;
+  bool deckDealt_ = false;  // the deck holds the pair opened last
   // The attempt in progress, for its record: started by "Начать", ended by "Закончить".
   bool attemptOpen_ = false;
   QString attemptTest_;

@@ -292,6 +292,30 @@ TEST_F(AttemptOptionsTest, OneSeedGivesOneOrderAndNoSeedANewOneEachAttempt) {
   EXPECT_EQ(attempts.size(), 3u) << "each attempt a new order";
 }
 
+TEST_F(AttemptOptionsTest, ShuffledEdgesAreThePlainOnes) {
+  shell::StartOptions options;
+  options.shuffle = true;
+  RunnerDriver& w = Start(options);
+  // Before any test is open "Далее" has nothing to deal and turns off.
+  w.ChooseOpen();
+  EXPECT_EQ(w.ClickNext(), QStringList());
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on off off"));
+  // After "OK" it shows a question of the test, and the run is still to be started.
+  w.TypeName(QStringLiteral("history"));
+  w.ClickOk();
+  w.ClickNext();
+  EXPECT_TRUE(FileQuestions().contains(w.QuestionText())) << w.QuestionText().toStdString();
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
+  // A test whose files are empty starts nothing.
+  support::WriteWholeFile(folder_.Path("empty"), "");
+  support::WriteWholeFile(folder_.Path("empty_1"), "");
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("empty"));
+  w.ClickOk();
+  EXPECT_EQ(w.ClickStart(), QStringList());
+  EXPECT_EQ(w.ButtonStates(), QStringLiteral("on on off"));
+}
+
 TEST_F(AttemptOptionsTest, ResultsWithoutShuffleKeepTheFilesOrderAndShuffledCountsTheWholeTest) {
   std::filesystem::create_directory(ResultsDir());
   RunnerDriver& w = Start(WithResults(ResultsDir()));
