@@ -258,9 +258,8 @@ void TForm1::ReadNextQuestion() {
   deck_.Next(CurrentQuestion, CurrentKey);
 }
 
-// Counted once the first question is on its way, so a test that cannot be started leaves
-// the record of the previous attempt alone; the count is asked of the files only when it
-// is to be recorded.
+// Runs once the first question has been read: a test that cannot be started begins no
+// attempt. The files are asked for their count only when the attempt is to be recorded.
 void TForm1::BeginAttempt() {
   attemptTest_ = ui_->Edit2->text();
   answered_ = 0;
