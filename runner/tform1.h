@@ -2,7 +2,6 @@
 // scores the student's choices and reports the score.
 #pragma once
 
-#include <QMainWindow>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "shell/commandline.h"
 #include "testfiles/records.h"
 #include "testfiles/testfilepair.h"
+#include "shell/mainwindow.h"
 
 namespace Ui {
 class RunnerForm;
@@ -20,7 +20,7 @@ class RunnerForm;
 
 namespace runner {
 
-class TForm1 : public QMainWindow {
+class TForm1 : public shell::MainWindow {
  public:
   explicit TForm1(QWidget* parent = nullptr);
   // With the runner's options: results recorded, questions shuffled. Without them the
@@ -54,11 +54,14 @@ class TForm1 : public QMainWindow {
   void LayOutClientArea();
   // Puts the question and options just read on screen, no option selected, no choice.
   void ShowCurrentQuestion();
+  // Puts the option texts of shownOptions_ on the option buttons.
+  void ShowOptions();
   // Holds a push button's painting until the event being dispatched has been handled.
   void PaintOnceAfterThisEvent(QWidget* button);
   void ClearChoice();
   void Choose(int option);
-  // Adds the point for the question on screen unless it has been scored already.
+  // Adds the point for the question on screen unless it has been scored already: when an
+  // option was chosen for it and its text is the key.
   void ScoreChoice();
   // The next question of the attempt: the file's next one, or the deck's when shuffled.
   void ReadNextQuestion();
@@ -74,9 +77,10 @@ class TForm1 : public QMainWindow {
   testfiles::AnswerKeyRecord CurrentKey{};
   testfiles::TestFilePair pair_;
   // The Windows-1251 bytes of the options on screen and of the chosen one: the
-  // comparison works on the record's bytes, not on what the window could display.
+  // comparison works on the record's bytes, not on what the window could display. No
+  // choice is not an empty one: a question left unanswered never matches its key.
   std::array<std::string, 3> shownOptions_;
-  std::string choice_;
+  std::optional<std::string> choice_;
   bool questionScored_ = false;
   bool panel1Sized_ = false;
 
@@ -88,7 +92,6 @@ class TForm1 : public QMainWindow {
   QString attemptTest_;
   std::int64_t questionsInTest_ = 0;
   std::int64_t answered_ = 0;
-  bool chosen_ = false;  // an option has been chosen for the question on screen
 };
 
 }  // namespace runner

@@ -4,6 +4,8 @@
 #include <optional>
 #include <type_traits>
 
+#include <QString>
+
 #include "shell/application.h"
 #include "shell/commandline.h"
 
@@ -15,11 +17,21 @@ struct ProgramIdentity {
   const char* desktopFileName;  // the desktop entry's id
 };
 
+// How a program ends before its main window: with the code of a command line it answered,
+// or, when its working folder can't be used, with 1 after the error box has said why.
+struct EarlyExit {
+  int code;
+  std::optional<QString> failure;  // for the error box
+};
+
 // Answers the command line and enters the working folder, all before any window system is
-// needed. Returns the exit code when the program should end without a window. Given
+// needed. Returns how the program ends when it should end without its main window. Given
 // `attemptOptions`, the runner's own options are taken too and land there.
-std::optional<int> PrepareStart(int argc, char** argv, const ProgramIdentity& identity,
-                                StartOptions* attemptOptions = nullptr);
+std::optional<EarlyExit> PrepareStart(int argc, char** argv, const ProgramIdentity& identity,
+                                      StartOptions* attemptOptions = nullptr);
+
+// Shows the early exit's failure in the error box, where it has one; returns its code.
+int ReportEarlyExit(const EarlyExit& exit);
 
 // Sets up what every window of the program shares: title, icon, version, desktop entry,
 // Qt's own texts in Russian.
@@ -31,12 +43,14 @@ template <class TForm>
 int RunProgram(int argc, char** argv, const ProgramIdentity& identity) {
   constexpr bool kTakesOptions = std::is_constructible_v<TForm, const StartOptions&>;
   StartOptions options;
-  if (const std::optional<int> exitCode =
-          PrepareStart(argc, argv, identity, kTakesOptions ? &options : nullptr)) {
-    return *exitCode;
-  }
+  const std::optional<EarlyExit> early =
+      PrepareStart(argc, argv, identity, kTakesOptions ? &options : nullptr);
+  // --help and --version answer without a display; a failure is shown in the error box,
+  // since a program started from the menu has nobody reading its standard error.
+  if (early && !early->failure) return early->code;
   Application application(argc, argv);
   PrepareApplication(application, identity);
+  if (early) return ReportEarlyExit(*early);
   {
     std::optional<TForm> made;
     if constexpr (kTakesOptions) {
