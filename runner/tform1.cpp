@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QPixmap>
 #include <QRadioButton>
 #include <exception>
@@ -175,6 +176,18 @@ void TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();
   event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  // Qt presses a button on Enter only in dialogs, where one is the default; this window
+  // has no default button, and Enter presses whichever has the focus.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  auto* button = qobject_cast<QPushButton*>(focusWidget());
+  if (!enter || button == nullptr || !button->isEnabled()) {
+    MainWindow::keyPressEvent(event);
+    return;
+  }
+  button->click();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

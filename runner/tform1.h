@@ -31,6 +31,8 @@ class TForm1 : public shell::MainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Enter presses the focused push button, as Space does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void N2Click();
