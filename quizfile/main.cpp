@@ -45,7 +45,7 @@ int RunChosen(const ChosenCommands& commands) {
 int main(int argc, char** argv) {
   InitMessages();
   std::ios::sync_with_stdio(false);
-  CLI::App app(Tr("Check, show, compare, export and import multiple-choice tests"), "quizfile");
+  CLI::App app(Tr("Check, show, compare, export and import multiple-choice tests; gather a class's results"), "quizfile");
   SetParserWords(app, std::string("quizfile ") + QUIZFILE_VERSION);
   app.require_subcommand(1);
   const ChosenCommands commands = AddCommands(app);

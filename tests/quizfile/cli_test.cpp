@@ -308,8 +308,10 @@ TEST_F(QuizfileCommand, EveryCommandTellsAFailedStandardOutput) {
   WriteTest(At("t"), {Simple("1")});
   WriteTest(At("u"), {Simple("1"), Simple("2")});
   WriteTest(At("bad"), {{"Q", {"a", "", "c"}, "a"}});
+  std::filesystem::create_directory(At("results"));
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"show", "t"}, {"diff", "t", "u"}, {"check", "bad"}, {"export", "t"}}) {
+       {std::vector<std::string>{"show", "t"}, {"diff", "t", "u"}, {"check", "bad"}, {"export", "t"},
+        {"results", "results"}}) {
     SCOPED_TRACE(arguments.front());
     const auto result = quizfiletesting::RunQuizfile(arguments, folder.Path().string(), "", {}, "/dev/full");
     EXPECT_EQ(result.status, 2);

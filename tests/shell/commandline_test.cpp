@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+#include <QDir>
+
 #include "shell/commandline.h"
 #include "tests/support/casename.h"
 #include "tests/support/qtprinters.h"
@@ -17,11 +19,13 @@ struct Answer {
   std::string err;
 };
 
-Answer Read(const QStringList& options) {
+// `takesAttemptOptions`: read as the runner reads it, with --results and --shuffle.
+Answer Read(const QStringList& options, bool takesAttemptOptions = false) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   Answer answer{shell::ReadCommandLine(
-                    QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options, kSummary),
+                    QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options, kSummary,
+                    takesAttemptOptions),
                 {},
                 {}};
   answer.out = testing::internal::GetCapturedStdout();
@@ -113,6 +117,68 @@ TEST(CommandLineFolder, IsAbsentWithoutTheOption) {
   const Answer answer = Read({});
   ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(answer.outcome));
   EXPECT_FALSE(std::get<shell::StartOptions>(answer.outcome).folder.has_value());
+}
+
+// --- the runner's own options ---
+
+const char* const kRunnerUsage =
+    "Usage: quizsmith-test [--folder DIR] [--results DIR] [--shuffle] [--shuffle-seed N]\n";
+
+TEST(CommandLineAttemptOptions, AreAbsentWithoutTheOptions) {
+  const Answer answer = Read({}, true);
+  ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(answer.outcome));
+  const auto& options = std::get<shell::StartOptions>(answer.outcome);
+  EXPECT_FALSE(options.results.has_value());
+  EXPECT_FALSE(options.shuffle);
+  EXPECT_FALSE(options.shuffleSeed.has_value());
+}
+
+TEST(CommandLineAttemptOptions, GoOnToTheWindowWithTheResultsFolderMadeAbsolute) {
+  const Answer answer = Read({"--folder", "/srv/школа/Тесты", "--results", "Результаты",
+                              "--shuffle-seed", "18446744073709551615"},
+                             true);
+  ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(answer.outcome)) << answer.err;
+  const auto& options = std::get<shell::StartOptions>(answer.outcome);
+  EXPECT_EQ(options.folder, QStringLiteral("/srv/школа/Тесты"));
+  EXPECT_EQ(options.results, QDir::current().absoluteFilePath(QStringLiteral("Результаты")))
+      << "before the program moves into its working folder";
+  EXPECT_TRUE(options.shuffle) << "a seed means a shuffle";
+  EXPECT_EQ(options.shuffleSeed, std::uint64_t{18446744073709551615u});
+  const Answer plain = Read({"--shuffle", "--results=/srv/Результаты/"}, true);
+  const auto& plainOptions = std::get<shell::StartOptions>(plain.outcome);
+  EXPECT_TRUE(plainOptions.shuffle);
+  EXPECT_FALSE(plainOptions.shuffleSeed.has_value());
+  EXPECT_EQ(plainOptions.results, QStringLiteral("/srv/Результаты"));
+}
+
+TEST(CommandLineAttemptOptions, AreNamedInTheRunnersHelpOnly) {
+  const Answer runner = Read({"--help"}, true);
+  EXPECT_TRUE(runner.out.starts_with(kRunnerUsage)) << runner.out;
+  for (const char* part : {"--results DIR", "LOGIN.csv", "quizfile results", "--shuffle ",
+                           "--shuffle-seed N", "--folder DIR"}) {
+    EXPECT_NE(runner.out.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(Read({"--help"}).out.find("--results"), std::string::npos);
+}
+
+TEST(CommandLineAttemptOptions, ARefusalShowsTheRunnersUsage) {
+  for (const auto& [options, reason] :
+       {std::pair{QStringList{"--shuffle-seed", "seven"}, "--shuffle-seed needs a whole number"},
+        std::pair{QStringList{"--shuffle-seed=-1"}, "--shuffle-seed needs a whole number"},
+        std::pair{QStringList{"--results="}, "--results needs a folder name"},
+        std::pair{QStringList{"--results"}, "Missing value after '--results'"}}) {
+    const Answer answer = Read(options, true);
+    EXPECT_EQ(ExitCodeOf(answer.outcome), 2) << reason;
+    EXPECT_NE(answer.err.find(reason), std::string::npos) << answer.err;
+    EXPECT_NE(answer.err.find(kRunnerUsage), std::string::npos) << answer.err;
+  }
+}
+
+TEST(CommandLineAttemptOptions, TheEditorRefusesThem) {
+  for (const QStringList& options : {QStringList{"--results", "/tmp"}, QStringList{"--shuffle"},
+                                     QStringList{"--shuffle-seed", "1"}}) {
+    EXPECT_EQ(ExitCodeOf(Read(options).outcome), 2) << options.first().toStdString();
+  }
 }
 
 }  // namespace
