@@ -39,6 +39,7 @@ class TForm1 : public QMainWindow {
   void N5Click();
   void N4Click();
   void Button2Click();
+  void ExitKeepingTheTest();
   // Refuses every size change of the window once it is built.
   void FormCanResize(int& newWidth, int& newHeight, bool& resize);
   void FormClose();

@@ -39,7 +39,8 @@ struct TransferResult {
 // openers for reading and writing, closed on exec. Only a regular file is opened: a
 // folder, FIFO, socket or device is refused with 5, and the call never waits for one.
 // For writing, a symbolic link in place of the file is refused with 5 too (dangling or
-// not), and a file-size limit makes later writes fail with 223 instead of ending the
+// not), so is an existing file of another user in a world-writable sticky folder, and a
+// file-size limit makes later writes fail with 223 instead of ending the
 // process.
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition);
 
@@ -49,6 +50,24 @@ WinError LockFile(FileHandle handle);
 
 // Puts what was written through the handle, and the file's length, on the disk.
 WinError FlushFile(FileHandle handle);
+
+// Whether `name` itself (a link not followed) is the file open through `handle`.
+bool NamesFile(const std::string& name, FileHandle handle);
+
+// Puts the folder holding `name` on the disk: the names it holds, new ones and renamed
+// ones. Returns 0 where the file system keeps names without being asked.
+WinError FlushFolderOf(const std::string& name);
+
+enum class FolderLock { Shared, Exclusive };
+
+// Waits for and takes an advisory lock on the folder holding `name`, held until the
+// handle is released with CloseFile; kInvalidHandle when the folder cannot be opened or
+// locked (no lock then). Needs no write access, so it works on a read-only medium.
+FileHandle LockFolderOf(const std::string& name, FolderLock kind);
+
+// The user name (or number) of the owner of `name` when that is not this process's
+// user; empty when it is, or when nothing has the name.
+std::string OwnerIfOther(const std::string& name);
 
 // Removes the name `name` from its folder; a link is removed, never what it points to.
 WinError DeleteFile(const std::string& name);

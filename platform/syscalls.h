@@ -24,6 +24,8 @@ struct SystemCalls {
   int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* old);
   int (*lstat)(const char* path, struct stat* info);
   int (*rename)(const char* from, const char* to, unsigned int flags);  // renameat2's flags
+  int (*fsync)(int fd);
+  uid_t (*geteuid)();
 };
 
 // The table in use; starts as the real calls.

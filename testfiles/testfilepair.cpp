@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::uint32_t kQuestionSize = sizeof(QuestionRecord);
 constexpr std::uint32_t kKeySize = sizeof(AnswerKeyRecord);
+// A name whose file keeps being removed and made anew between opening and lock is given
+// up after this many rounds, as held by another editor.
+constexpr int kOpenAttempts = 8;
 
 // Checked before either file is touched: the key file's name must fit as well.
 void RequireFittingTestName(const std::string& testName) {
@@ -71,29 +74,52 @@ bool TestFilesExist(const std::string& testName) {
 // The locks come before any cut, so a second editor empties nothing; the key file is
 // opened before either is cut, so a key file that may not be written leaves the test
 // whole. The key file is locked too, since it can be another test's questions file (the
-// key file of "a" is the questions file of "a_1"), and the other way round.
+// key file of "a" is the questions file of "a_1"), and the other way round. The pair given
+// up goes to the disk first (flushing writes nothing new), and its key file is let go
+// when it is the new questions file, so that this window's own test is not taken for
+// another editor's.
 void TestFilePair::Create(const std::string& testName) {
   RequireFittingTestName(testName);
+  Flush();
+  if (keys_.IsOpen() && keys_.IsNamed(testName)) CloseQuietly(keys_);
   created_ = true;
   appended_ = 0;
   inStep_ = true;
-  questions_.OpenForWriting(testName, kQuestionSize);
+  OpenHeld(questions_, testName, kQuestionSize);
   try {
-    questions_.Lock();
+    OpenHeld(keys_, KeyFileName(testName), kKeySize);
   } catch (const IoError&) {
-    // The key file is not bound yet: an earlier test's stays as it is.
-    questions_.Abandon();
-    throw;
-  }
-  try {
-    keys_.OpenForWriting(KeyFileName(testName), kKeySize);
-    keys_.Lock();
-  } catch (const IoError&) {
-    keys_.Abandon();
     questions_.Abandon();
     throw;
   }
   EmptyBoth();
+  const platform::WinError named = platform::FlushFolderOf(testName);
+  if (named != platform::kNoError) throw IoError(named);
+}
+
+// Losing the race for a file is the refusal 33 and nothing else: the file stays with the
+// editor that locked it. A file that lost its name before the lock was taken is opened
+// again under the name, a bounded number of times.
+void TestFilePair::OpenHeld(RecordFile& file, const std::string& name, std::uint32_t recordSize) {
+  for (int attempt = 1;; ++attempt) {
+    file.OpenForWriting(name, recordSize);
+    bool held = false;
+    try {
+      held = file.Lock();
+    } catch (const IoError&) {
+      file.Abandon();
+      throw;
+    }
+    if (held) return;
+    if (attempt == kOpenAttempts) throw IoError(kLockViolation);
+  }
+}
+
+void TestFilePair::Flush() {
+  if (!created_) return;
+  for (RecordFile* file : {&questions_, &keys_}) {
+    if (file->IsOpen()) file->Flush();
+  }
 }
 
 void TestFilePair::EmptyBoth() {
