@@ -16,7 +16,7 @@ constexpr int kOpenAttempts = 8;
 
 // Checked before either file is touched: the key file's name must fit as well.
 void RequireFittingTestName(const std::string& testName) {
-  if (NameLength(testName) > TestFilePair::kMaxTestNameLength) throw IoError(kInvalidFilename);
+  if (NameLength(testName) > TestFilePair::kMaxTestNameLength) throw IoError(kPathNotFound);
 }
 
 // Undoes a failed or short write; says whether the file is as it was. When the cut itself
