@@ -143,16 +143,10 @@ OpenResult OpenFile(const std::string& name, Access access, Disposition disposit
   if (opened.fd < 0) return {kInvalidHandle, OpenError(errno, name, access, disposition), false};
   const WinError refusal = RequireRegularFile(opened.fd);
   if (refusal != kNoError) return Refuse(refusal, opened, name);
-<<<<<<< HEAD
   if (access == Access::ReadWrite && !opened.created) {
     const WinError foreign = RequireOwnFileInSharedFolder(opened.fd, name);
     if (foreign != kNoError) return Refuse(foreign, opened, name);
   }
-  if (disposition == Disposition::CreateAlways && Syscalls().ftruncate(opened.fd, 0) != 0) {
-    return Refuse(WinErrorFromErrno(errno), opened, name);
-  }
-=======
->>>>>>> main
   return {opened.fd, kNoError, opened.created};
 }
 
