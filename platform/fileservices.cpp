@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -227,6 +228,43 @@ FileHandle LockFolderOf(const std::string& name, FolderLock kind) {
   }
   Syscalls().close(folder);
   return kInvalidHandle;
+}
+
+std::uint64_t FileIdentity(const std::string& name) {
+  struct stat info {};
+  if (Syscalls().lstat(name.c_str(), &info) != 0) return 0;
+  return info.st_ino;
+}
+
+std::uint64_t HandleIdentity(FileHandle handle) {
+  struct stat info {};
+  if (Syscalls().fstat(handle, &info) != 0) return 0;
+  return info.st_ino;
+}
+
+std::vector<std::string> NamesInFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code failed;
+  const std::filesystem::path where = folder.empty() ? "." : folder;
+  for (std::filesystem::directory_iterator it(where, failed), end; !failed && it != end;
+       it.increment(failed)) {
+    names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+// Opened for reading only and never followed through a link, so the probe can neither
+// change the file nor reach outside the folder.
+bool HeldByAnother(const std::string& name) {
+  const int fd = OpenOnce(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno != ENOENT;
+  struct stat info {};
+  bool held = true;
+  if (Syscalls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    held = Syscalls().flock(fd, LOCK_EX | LOCK_NB) != 0;
+  }
+  Syscalls().close(fd);
+  return held;
 }
 
 std::string OwnerIfOther(const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "winerrors/winerrors.h"
 
@@ -64,6 +65,19 @@ enum class FolderLock { Shared, Exclusive };
 // handle is released with CloseFile; kInvalidHandle when the folder cannot be opened or
 // locked (no lock then). Needs no write access, so it works on a read-only medium.
 FileHandle LockFolderOf(const std::string& name, FolderLock kind);
+
+// What identifies the file `name` itself (a link not followed) in its folder, 0 when
+// nothing has the name; and the same for an open file.
+std::uint64_t FileIdentity(const std::string& name);
+std::uint64_t HandleIdentity(FileHandle handle);
+
+// The names in `folder` ("" or "." for the current folder), without "." and "..";
+// empty when it cannot be read.
+std::vector<std::string> NamesInFolder(const std::string& folder);
+
+// Whether a live process holds the lock on the regular file `name` (LockFile); true too
+// when that cannot be found out, so that nothing in use is ever taken for abandoned.
+bool HeldByAnother(const std::string& name);
 
 // The user name (or number) of the owner of `name` when that is not this process's
 // user; empty when it is, or when nothing has the name.

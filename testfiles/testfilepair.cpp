@@ -2,7 +2,9 @@
 
 #include <span>
 
+#include "testfiles/folderlock.h"
 #include "testfiles/ioerror.h"
+#include "testfiles/replaceintent.h"
 #include "platform/fileservices.h"
 
 namespace testfiles {
@@ -81,6 +83,8 @@ bool TestFilesExist(const std::string& testName) {
 void TestFilePair::Create(const std::string& testName) {
   RequireFittingTestName(testName);
   Flush();
+  // A replace cut short must not finish later over the test written now.
+  FinishPendingReplaceOf(testName);
   if (keys_.IsOpen() && keys_.IsNamed(testName)) CloseQuietly(keys_);
   created_ = true;
   appended_ = 0;
@@ -135,12 +139,16 @@ void TestFilePair::EmptyBoth() {
 }
 
 // The runner only reads, so a test on a read-only file or medium can still be taken,
-// and takes no lock, so students take a test while its teacher adds to it.
+// and takes no lock on the files, so students take a test while its teacher adds to it.
+// The folder's lock, shared, keeps a replace from putting a new pair in place between the
+// two openings; a replace cut short is finished first (not on a read-only medium).
 void TestFilePair::Open(const std::string& testName) {
   RequireFittingTestName(testName);
   created_ = false;
   appended_ = 0;
   inStep_ = true;
+  FinishPendingReplaceOf(testName);
+  const FolderLock shared(testName, FolderLock::Kind::Shared);
   questions_.OpenExisting(testName, kQuestionSize, RecordFile::Access::ReadOnly);
   keys_.OpenExisting(KeyFileName(testName), kKeySize, RecordFile::Access::ReadOnly);
 }
