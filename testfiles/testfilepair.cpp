@@ -10,8 +10,6 @@
 namespace testfiles {
 namespace {
 
-constexpr std::uint32_t kQuestionSize = sizeof(QuestionRecord);
-constexpr std::uint32_t kKeySize = sizeof(AnswerKeyRecord);
 // A name whose file keeps being removed and made anew between opening and lock is given
 // up after this many rounds, as held by another editor.
 constexpr int kOpenAttempts = 8;
@@ -89,9 +87,9 @@ void TestFilePair::Create(const std::string& testName) {
   created_ = true;
   appended_ = 0;
   inStep_ = true;
-  OpenHeld(questions_, testName, kQuestionSize);
+  OpenHeld(questions_, testName, kQuestionRecordSize);
   try {
-    OpenHeld(keys_, KeyFileName(testName), kKeySize);
+    OpenHeld(keys_, KeyFileName(testName), kKeyRecordSize);
   } catch (const IoError&) {
     questions_.Abandon();
     throw;
@@ -149,8 +147,8 @@ void TestFilePair::Open(const std::string& testName) {
   inStep_ = true;
   FinishPendingReplaceOf(testName);
   const FolderLock shared(testName, FolderLock::Kind::Shared);
-  questions_.OpenExisting(testName, kQuestionSize, RecordFile::Access::ReadOnly);
-  keys_.OpenExisting(KeyFileName(testName), kKeySize, RecordFile::Access::ReadOnly);
+  questions_.OpenExisting(testName, kQuestionRecordSize, RecordFile::Access::ReadOnly);
+  keys_.OpenExisting(KeyFileName(testName), kKeyRecordSize, RecordFile::Access::ReadOnly);
 }
 
 // All or nothing: a question without its key (or a partial record) would put every
@@ -180,8 +178,8 @@ void TestFilePair::Append(const QuestionRecord& question, const AnswerKeyRecord&
 // back to the end of the records appended in step before anything more is written.
 void TestFilePair::BringBackInStep() {
   try {
-    questions_.CutBackTo(appended_ * kQuestionSize);
-    keys_.CutBackTo(appended_ * kKeySize);
+    questions_.CutBackTo(appended_ * kQuestionRecordSize);
+    keys_.CutBackTo(appended_ * kKeyRecordSize);
   } catch (const IoError&) {
     throw IoError(kFilesOutOfStep);
   }
