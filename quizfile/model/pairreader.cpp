@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "testfiles/folderlock.h"
+#include "testfiles/replaceintent.h"
 #include "testfiles/testfilepair.h"
 #include "quizfile/messages/trouble.h"
 
@@ -19,6 +21,10 @@ const Record* AsRecord(std::span<const std::byte> bytes) {
 
 PairReader::PairReader(const std::string& testName, bool keysOptional)
     : questionsName_(testName), keysName_(testfiles::KeyFileName(testName)) {
+  // As the runner opens a test: an import cut short is finished first, and none puts a
+  // new pair in place between the two openings.
+  testfiles::FinishPendingReplaceOf(testName);
+  const testfiles::FolderLock shared(testName, testfiles::FolderLock::Kind::Shared);
   AboutFile(questionsName_, [&] { questions_.Open(questionsName_, testfiles::kQuestionRecordSize); });
   try {
     keys_.Open(keysName_, testfiles::kKeyRecordSize);
