@@ -203,10 +203,11 @@ bool NamesFile(const std::string& name, FileHandle handle) {
 }
 
 // A new or renamed name is an entry of the folder, which fdatasync of the file does not
-// put on the disk.
+// put on the disk. A folder one may write to but not read (a drop box, mode 1733) cannot
+// be opened to be flushed; that is no failure of the test in it.
 WinError FlushFolderOf(const std::string& name) {
   const int folder = OpenOnce(ParentFolder(name), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return WinErrorFromErrno(errno);
+  if (folder < 0) return errno == EACCES || errno == EPERM ? kNoError : WinErrorFromErrno(errno);
   WinError error = kNoError;
   while (Syscalls().fsync(folder) != 0) {
     if (errno == EINTR) continue;

@@ -56,7 +56,8 @@ WinError FlushFile(FileHandle handle);
 bool NamesFile(const std::string& name, FileHandle handle);
 
 // Puts the folder holding `name` on the disk: the names it holds, new ones and renamed
-// ones. Returns 0 where the file system keeps names without being asked.
+// ones. Returns 0 where the file system keeps names without being asked, and where the
+// folder may not be read.
 WinError FlushFolderOf(const std::string& name);
 
 enum class FolderLock { Shared, Exclusive };

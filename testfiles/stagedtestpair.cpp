@@ -94,6 +94,9 @@ void StagedTestPair::Commit(bool replace) {
   Flush(questions_);
   Flush(keys_);
   {
+    // The signals that would end the process wait until the staged names are let go, so
+    // that the handler never removes a staged file a kept record still needs.
+    const platform::TerminationHeldBack heldBack;
     const FolderLock alone(questions_.target, FolderLock::Kind::Alone);
     FinishPendingReplace(questions_.target);
     HeldTargets held;
@@ -110,9 +113,8 @@ void StagedTestPair::Commit(bool replace) {
 // The key file goes first: should the questions file then fail, the key file is moved
 // back, so neither the old test nor the new one is ever left half in place. Between the
 // two, the record says what the new pair is, so a kill there is finished by the next
-// program, and the signals that would end the process wait until both are done.
+// program.
 void StagedTestPair::PutInPlace(bool replace) {
-  const platform::TerminationHeldBack heldBack;
   RecordReplace(questions_.target, questions_.temporary, platform::HandleIdentity(questions_.handle),
                 platform::HandleIdentity(keys_.handle));
   bool keysExchanged = false;

@@ -512,6 +512,22 @@ TEST_F(StickyFolderTest, AFolderNotWritableByAllKeepsTheUsualRights) {
   EXPECT_EQ(ReadWholeFile("exam_1"), "");
 }
 
+// A drop box: a folder others may write into but not list, which cannot be opened to be
+// flushed; the test is written all the same.
+TEST_F(SharedFolderTest, AFolderOneMayWriteToButNotReadTakesATest) {
+  ASSERT_EQ(chmod(".", 0711), 0);
+  std::filesystem::create_directory("dropbox");
+  ASSERT_EQ(chmod("dropbox", 01733), 0);
+  support::CheckedAsNobody nobody;
+  if (!nobody.Enforced()) GTEST_SKIP() << "can't check permissions as another user";
+  TestFilePair editor;
+  editor.Create("dropbox/t");
+  AppendTagged(editor, 0, 1);
+  editor.Close();
+  TestFilePair runner;
+  runner.Open("dropbox/t");
+}
+
 // --- the disk ---
 
 TEST_F(SharedFolderTest, TheTestGivenUpForANewOneGoesToTheDiskAndTheNamesWithIt) {
