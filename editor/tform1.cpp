@@ -58,7 +58,7 @@ QString ReplaceQuestion(const std::string& testName) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::EditorForm>()) {
+TForm1::TForm1(QWidget* parent) : MainWindow(parent), ui_(std::make_unique<Ui::EditorForm>()) {
   shell::UseCommonFont(*this);
   ui_->setupUi(this);
   shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4});
@@ -174,7 +174,7 @@ void TForm1::FormCanResize(int& /*newWidth*/, int& /*newHeight*/, bool& resize) 
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
+  MainWindow::resizeEvent(event);
   if (!builtSize_.isValid() || event->size() == builtSize_) return;
   int width = event->size().width();
   int height = event->size().height();
