@@ -206,6 +206,23 @@ void FinishPendingReplaceOf(const std::string& testName) noexcept {
   }
 }
 
+FilesToRead FilesToReadOf(const std::string& testName) {
+  FilesToRead own{testName, KeyFileName(testName)};
+  const std::string recordName = RecordName(testName);
+  if (!platform::NameTaken(recordName)) return own;
+  const std::optional<Record> record = ReadRecord(recordName);
+  if (!record || std::filesystem::path(record->target).filename() !=
+                     std::filesystem::path(testName).filename()) {
+    return own;
+  }
+  const std::string stagedKeys = KeyFileName(record->temporary);
+  const Where keys = Find(stagedKeys, own.keys, record->keys);
+  const Where questions = Find(record->temporary, own.questions, record->questions);
+  if (keys == Where::Lost || questions == Where::Lost) return own;
+  return {questions == Where::Staged ? record->temporary : own.questions,
+          keys == Where::Staged ? stagedKeys : own.keys};
+}
+
 std::vector<std::string> PendingTemporaries(const std::string& folder) {
   std::vector<std::string> pending;
   for (const std::string& name : platform::NamesInFolder(folder)) {

@@ -37,6 +37,15 @@ void FinishPendingReplaces(const std::string& folder) noexcept;
 // one; nothing is locked when there is none. Never throws.
 void FinishPendingReplaceOf(const std::string& testName) noexcept;
 
+// The files a reader opens for `testName`: its own two, or, while a replace that could not
+// be finished (a read-only medium) is pending, the new pair wherever the record says it
+// lies, so that even then no reader pairs one version's questions with another's keys.
+struct FilesToRead {
+  std::string questions;
+  std::string keys;
+};
+FilesToRead FilesToReadOf(const std::string& testName);
+
 // The staged questions files (full names) that pending records in `folder` name.
 std::vector<std::string> PendingTemporaries(const std::string& folder);
 

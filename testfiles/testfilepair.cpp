@@ -139,7 +139,8 @@ void TestFilePair::EmptyBoth() {
 // The runner only reads, so a test on a read-only file or medium can still be taken,
 // and takes no lock on the files, so students take a test while its teacher adds to it.
 // The folder's lock, shared, keeps a replace from putting a new pair in place between the
-// two openings; a replace cut short is finished first (not on a read-only medium).
+// two openings; a replace cut short is finished first, or, where it cannot be (a read-only
+// medium), its new pair is read from where it lies.
 void TestFilePair::Open(const std::string& testName) {
   RequireFittingTestName(testName);
   created_ = false;
@@ -147,8 +148,9 @@ void TestFilePair::Open(const std::string& testName) {
   inStep_ = true;
   FinishPendingReplaceOf(testName);
   const FolderLock shared(testName, FolderLock::Kind::Shared);
-  questions_.OpenExisting(testName, kQuestionRecordSize, RecordFile::Access::ReadOnly);
-  keys_.OpenExisting(KeyFileName(testName), kKeyRecordSize, RecordFile::Access::ReadOnly);
+  const FilesToRead files = FilesToReadOf(testName);
+  questions_.OpenExisting(files.questions, kQuestionRecordSize, RecordFile::Access::ReadOnly);
+  keys_.OpenExisting(files.keys, kKeyRecordSize, RecordFile::Access::ReadOnly);
 }
 
 // All or nothing: a question without its key (or a partial record) would put every

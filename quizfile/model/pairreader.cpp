@@ -25,9 +25,10 @@ PairReader::PairReader(const std::string& testName, bool keysOptional)
   // new pair in place between the two openings.
   testfiles::FinishPendingReplaceOf(testName);
   const testfiles::FolderLock shared(testName, testfiles::FolderLock::Kind::Shared);
-  AboutFile(questionsName_, [&] { questions_.Open(questionsName_, testfiles::kQuestionRecordSize); });
+  const testfiles::FilesToRead files = testfiles::FilesToReadOf(testName);
+  AboutFile(questionsName_, [&] { questions_.Open(files.questions, testfiles::kQuestionRecordSize); });
   try {
-    keys_.Open(keysName_, testfiles::kKeyRecordSize);
+    keys_.Open(files.keys, testfiles::kKeyRecordSize);
   } catch (const testfiles::IoError& error) {
     if (!keysOptional || error.Code() != testfiles::kFileNotFound) throw Trouble(keysName_, error.Message());
     keysMissing_ = true;

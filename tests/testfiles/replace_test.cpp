@@ -19,6 +19,7 @@
 #include "testfiles/testfilepair.h"
 #include "platform/syscalls.h"
 #include "tests/support/files.h"
+#include "tests/support/mounts.h"
 #include "tests/support/raised.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/testfiles.h"
@@ -161,13 +162,13 @@ void KillAtCall(int call) {
   Arm<&T::geteuid>(table);
 }
 
-// A child that replaces "t" with the version "new" and dies at the call-th system call
-// of the commit.
-int ReplaceDyingAt(int call) {
+// A child that replaces `name` with the version "new" and dies at the call-th system
+// call of the commit.
+int ReplaceDyingAt(int call, const std::string& name = "t") {
   const pid_t child = fork();
   if (child == 0) {
     StagedTestPair staged;
-    Stage(staged, "t", "new", 4);
+    Stage(staged, name, "new", 4);
     KillAtCall(call);
     try {
       staged.Commit(true);
@@ -205,6 +206,49 @@ TEST_F(ReplaceTest, AKillAtAnyStepLeavesTheOldTestOrTheNewOneWholeForTheNextProg
     if (code == 0) break;
   }
   EXPECT_GT(call, 10) << "the commit made its system calls through the table";
+}
+
+// The version a runner reads through TestFilePair, or "mixed".
+std::string VersionARunnerReads(const std::string& name) {
+  TestFilePair runner;
+  runner.Open(name);
+  std::string questions;
+  std::string keys;
+  for (;;) {
+    testfiles::QuestionRecord question{};
+    testfiles::AnswerKeyRecord key{};
+    try {
+      runner.ReadNext(question, key);
+    } catch (const testfiles::IoError&) {
+      break;
+    }
+    questions += support::BytesOf(question);
+    keys += support::BytesOf(key);
+  }
+  if (questions == QuestionsOf("old", 3) && keys == KeysOf("old", 3)) return "old";
+  if (questions == QuestionsOf("new", 4) && keys == KeysOf("new", 4)) return "new";
+  return "mixed";
+}
+
+// Where nothing can be finished the runner still reads one version whole: the new pair
+// from where the record says it lies.
+TEST_F(ReplaceTest, OnAReadOnlyMediumARunnerReadsOneVersionWholeAfterAKillAtAnyStep) {
+  std::filesystem::create_directory("disk");
+  std::filesystem::create_directory("medium");
+  for (int call = 1;; ++call) {
+    std::filesystem::remove_all("disk");
+    std::filesystem::create_directory("disk");
+    Replace("disk/t", "old", 3);
+    const int code = ReplaceDyingAt(call, "disk/t");
+    ASSERT_TRUE(code == kKilled || code == 0) << "call " << call << ": exit " << code;
+    {
+      const support::ScopedMount medium = support::ScopedMount::ReadOnlyView("disk", "medium");
+      if (!medium.Mounted()) GTEST_SKIP() << "needs the right to mount";
+      const std::string version = VersionARunnerReads("medium/t");
+      EXPECT_NE(version, "mixed") << "killed at call " << call;
+    }
+    if (code == 0) break;
+  }
 }
 
 // --- runners and replaces at once ---
