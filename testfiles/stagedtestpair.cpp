@@ -18,7 +18,7 @@ constexpr int kNameAttempts = 16;
 constexpr std::size_t kPendingBytes = 64 * 1024;
 
 // Holds an existing file of the test as an editor holds it, so that no editor takes it
-// while it is replaced; kNoHandle when nothing, or no regular file, has the name. Held
+// while it is replaced; no handle when nothing, or no regular file, has the name. Held
 // elsewhere: IoError 33, the words a second editor gets.
 int HoldTarget(const std::string& target) {
   const platform::OpenResult opened =
@@ -94,10 +94,11 @@ void StagedTestPair::Commit(bool replace) {
   Flush(questions_);
   Flush(keys_);
   {
-    // The signals that would end the process wait until the staged names are let go, so
-    // that the handler never removes a staged file a kept record still needs.
-    const platform::TerminationHeldBack heldBack;
     const FolderLock alone(questions_.target, FolderLock::Kind::Alone);
+    // Once the folder is this import's, the signals that would end the process wait until
+    // the staged names are let go, so that the handler never removes a staged file a
+    // kept record still needs; while it waits for the folder, Ctrl-C still ends it.
+    const platform::TerminationHeldBack heldBack;
     FinishPendingReplace(questions_.target);
     HeldTargets held;
     held.Hold(questions_.target);
