@@ -82,10 +82,14 @@ std::optional<std::string> ReadSmallFile(const std::string& name) {
   return bytes;
 }
 
+// A record whose test's name does not give back the record's own name was cut short
+// while it was written (before anything was moved), and names no test to finish.
 std::optional<Record> ReadRecord(const std::string& recordName) {
   const std::optional<std::string> bytes = ReadSmallFile(recordName);
   if (!bytes) return std::nullopt;
-  return Decode(FolderOf(recordName), *bytes);
+  std::optional<Record> record = Decode(FolderOf(recordName), *bytes);
+  if (!record || RecordName(record->target) != recordName) return std::nullopt;
+  return record;
 }
 
 // The new file is known by its identity wherever it is now: under the test's name (the

@@ -251,6 +251,34 @@ TEST_F(ReplaceTest, OnAReadOnlyMediumARunnerReadsOneVersionWholeAfterAKillAtAnyS
   }
 }
 
+// A power cut can tear the record's own write; a record whose name was cut to another
+// test's ("math2" to "math") must not move the new pair onto that test.
+TEST_F(ReplaceTest, ARecordCutShortIsDroppedAndMovesNothing) {
+  Replace("math", "old", 3);
+  Replace("math2", "old", 3);
+  const pid_t child = fork();
+  if (child == 0) {
+    StagedTestPair staged;
+    Stage(staged, "math2", "new", 4);
+    platform::Syscalls().rename = [](const char*, const char*, unsigned int) -> int { _exit(kKilled); };
+    staged.Commit(true);
+    _exit(0);
+  }
+  ASSERT_EQ(ExitCode(child), kKilled);
+  std::string record;
+  for (const std::string& name : FolderNames()) {
+    if (name.rfind(".testpair-replace-", 0) == 0) record = name;
+  }
+  ASSERT_FALSE(record.empty()) << "the record is written before the first rename";
+  const std::string bytes = ReadWholeFile(record);
+  ASSERT_EQ(bytes.substr(bytes.size() - 5), "math2");
+  ASSERT_TRUE(support::WriteWholeFile(record, bytes.substr(0, bytes.size() - 1)));
+  StagedTestPair().Begin("math2");  // an import into the folder
+  EXPECT_EQ(VersionOnDisk("math", {"old"}, 3), "old");
+  EXPECT_EQ(VersionOnDisk("math2", {"old"}, 3), "old");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"math", "math2", "math2_1", "math_1"}));
+}
+
 // --- runners and replaces at once ---
 
 TEST_F(ReplaceTest, ARunnerOpeningDuringReplacesGetsOneVersionWhole) {
