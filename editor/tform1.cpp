@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QCloseEvent>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include "shell/handler.h"
 #include "shell/questionbox.h"
 #include "shell/textbridge.h"
+#include "resources/picture.h"
 #include "editor/cp1251validator.h"
 #include "ui_editor.h"
 
@@ -61,6 +63,10 @@ QString ReplaceQuestion(const std::string& testName) {
 TForm1::TForm1(QWidget* parent) : MainWindow(parent), ui_(std::make_unique<Ui::EditorForm>()) {
   shell::UseCommonFont(*this);
   ui_->setupUi(this);
+  // The title picture comes from the pixels built into the program, not from a PNG the
+  // form would decode at every start.
+  const QImage title = resources::Picture(resources::baked::kTitleEditor);
+  ui_->Image1->setPixmap(QPixmap::fromImage(title));
   shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4});
   // Only the title panel shows at start.
   ui_->Panel1->hide();

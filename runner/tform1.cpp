@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QRadioButton>
 #include <exception>
 
@@ -14,6 +15,7 @@
 #include "shell/handler.h"
 #include "shell/messagebox.h"
 #include "shell/textbridge.h"
+#include "resources/picture.h"
 #include "ui_runner.h"
 
 namespace runner {
@@ -47,6 +49,10 @@ bool IsClickRelease(const QEvent& event) {
 TForm1::TForm1(QWidget* parent) : MainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()) {
   shell::UseCommonFont(*this);
   ui_->setupUi(this);
+  // The title picture comes from the pixels built into the program, not from a PNG the
+  // form would decode at every start.
+  const QImage title = resources::Picture(resources::baked::kTitleRunner);
+  ui_->Image1->setPixmap(QPixmap::fromImage(title));
   shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3});
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   move(shell::kMainWindowPosition);
