@@ -7,6 +7,7 @@
 #include "tests/support/casename.h"
 #include "testfiles/cp1251.h"
 #include "quizfile/model/fitter.h"
+#include "quizfile/formats/aiken.h"
 #include "quizfile/formats/format.h"
 #include "tests/quizfile/quizfiletesting.h"
 
@@ -379,5 +380,74 @@ TEST(JsonFormat, BrokenTextIsReportedWithItsLine) {
       FormatName::Json, "[\n{\"question\": \"Q\", \"options\": [\"a\", \"b\", \"c\"], \"answer\": 1},\n{\"question\": ]\n", {});
   EXPECT_EQ(imported.messages.rfind("in:3: not valid JSON: ", 0), 0u) << imported.messages;
 }
+
+// Every byte at every place of texts both shorter and longer than a machine word: only
+// '\n' and '\r' are line breaks, wherever they stand.
+TEST(LineBreak, IsNewlineOrCarriageReturnAtAnyPlace) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int b = 0; b < 256; ++b) {
+        std::string text(length, '\xE0');
+        text[at] = static_cast<char>(b);
+        ASSERT_EQ(quizfile::HasLineBreak(text), b == '\n' || b == '\r') << length << " " << at << " " << b;
+      }
+    }
+  }
+  EXPECT_FALSE(quizfile::HasLineBreak(""));
+  EXPECT_FALSE(quizfile::HasLineBreak("\t\x0B\x0C\x0E\x01 \x80\xFF"));
+}
+
+// Texts at fixed places in a buffer longer than each, so that a search reading past a
+// text's end would find the line break beyond it.
+TEST(LineBreak, LooksAtTheTextOnly) {
+  const std::string around = std::string(64, '\n') + std::string(40, 'x') + std::string(64, '\r');
+  for (std::size_t length = 0; length <= 40; ++length) {
+    EXPECT_FALSE(quizfile::HasLineBreak(std::string_view(around).substr(64, length))) << length;
+  }
+}
+
+struct CarryCase {
+  const char* name;
+  std::string question;
+  std::array<std::string, 3> options;
+  std::optional<std::string> why;
+};
+
+void PrintTo(const CarryCase& c, std::ostream* os) { *os << c.name; }
+
+class AikenCarries : public ::testing::TestWithParam<CarryCase> {};
+
+TEST_P(AikenCarries, SaysWhyItCannotOrNothing) {
+  const CarryCase& c = GetParam();
+  const quizfile::StoredQuestion stored{c.question, {c.options[0], c.options[1], c.options[2]}, c.options[0], 1};
+  EXPECT_EQ(quizfile::AikenWriter().CannotCarry(stored), c.why);
+}
+
+const std::string kNoEmpty = "Aiken cannot carry an empty question";
+const std::string kNoBreak = "Aiken cannot carry a line break";
+const std::string kNoBlanks = "Aiken cannot carry blanks at either end of a text";
+
+// The question first, then a line break anywhere, then blanks anywhere.
+const CarryCase kAikenCarryCases[] = {
+    {"plain texts", "Question text", {"one", "two", "three"}, std::nullopt},
+    {"empty options and blanks inside", "a b\tc", {"", "x y", ""}, std::nullopt},
+    {"one byte each", "Q", {"a", "b", "c"}, std::nullopt},
+    {"long texts", std::string(255, 'q'), {std::string(255, 'a'), std::string(254, 'b'), "c"}, std::nullopt},
+    {"an empty question", "", {"a", "b", "c"}, kNoEmpty},
+    {"a question of blanks", " \t ", {"a", "b", "c"}, kNoEmpty},
+    {"a question of blanks beside a broken option", "\t", {"a\nb", "b", "c"}, kNoEmpty},
+    {"a newline in the question", "Q\nR", {"a", "b", "c"}, kNoBreak},
+    {"a carriage return at the question's end", "Question text\r", {"a", "b", "c"}, kNoBreak},
+    {"a newline late in a long question", std::string(100, 'q') + "\nq", {"a", "b", "c"}, kNoBreak},
+    {"a newline in the last option", "Q", {"a", "b", "long option\n text"}, kNoBreak},
+    {"a break after blanks", " Q", {"a", "b\r", "c"}, kNoBreak},
+    {"a blank before the question", " Q", {"a", "b", "c"}, kNoBlanks},
+    {"a tab after the question", "Q\t", {"a", "b", "c"}, kNoBlanks},
+    {"a blank before an option", "Q", {" a", "b", "c"}, kNoBlanks},
+    {"a blank after the last option", "Q", {"a", "b", "c "}, kNoBlanks},
+    {"an option of one blank", "Q", {"a", "\t", "c"}, kNoBlanks},
+    {"other control bytes at the ends", "\x0BQ\x0C", {"\x01", "b\x0E", "\x1F"}, std::nullopt},
+};
+INSTANTIATE_TEST_SUITE_P(Aiken, AikenCarries, ::testing::ValuesIn(kAikenCarryCases), support::CaseName());
 
 }  // namespace
