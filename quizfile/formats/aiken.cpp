@@ -62,6 +62,9 @@ bool EndsTrimmed(std::string_view text) {
   return text.empty() || (!IsBlankCharacter(text.front()) && !IsBlankCharacter(text.back()));
 }
 
+// Whether the reader brings the text back as it is: one line, nothing trimmed off.
+bool ComesBack(std::string_view text) { return EndsTrimmed(text) && !HasLineBreak(text); }
+
 // One question being read: its lines until ANSWER.
 struct Pending {
   TextQuestion question;
@@ -181,20 +184,17 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
   finish(Marked("no ANSWER line"));
 }
 
+// Nearly every question comes back whole, so which rule one breaks is worked out only
+// for the rare one that does not.
 std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& question) const {
   const std::string_view text = question.question;
-  // A question whose ends are not blank is not blank: the whole text is searched only
-  // when they are.
-  if (text.empty() || (!EndsTrimmed(text) && IsBlank(text))) return Tr("Aiken cannot carry an empty question");
-  bool lineBreak = HasLineBreak(text);
-  bool blanks = !EndsTrimmed(text);
-  for (std::string_view option : question.options) {
-    lineBreak = lineBreak || HasLineBreak(option);
-    blanks = blanks || !EndsTrimmed(option);
+  const auto& options = question.options;
+  if (!text.empty() && ComesBack(text) && std::all_of(options.begin(), options.end(), ComesBack)) return std::nullopt;
+  if (IsBlank(text)) return Tr("Aiken cannot carry an empty question");
+  if (HasLineBreak(text) || std::any_of(options.begin(), options.end(), HasLineBreak)) {
+    return Tr("Aiken cannot carry a line break");
   }
-  if (lineBreak) return Tr("Aiken cannot carry a line break");
-  if (blanks) return Tr("Aiken cannot carry blanks at either end of a text");
-  return std::nullopt;
+  return Tr("Aiken cannot carry blanks at either end of a text");
 }
 
 // Written in place into a buffer that only grows: a million questions are written, and
