@@ -140,8 +140,7 @@ class QuestionLines {
 };
 
 // The most a question's text can come to: its texts' UTF-8 and what stands around them.
-std::size_t MostBytes(const StoredQuestion& question) {
-  const Utf8Converter& utf8 = PlainUtf8();
+std::size_t MostBytes(const Utf8Converter& utf8, const StoredQuestion& question) {
   std::size_t room = utf8.Room(question.question.size()) + 1;
   for (std::string_view option : question.options) room += std::string_view("A) \n").size() + utf8.Room(option.size());
   return room + std::string_view("ANSWER: A\n\n").size();
@@ -201,7 +200,7 @@ std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& questi
 // checking for room at every character cost more than converting them.
 void AikenWriter::Write(std::ostream& out, const StoredQuestion& question) {
   const Utf8Converter& utf8 = PlainUtf8();
-  text_.resize(std::max(text_.size(), MostBytes(question)));
+  text_.resize(std::max(text_.size(), MostBytes(utf8, question)));
   char* const begin = text_.data();
   char* at = utf8.Put(begin, question.question);
   *at++ = '\n';
