@@ -12,6 +12,7 @@ namespace shell {
 struct ProgramIdentity {
   ProgramSummary summary;       // the installed command (also the windows' class), --help
   const char* desktopFileName;  // the desktop entry's id
+  const char* icon;             // the window icon's picture in resources/images: "editor", "runner"
 };
 
 // Answers the command line and enters the working folder, all before any window system is

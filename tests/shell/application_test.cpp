@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -100,7 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
     support::CaseName());
 
 const shell::ProgramIdentity kEditorIdentity{{"quizsmith", "The editor."},
-                                             "org.quizsmith.Quizsmith"};
+                                             "org.quizsmith.Quizsmith", "editor"};
+const shell::ProgramIdentity kRunnerIdentity{{"quizsmith-test", "The runner."},
+                                             "org.quizsmith.Test", "runner"};
+
+// In one format, so that images compare by their pixels.
+QImage Premultiplied(const QImage& image) {
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+QImage WindowIconAt48() { return Premultiplied(QApplication::windowIcon().pixmap(48, 48).toImage()); }
 
 TEST(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass) {
   shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
@@ -113,6 +122,19 @@ TEST(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass
   std::sort(sizes.begin(), sizes.end());
   // The larger sizes live only in the installed icon theme.
   EXPECT_EQ(sizes, (QList<int>{16, 24, 32, 48}));
+}
+
+// A teacher tells the two programs apart in the task bar by their icons alone.
+TEST(PrepareApplication, GivesEachProgramItsOwnIcon) {
+  shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
+  const QImage editor = WindowIconAt48();
+  shell::PrepareApplication(support::TestApplication(), kRunnerIdentity);
+  const QImage runner = WindowIconAt48();
+  ASSERT_FALSE(editor.isNull());
+  ASSERT_FALSE(runner.isNull());
+  EXPECT_EQ(editor, Premultiplied(QImage(QStringLiteral(":/images/icon-editor-48.png"))));
+  EXPECT_EQ(runner, Premultiplied(QImage(QStringLiteral(":/images/icon-runner-48.png"))));
+  EXPECT_NE(editor, runner);
 }
 
 TEST(PrepareApplication, PutsQtsOwnTextsInRussian) {
