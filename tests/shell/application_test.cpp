@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -111,7 +112,18 @@ QImage Premultiplied(const QImage& image) {
 }
 QImage WindowIconAt48() { return Premultiplied(QApplication::windowIcon().pixmap(48, 48).toImage()); }
 
-TEST(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass) {
+// Qt's Russian texts go again with each test, so that the tests after these see Qt's
+// own words as a program sees them before its application is set up.
+class PrepareApplication : public testing::Test {
+ protected:
+  void TearDown() override {
+    for (QTranslator* translator : support::TestApplication().findChildren<QTranslator*>()) {
+      delete translator;
+    }
+  }
+};
+
+TEST_F(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass) {
   shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
   EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0.0.0");
   EXPECT_EQ(QGuiApplication::desktopFileName(), "org.quizsmith.Quizsmith");
@@ -125,7 +137,7 @@ TEST(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass
 }
 
 // A teacher tells the two programs apart in the task bar by their icons alone.
-TEST(PrepareApplication, GivesEachProgramItsOwnIcon) {
+TEST_F(PrepareApplication, GivesEachProgramItsOwnIcon) {
   shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
   const QImage editor = WindowIconAt48();
   shell::PrepareApplication(support::TestApplication(), kRunnerIdentity);
@@ -137,7 +149,7 @@ TEST(PrepareApplication, GivesEachProgramItsOwnIcon) {
   EXPECT_NE(editor, runner);
 }
 
-TEST(PrepareApplication, PutsQtsOwnTextsInRussian) {
+TEST_F(PrepareApplication, PutsQtsOwnTextsInRussian) {
   shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
   QLineEdit field;
   const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());

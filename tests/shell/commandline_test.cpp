@@ -3,13 +3,16 @@
 #include <ostream>
 #include <string>
 
+#include <QRegularExpression>
+
 #include "shell/commandline.h"
 #include "tests/support/casename.h"
 #include "tests/support/qtprinters.h"
 
 namespace {
 
-const shell::ProgramSummary kSummary{"quizsmith-test", "Test, the runner."};
+const shell::ProgramSummary kSummary{"quizsmith-test",
+                                     "Test, the runner of multiple-choice tests."};
 
 struct Answer {
   shell::CommandLineOutcome outcome;
@@ -17,13 +20,15 @@ struct Answer {
   std::string err;
 };
 
-Answer Read(const QStringList& options) {
+// In English unless told, whatever the locale the suite runs under.
+Answer Read(const QStringList& options, QLocale::Language language = QLocale::English) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Answer answer{shell::ReadCommandLine(
-                    QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options, kSummary),
-                {},
-                {}};
+  Answer answer{
+      shell::ReadCommandLine(QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options,
+                             kSummary, language),
+      {},
+      {}};
   answer.out = testing::internal::GetCapturedStdout();
   answer.err = testing::internal::GetCapturedStderr();
   return answer;
@@ -64,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineHelp, NamesEveryOptionAndWhatTheProgramIs) {
   const Answer answer = Read({"--help"});
-  for (const char* part : {"Test, the runner.", "--folder DIR", "--help", "--version", "Тесты"}) {
+  for (const char* part : {"Test, the runner of multiple-choice tests.", "--folder DIR", "--help", "--version", "Тесты"}) {
     EXPECT_NE(answer.out.find(part), std::string::npos) << part;
   }
 }
@@ -114,5 +119,53 @@ TEST(CommandLineFolder, IsAbsentWithoutTheOption) {
   ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(answer.outcome));
   EXPECT_FALSE(std::get<shell::StartOptions>(answer.outcome).folder.has_value());
 }
+
+bool HasCyrillic(const QString& text) {
+  return text.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]")));
+}
+
+TEST(CommandLineHelpInRussian, SaysEveryLineInRussian) {
+  const Answer answer = Read({"--help"}, QLocale::Russian);
+  const QStringList lines = QString::fromStdString(answer.out).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 5);
+  EXPECT_EQ(lines.first(), "Использование: quizsmith-test [--folder ПАПКА]");
+  EXPECT_EQ(lines[1], "Test — программа прохождения тестов с выбором ответа.");
+  // An option added without its catalogue entry would show its English description here.
+  for (const QString& line : lines) EXPECT_TRUE(HasCyrillic(line)) << line.toStdString();
+  for (const QString& line : lines) EXPECT_LE(line.size(), 79) << line.toStdString();
+}
+
+TEST(CommandLineHelpInRussian, LeavesTheVersionAsItIs) {
+  EXPECT_EQ(Read({"--version"}, QLocale::Russian).out, "quizsmith-test 1.0.0.0\n");
+}
+
+struct RussianRefusal {
+  const char* name;
+  QStringList options;
+  const char* reason;
+};
+
+void PrintTo(const RussianRefusal& refused, std::ostream* out) { *out << refused.name; }
+
+class RefusedInRussian : public testing::TestWithParam<RussianRefusal> {};
+
+TEST_P(RefusedInRussian, TranslatesTheParsersWordsAndKeepsWhatWasTyped) {
+  const Answer answer = Read(GetParam().options, QLocale::Russian);
+  EXPECT_EQ(ExitCodeOf(answer.outcome), 2);
+  EXPECT_EQ(answer.err, std::string("quizsmith-test: ") + GetParam().reason +
+                            "\nИспользование: quizsmith-test [--folder ПАПКА]\n"
+                            "Подробнее: «quizsmith-test --help».\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadOptions, RefusedInRussian,
+    testing::Values(
+        RussianRefusal{"unknownLong", {"--bogus"}, "Неизвестный параметр «bogus»."},
+        RussianRefusal{"twoUnknown", {"-xy"}, "Неизвестные параметры: x, y."},
+        RussianRefusal{"folderWithoutValue", {"--folder"}, "Нет значения после «--folder»."},
+        RussianRefusal{"valueOfASwitch", {"--help=yes"}, "Лишнее значение после «--help»."},
+        RussianRefusal{"emptyFolder", {"--folder="}, "для --folder нужно имя папки"},
+        RussianRefusal{"strayArgument", {"Образец"}, "лишний аргумент «Образец»"}),
+    support::CaseName());
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "shell/russiancatalogue.h"
+
+namespace shell {
+namespace {
+
+constexpr CatalogueEntry kEntries[] = {
+    // --help
+    {"Usage:", "Использование:"},
+    {"Options:", "Параметры:"},
+    {"DIR", "ПАПКА"},
+    {"work in DIR (created when missing) instead of the folder \"Тесты\" in your documents "
+     "folder",
+     "работать в папке ПАПКА (она создаётся, если её нет), а не в папке «Тесты» в папке "
+     "документов"},
+    {"show this help and exit", "показать эту справку и выйти"},
+    {"show the version and exit", "показать версию и выйти"},
+    {"Quizsmith, the editor of multiple-choice tests.",
+     "Quizsmith — редактор тестов с выбором ответа."},
+    {"Test, the runner of multiple-choice tests.",
+     "Test — программа прохождения тестов с выбором ответа."},
+    // A command line refused; the first four are Qt's own parser's words.
+    {"Unknown option '%1'.", "Неизвестный параметр «%1»."},
+    {"Unknown options: %1.", "Неизвестные параметры: %1."},
+    {"Missing value after '%1'.", "Нет значения после «%1»."},
+    {"Unexpected value after '%1'.", "Лишнее значение после «%1»."},
+    {"unexpected argument '%1'", "лишний аргумент «%1»"},
+    {"--folder needs a folder name", "для --folder нужно имя папки"},
+    {"Try '%1 --help' for more information.", "Подробнее: «%1 --help»."},
+};
+
+}  // namespace
+
+std::span<const CatalogueEntry> RussianCatalogue() { return kEntries; }
+
+}  // namespace shell
