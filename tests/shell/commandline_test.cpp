@@ -139,15 +139,7 @@ TEST(CommandLineHelpInRussian, LeavesTheVersionAsItIs) {
   EXPECT_EQ(Read({"--version"}, QLocale::Russian).out, "quizsmith-test 1.0.0.0\n");
 }
 
-struct RussianRefusal {
-  const char* name;
-  QStringList options;
-  const char* reason;
-};
-
-void PrintTo(const RussianRefusal& refused, std::ostream* out) { *out << refused.name; }
-
-class RefusedInRussian : public testing::TestWithParam<RussianRefusal> {};
+class RefusedInRussian : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedInRussian, TranslatesTheParsersWordsAndKeepsWhatWasTyped) {
   const Answer answer = Read(GetParam().options, QLocale::Russian);
@@ -160,12 +152,12 @@ TEST_P(RefusedInRussian, TranslatesTheParsersWordsAndKeepsWhatWasTyped) {
 INSTANTIATE_TEST_SUITE_P(
     BadOptions, RefusedInRussian,
     testing::Values(
-        RussianRefusal{"unknownLong", {"--bogus"}, "Неизвестный параметр «bogus»."},
-        RussianRefusal{"twoUnknown", {"-xy"}, "Неизвестные параметры: x, y."},
-        RussianRefusal{"folderWithoutValue", {"--folder"}, "Нет значения после «--folder»."},
-        RussianRefusal{"valueOfASwitch", {"--help=yes"}, "Лишнее значение после «--help»."},
-        RussianRefusal{"emptyFolder", {"--folder="}, "для --folder нужно имя папки"},
-        RussianRefusal{"strayArgument", {"Образец"}, "лишний аргумент «Образец»"}),
+        RefusedCase{"unknownLong", {"--bogus"}, "Неизвестный параметр «bogus»."},
+        RefusedCase{"twoUnknown", {"-xy"}, "Неизвестные параметры: x, y."},
+        RefusedCase{"folderWithoutValue", {"--folder"}, "Нет значения после «--folder»."},
+        RefusedCase{"valueOfASwitch", {"--help=yes"}, "Лишнее значение после «--help»."},
+        RefusedCase{"emptyFolder", {"--folder="}, "для --folder нужно имя папки"},
+        RefusedCase{"strayArgument", {"Образец"}, "лишний аргумент «Образец»"}),
     support::CaseName());
 
 }  // namespace
