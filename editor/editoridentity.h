@@ -6,6 +6,6 @@
 namespace editor {
 
 inline constexpr shell::ProgramIdentity kIdentity{
-    {"quizsmith", "Quizsmith, the editor of multiple-choice tests."}, "org.quizsmith.Quizsmith", "editor"};
+    {"quizsmith", "The editor of multiple-choice tests."}, "org.quizsmith.Quizsmith", "editor"};
 
 }  // namespace editor

@@ -6,6 +6,6 @@
 namespace runner {
 
 inline constexpr shell::ProgramIdentity kIdentity{
-    {"quizsmith-test", "Test, the runner of multiple-choice tests."}, "org.quizsmith.Test", "runner"};
+    {"quizsmith-test", "The runner of multiple-choice tests."}, "org.quizsmith.Test", "runner"};
 
 }  // namespace runner

@@ -14,10 +14,8 @@ constexpr CatalogueEntry kEntries[] = {
      "документов"},
     {"show this help and exit", "показать эту справку и выйти"},
     {"show the version and exit", "показать версию и выйти"},
-    {"Quizsmith, the editor of multiple-choice tests.",
-     "Quizsmith — редактор тестов с выбором ответа."},
-    {"Test, the runner of multiple-choice tests.",
-     "Test — программа прохождения тестов с выбором ответа."},
+    {"The editor of multiple-choice tests.", "Редактор тестов с выбором ответа."},
+    {"The runner of multiple-choice tests.", "Программа прохождения тестов с выбором ответа."},
     // A command line refused; the first four are Qt's own parser's words.
     {"Unknown option '%1'.", "Неизвестный параметр «%1»."},
     {"Unknown options: %1.", "Неизвестные параметры: %1."},

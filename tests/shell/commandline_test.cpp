@@ -11,8 +11,7 @@
 
 namespace {
 
-const shell::ProgramSummary kSummary{"quizsmith-test",
-                                     "Test, the runner of multiple-choice tests."};
+const shell::ProgramSummary kSummary{"quizsmith-test", "The runner of multiple-choice tests."};
 
 struct Answer {
   shell::CommandLineOutcome outcome;
@@ -69,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineHelp, NamesEveryOptionAndWhatTheProgramIs) {
   const Answer answer = Read({"--help"});
-  for (const char* part : {"Test, the runner of multiple-choice tests.", "--folder DIR", "--help", "--version", "Тесты"}) {
+  for (const char* part : {"The runner of multiple-choice tests.", "--folder DIR", "--help", "--version", "Тесты"}) {
     EXPECT_NE(answer.out.find(part), std::string::npos) << part;
   }
 }
@@ -129,7 +128,7 @@ TEST(CommandLineHelpInRussian, SaysEveryLineInRussian) {
   const QStringList lines = QString::fromStdString(answer.out).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_GE(lines.size(), 5);
   EXPECT_EQ(lines.first(), "Использование: quizsmith-test [--folder ПАПКА]");
-  EXPECT_EQ(lines[1], "Test — программа прохождения тестов с выбором ответа.");
+  EXPECT_EQ(lines[1], "Программа прохождения тестов с выбором ответа.");
   // An option added without its catalogue entry would show its English description here.
   for (const QString& line : lines) EXPECT_TRUE(HasCyrillic(line)) << line.toStdString();
   for (const QString& line : lines) EXPECT_LE(line.size(), 79) << line.toStdString();
