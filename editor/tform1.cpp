@@ -164,8 +164,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   int height = event->size().height();
   bool allowed = true;
   FormCanResize(width, height, allowed);
-  if (allowed) return;
-  // A window system may impose a size (maximising, for one); the window takes its own back.
+  // The handler lets no size through, so whatever size a window system imposes
+  // (maximising, for one) the window takes its own back.
   QTimer::singleShot(0, this, [this] { resize(builtSize_); });
 }
 

@@ -39,7 +39,9 @@ class TForm1 : public QMainWindow {
   void N5Click();
   void N4Click();
   void Button2Click();
-  // Refuses every size change of the window once it is built.
+  // Refuses every size change of the window once it is built. It keeps the resize
+  // request's in/out form (the proposed size, the answer, yes on entry) because the
+  // window's behaviour is described in that form; resizeEvent asks it on every change.
   void FormCanResize(int& newWidth, int& newHeight, bool& resize);
   void FormClose();
 
@@ -49,6 +51,9 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<Ui::EditorForm> ui_;
   QSize builtSize_;
   testfiles::TestFilePair pair_;
+  // Members, not locals of "Далее", and never cleared: a text stored into a slot leaves
+  // the bytes after it as they were, so each record written carries the leftovers of the
+  // longer texts before it, byte for byte as the test files always have. All zero at start.
   testfiles::QuestionRecord CurrentQuestion{};
   testfiles::AnswerKeyRecord CurrentKey{};
 };

@@ -110,7 +110,7 @@ void CheckInStep(const Model& model) {
 }
 
 bool IsAppendFailure(std::int32_t code) {
-  return code == 1117 || code == 112 || code == testfiles::kDiskFull || code == testfiles::kFilesOutOfStep;
+  return code == winerrors::kIoDevice || code == winerrors::kDiskFull || code == testfiles::kDiskFull || code == testfiles::kFilesOutOfStep;
 }
 
 // Whether the append succeeded.

@@ -126,9 +126,6 @@ OpenResult OpenFile(const std::string& name, Access access, Disposition disposit
   if (opened.fd < 0) return {kInvalidHandle, OpenError(errno, name, access, disposition), false};
   const WinError refusal = RequireRegularFile(opened.fd);
   if (refusal != kNoError) return Refuse(refusal, opened, name);
-  if (disposition == Disposition::CreateAlways && Syscalls().ftruncate(opened.fd, 0) != 0) {
-    return Refuse(WinErrorFromErrno(errno), opened, name);
-  }
   return {opened.fd, kNoError, opened.created};
 }
 

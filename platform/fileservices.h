@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "winerrors/winerrors.h"
+
 namespace platform {
 
-// A Windows system error number; 0 means success.
-using WinError = std::int32_t;
-inline constexpr WinError kNoError = 0;
+using winerrors::kNoError;
+using winerrors::WinError;
 
 using FileHandle = int;
 inline constexpr FileHandle kInvalidHandle = -1;
@@ -20,7 +21,6 @@ enum class Access { ReadOnly, ReadWrite };
 enum class Disposition {
   OpenExisting,  // the file must exist
   OpenAlways,    // open it, or create it when missing; what it holds is kept
-  CreateAlways,  // as OpenAlways, then cut to length 0
   CreateNew,     // create it; refused when anything, even a link, has the name
 };
 

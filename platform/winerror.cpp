@@ -6,23 +6,7 @@
 namespace platform {
 namespace {
 
-// Windows numbers used below.
-constexpr WinError kFileNotFound = 2;
-constexpr WinError kPathNotFound = 3;
-constexpr WinError kTooManyOpenFiles = 4;
-constexpr WinError kAccessDenied = 5;
-constexpr WinError kNotEnoughMemory = 8;
-constexpr WinError kGenFailure = 31;  // anything the table does not know
-constexpr WinError kSharingViolation = 32;
-constexpr WinError kLockViolation = 33;
-constexpr WinError kFileExists = 80;
-constexpr WinError kInvalidParameter = 87;
-constexpr WinError kDiskFull = 112;
-constexpr WinError kInvalidName = 123;
-constexpr WinError kBusy = 170;
-constexpr WinError kFileTooLarge = 223;
-constexpr WinError kIoDevice = 1117;
-constexpr WinError kCantResolveFilename = 1921;
+using namespace winerrors;
 
 struct Mapping {
   int err;

@@ -59,7 +59,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     button->installEventFilter(this);
   }
   ConnectHandlers();
-  FormCreate();
 }
 
 TForm1::~TForm1() = default;
@@ -83,8 +82,6 @@ void TForm1::ConnectHandlers() {
   connect(ui_->RadioButton3, &QRadioButton::toggled, this,
           Guarded([this](bool selected) { if (selected) RadioButton3Click(); }));
 }
-
-void TForm1::FormCreate() { Score = 0; }
 
 void TForm1::N2Click() {
   ui_->Panel2->hide();

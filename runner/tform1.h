@@ -27,7 +27,6 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormCreate();
   void N2Click();
   void Button4Click();
   void Button3Click();
@@ -38,7 +37,9 @@ class TForm1 : public QMainWindow {
   void Button2Click();
   void N4Click();
   void N5Click();
-  // Refuses every size change of the question panel after its first layout.
+  // Refuses every size change of the question panel after its first layout. It keeps the
+  // size request's in/out form (the proposed size, the answer, yes on entry) because the
+  // window's behaviour is described in that form; LayOutClientArea asks it on every change.
   void Panel1CanResize(int& newWidth, int& newHeight, bool& resize);
   void FormClose();
 
@@ -55,6 +56,7 @@ class TForm1 : public QMainWindow {
   void ScoreChoice();
 
   std::unique_ptr<Ui::RunnerForm> ui_;
+  // 0 when the window is created and again at each "Начать".
   std::int32_t Score = 0;
   testfiles::QuestionRecord CurrentQuestion{};
   testfiles::AnswerKeyRecord CurrentKey{};

@@ -1,7 +1,6 @@
 #include "shell/aboutwindow.h"
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "testfiles/errnomessage.h"
 #include "shell/emptycaption.h"
 #include "shell/installlayout.h"
 #include "shell/outergeometry.h"
@@ -22,17 +22,6 @@ namespace {
 
 constexpr QPoint kAboutPosition(300, 200);
 constexpr QSize kAboutOuterSize(281, 237);
-
-// The system's words for an error number, without the trailing blanks, control
-// characters and full stops some descriptions carry.
-QString SystemDescription(int error) {
-  QString text = QString::fromLocal8Bit(std::strerror(error));
-  while (!text.isEmpty() && (text.back().isSpace() || text.back().category() == QChar::Other_Control ||
-                             text.back() == QLatin1Char('.'))) {
-    text.chop(1);
-  }
-  return text;
-}
 
 // The open failure's error number; Qt refuses a folder by itself, before the system does.
 int OpenFailureNumber(const QString& path, int errnoAfterOpen) {
@@ -54,7 +43,8 @@ QString ReadAboutText(const QString& fileName) {
   if (!file.open(QIODevice::ReadOnly)) {
     const int error = OpenFailureNumber(path, errno);
     const QString message = QStringLiteral("Cannot open file \"%1\". %2")
-                                .arg(QDir::toNativeSeparators(path), SystemDescription(error));
+                                .arg(QDir::toNativeSeparators(path),
+                                     QString::fromLocal8Bit(testfiles::SystemDescription(error)));
     throw std::runtime_error(message.toStdString());
   }
   const QByteArray bytes = file.readAll();

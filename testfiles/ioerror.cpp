@@ -10,7 +10,7 @@ struct CodeMessage {
 
 constexpr CodeMessage kMessages[] = {
     {kFileNotFound, "File not found"},
-    {kInvalidFilename, "Invalid filename"},
+    {kPathNotFound, "Invalid filename"},
     {kTooManyOpenFiles, "Too many open files"},
     {kAccessDenied, "File access denied"},
     {kReadBeyondEnd, "Read beyond end of file"},
@@ -19,14 +19,21 @@ constexpr CodeMessage kMessages[] = {
     {kFilesOutOfStep, "Test files out of step: create the test again"},
 };
 
-}  // namespace
-
-std::string IoErrorMessage(std::int32_t code) {
+const char* OwnMessage(std::int32_t code) {
   for (const CodeMessage& entry : kMessages) {
     if (entry.code == code) return entry.message;
   }
-  return "I/O error " + std::to_string(code);
+  return nullptr;
 }
+
+}  // namespace
+
+std::string IoErrorMessage(std::int32_t code) {
+  const char* own = OwnMessage(code);
+  return own != nullptr ? own : "I/O error " + std::to_string(code);
+}
+
+bool HasOwnMessage(std::int32_t code) { return OwnMessage(code) != nullptr; }
 
 IoError::IoError(std::int32_t code) : std::runtime_error(IoErrorMessage(code)), code_(code) {}
 

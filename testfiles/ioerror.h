@@ -5,18 +5,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "winerrors/winerrors.h"
+
 namespace testfiles {
 
 // The system's error numbers (in the Windows numbering the platform layer reports) that
-// have a message of their own. The layer raises 3 and 5 itself as well.
-inline constexpr std::int32_t kFileNotFound = 2;
-inline constexpr std::int32_t kInvalidFilename = 3;
-inline constexpr std::int32_t kTooManyOpenFiles = 4;
-inline constexpr std::int32_t kAccessDenied = 5;
+// have a message of their own. The layer raises 3 ("Invalid filename") and 5 itself as
+// well, for a name or a file it refuses before the system is asked.
+using winerrors::kAccessDenied;
+using winerrors::kFileNotFound;
+using winerrors::kPathNotFound;
+using winerrors::kTooManyOpenFiles;
 
 // The system's number for a lock held through another opening: another editor holds
 // the test.
-inline constexpr std::int32_t kLockViolation = 33;
+using winerrors::kLockViolation;
 
 // The file layer's own codes.
 inline constexpr std::int32_t kReadBeyondEnd = 100;
@@ -25,10 +28,13 @@ inline constexpr std::int32_t kFileNotOpen = 103;
 inline constexpr std::int32_t kInvalidNumericInput = 106;
 // The pair's files could not be brought back to the same number of whole records after a
 // failed append (the Windows number of a corrupt file).
-inline constexpr std::int32_t kFilesOutOfStep = 1392;
+inline constexpr std::int32_t kFilesOutOfStep = winerrors::kFileCorrupt;
 
 // The message for a code, whatever its origin ("File not found", "I/O error 103", ...).
 std::string IoErrorMessage(std::int32_t code);
+
+// Whether the code has words of its own rather than "I/O error N".
+bool HasOwnMessage(std::int32_t code);
 
 class IoError : public std::runtime_error {
  public:

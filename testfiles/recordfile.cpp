@@ -46,11 +46,6 @@ void RecordFile::OpenExisting(const std::string& name, std::uint32_t recordSize,
   Open(access, Disposition::OpenExisting);
 }
 
-void RecordFile::CreateEmpty(const std::string& name, std::uint32_t recordSize) {
-  Bind(name, recordSize);
-  Open(Access::ReadWrite, Disposition::CreateAlways);
-}
-
 void RecordFile::OpenForWriting(const std::string& name, std::uint32_t recordSize) {
   Bind(name, recordSize);
   Open(Access::ReadWrite, Disposition::OpenAlways);
@@ -114,7 +109,7 @@ void RecordFile::Close() {
 // given up for the new name is released now, its refusal ignored: nothing uses it again,
 // and a pair reopened again and again must not run out of descriptors.
 void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
-  if (NameLength(name) > kMaxNameLength) throw IoError(kInvalidFilename);
+  if (NameLength(name) > kMaxNameLength) throw IoError(kPathNotFound);
   if (IsOpen()) platform::CloseFile(handle_);
   handle_ = platform::kInvalidHandle;
   name_ = name;
@@ -125,11 +120,10 @@ void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
 
 // An empty name names no file; the system is not asked.
 void RecordFile::Open(Access access, Disposition disposition) {
-  if (name_.empty()) throw IoError(kInvalidFilename);
-  const platform::Disposition asked =
-      disposition == Disposition::OpenExisting ? platform::Disposition::OpenExisting
-      : disposition == Disposition::OpenAlways ? platform::Disposition::OpenAlways
-                                               : platform::Disposition::CreateAlways;
+  if (name_.empty()) throw IoError(kPathNotFound);
+  const platform::Disposition asked = disposition == Disposition::OpenExisting
+                                          ? platform::Disposition::OpenExisting
+                                          : platform::Disposition::OpenAlways;
   const platform::OpenResult result = platform::OpenFile(name_, PlatformAccess(access), asked);
   if (result.error != platform::kNoError) throw IoError(result.error);
   handle_ = result.handle;

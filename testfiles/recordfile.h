@@ -31,8 +31,6 @@ class RecordFile {
   // Binds `name` and opens the existing file at position 0. Throws IoError.
   void OpenExisting(const std::string& name, std::uint32_t recordSize,
                     Access access = Access::ReadWrite);
-  // Binds `name`, creates the file or empties it, opens it at position 0. Throws IoError.
-  void CreateEmpty(const std::string& name, std::uint32_t recordSize);
   // Binds `name` and opens it for writing at position 0, creating it when missing and
   // keeping what it holds. Throws IoError.
   void OpenForWriting(const std::string& name, std::uint32_t recordSize);
@@ -61,7 +59,7 @@ class RecordFile {
  private:
   void Bind(const std::string& name, std::uint32_t recordSize);
   // How the opening treats the file, as the platform's dispositions do.
-  enum class Disposition { OpenExisting, OpenAlways, CreateAlways };
+  enum class Disposition { OpenExisting, OpenAlways };
   void Open(Access access, Disposition disposition);
 
   std::string name_;

@@ -19,7 +19,7 @@ RecordReader::~RecordReader() {
 }
 
 void RecordReader::Open(const std::string& name, std::uint32_t recordSize) {
-  if (name.empty()) throw IoError(kInvalidFilename);
+  if (name.empty()) throw IoError(kPathNotFound);
   const platform::OpenResult result =
       platform::OpenFile(name, platform::Access::ReadOnly, platform::Disposition::OpenExisting);
   if (result.error != platform::kNoError) throw IoError(result.error);

@@ -10,7 +10,7 @@
 namespace testfiles {
 namespace {
 
-constexpr platform::WinError kNameTaken = 80;
+constexpr platform::WinError kNameTaken = winerrors::kFileExists;
 constexpr int kNameAttempts = 16;
 constexpr std::size_t kPendingBytes = 64 * 1024;
 
@@ -38,7 +38,7 @@ StagedTestPair::~StagedTestPair() { Discard(); }
 // open (empty, or too long for the key file's name) is refused as they refuse it.
 void StagedTestPair::Begin(const std::string& testName) {
   if (testName.empty() || NameLength(testName) > TestFilePair::kMaxTestNameLength) {
-    throw IoError(kInvalidFilename);
+    throw IoError(kPathNotFound);
   }
   Discard();
   committed_ = false;

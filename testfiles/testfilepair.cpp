@@ -13,7 +13,7 @@ constexpr std::uint32_t kKeySize = sizeof(AnswerKeyRecord);
 
 // Checked before either file is touched: the key file's name must fit as well.
 void RequireFittingTestName(const std::string& testName) {
-  if (NameLength(testName) > TestFilePair::kMaxTestNameLength) throw IoError(kInvalidFilename);
+  if (NameLength(testName) > TestFilePair::kMaxTestNameLength) throw IoError(kPathNotFound);
 }
 
 // Undoes a failed or short write; says whether the file is as it was. When the cut itself

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "testfiles/errnomessage.h"
 #include "testfiles/ioerror.h"
 
 namespace quizfile {
@@ -19,8 +20,9 @@ class Trouble : public std::runtime_error {
       : std::runtime_error(file + ": " + reason) {}
 };
 
-// The programs' words for a system's refusal to open a file.
-std::string ReasonFromErrno(int err);
+// The text files are opened by the standard library, not the file layer; their refusals
+// get the words the file layer has for them.
+using testfiles::ReasonFromErrno;
 
 // Runs `step`, turning the file layer's IoError into a Trouble naming `file`.
 template <typename Step>

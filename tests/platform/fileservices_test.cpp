@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Disposition::OpenExisting, 3},
         RefusedOpen{"missing folder on create",
                     [](const support::TempFolder& f) { return f.Path("none/math"); },
-                    Disposition::CreateAlways, 3},
+                    Disposition::OpenAlways, 3},
         RefusedOpen{"a file used as a folder",
                     [](const support::TempFolder& f) { return f.Path("plain/math"); },
                     Disposition::OpenExisting, 3},
@@ -85,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Disposition::OpenExisting, 5},
         RefusedOpen{"a folder's name on create",
                     [](const support::TempFolder& f) { return f.Path("."); },
-                    Disposition::CreateAlways, 5},
+                    Disposition::OpenAlways, 5},
         RefusedOpen{"a name part longer than the system allows",
                     [](const support::TempFolder& f) { return f.Path(std::string(4096, 'n')); },
-                    Disposition::CreateAlways, 3}),
+                    Disposition::OpenAlways, 3}),
     support::CaseName());
 
 TEST_F(FileServicesTest, DescriptorsAreClosedOnExec) {
-  for (Disposition d : {Disposition::CreateAlways, Disposition::OpenExisting}) {
+  for (Disposition d : {Disposition::OpenAlways, Disposition::OpenExisting}) {
     const platform::FileHandle h = OpenOk(folder.Path("f"), Access::ReadWrite, d);
     EXPECT_NE(fcntl(h, F_GETFD) & FD_CLOEXEC, 0);
     EXPECT_EQ(platform::CloseFile(h), platform::kNoError);
@@ -107,7 +107,7 @@ TEST_F(FileServicesTest, CreatedFilesHaveNormalModeLessTheUmask) {
   for (const auto& c : cases) {
     const mode_t saved = umask(c.umask);
     const std::string name = folder.Path("m" + std::to_string(c.umask));
-    const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+    const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
     umask(saved);
     platform::CloseFile(h);
     struct stat info {};
@@ -116,18 +116,19 @@ TEST_F(FileServicesTest, CreatedFilesHaveNormalModeLessTheUmask) {
   }
 }
 
-TEST_F(FileServicesTest, CreateAlwaysEmptiesAnExistingFileAndOpenExistingKeepsIt) {
+// Emptying a test is the file layer's, after it holds the lock: no opening cuts a file.
+TEST_F(FileServicesTest, OpenAlwaysAndOpenExistingKeepAnExistingFile) {
   const std::string name = folder.Path("f");
   WriteWholeFile(name, "content");
   platform::CloseFile(OpenOk(name, Access::ReadWrite, Disposition::OpenExisting));
   EXPECT_EQ(ReadWholeFile(name), "content");
-  platform::CloseFile(OpenOk(name, Access::ReadWrite, Disposition::CreateAlways));
-  EXPECT_EQ(ReadWholeFile(name), "");
+  platform::CloseFile(OpenOk(name, Access::ReadWrite, Disposition::OpenAlways));
+  EXPECT_EQ(ReadWholeFile(name), "content");
 }
 
 TEST_F(FileServicesTest, ReadAndWriteMoveBytesAtTheCurrentPosition) {
   const std::string name = folder.Path("f");
-  const platform::FileHandle w = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+  const platform::FileHandle w = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
   for (const char* part : {"abc", "defg"}) {
     const platform::TransferResult r = platform::WriteFile(
         w, part, static_cast<std::uint32_t>(std::char_traits<char>::length(part)));
@@ -165,7 +166,7 @@ TEST_F(FileServicesTest, InterruptedCallsAreMadeAgain) {
   const std::string name = folder.Path("f");
   support::ScopedFaults faults;
   support::openPlan = {.failOnCall = 1, .err = EINTR, .failTimes = 2};
-  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
   EXPECT_EQ(support::openPlan.calls, 3);
 
   support::writePlan = {.failOnCall = 1, .err = EINTR};
@@ -191,7 +192,7 @@ TEST_F(FileServicesTest, InterruptedCallsAreMadeAgain) {
 TEST_F(FileServicesTest, EachTransferIsOneSystemCall) {
   support::ScopedFaults faults;
   const platform::FileHandle h =
-      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
+      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::OpenAlways);
   const std::string block = support::PatternBytes(1024);
   platform::WriteFile(h, block.data(), 1024);
   EXPECT_EQ(support::writePlan.calls, 1);
@@ -207,7 +208,7 @@ TEST_F(FileServicesTest, EachTransferIsOneSystemCall) {
 TEST_F(FileServicesTest, RefusedTransfersGiveTheWindowsNumber) {
   support::ScopedFaults faults;
   const platform::FileHandle h =
-      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
+      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::OpenAlways);
   const struct {
     int err;
     platform::WinError expected;
@@ -224,7 +225,7 @@ TEST_F(FileServicesTest, RefusedTransfersGiveTheWindowsNumber) {
 
 TEST_F(FileServicesTest, TruncateCutsAndPutsThePositionAtTheCut) {
   const std::string name = folder.Path("f");
-  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
   platform::WriteFile(h, "0123456789", 10);
   ASSERT_EQ(platform::TruncateFile(h, 4), platform::kNoError);
   EXPECT_EQ(ReadWholeFile(name), "0123");
@@ -236,7 +237,7 @@ TEST_F(FileServicesTest, TruncateCutsAndPutsThePositionAtTheCut) {
 TEST_F(FileServicesTest, ARefusedTruncateGivesTheWindowsNumber) {
   support::ScopedFaults faults;
   const platform::FileHandle h =
-      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
+      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::OpenAlways);
   support::truncatePlan = {.failOnCall = 1, .err = EIO};
   EXPECT_EQ(platform::TruncateFile(h, 0), 1117);
   platform::CloseFile(h);
@@ -253,18 +254,18 @@ TEST_F(FileServicesTest, TruncateOfAReadOnlyHandleIsRefused) {
 
 TEST_F(FileServicesTest, CloseReleasesAndReportsARefusal) {
   const platform::FileHandle h =
-      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways);
+      OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::OpenAlways);
   EXPECT_EQ(platform::CloseFile(h), platform::kNoError);
   EXPECT_EQ(fcntl(h, F_GETFD), -1) << "descriptor still open";
   {
     support::ScopedFaults faults;
     const platform::FileHandle g =
-        OpenOk(folder.Path("g"), Access::ReadWrite, Disposition::CreateAlways);
+        OpenOk(folder.Path("g"), Access::ReadWrite, Disposition::OpenAlways);
     support::closePlan = {.failOnCall = 1, .err = EIO};
     EXPECT_EQ(platform::CloseFile(g), 1117);
     support::closePlan = {.failOnCall = 1, .err = EINTR};
     const platform::FileHandle k =
-        OpenOk(folder.Path("k"), Access::ReadWrite, Disposition::CreateAlways);
+        OpenOk(folder.Path("k"), Access::ReadWrite, Disposition::OpenAlways);
     EXPECT_EQ(platform::CloseFile(k), platform::kNoError) << "EINTR on close loses nothing";
   }
 }
@@ -336,7 +337,7 @@ TEST_F(FileServicesTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
 
 TEST_F(FileServicesTest, AnOpenedFileBlocksAgainForItsTransfers) {
   const std::string name = folder.Path("f");
-  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
   EXPECT_EQ(fcntl(h, F_GETFL) & O_NONBLOCK, 0);
   platform::CloseFile(h);
 }
@@ -345,8 +346,7 @@ TEST_F(FileServicesTest, AWriterNeverFollowsALinkAReaderDoes) {
   WriteWholeFile(folder.Path("target"), "target");
   std::filesystem::create_symlink(folder.Path("target"), folder.Path("link"));
   std::filesystem::create_symlink(folder.Path("nowhere"), folder.Path("dangling"));
-  for (Disposition d :
-       {Disposition::OpenExisting, Disposition::OpenAlways, Disposition::CreateAlways}) {
+  for (Disposition d : {Disposition::OpenExisting, Disposition::OpenAlways}) {
     for (const char* link : {"link", "dangling"}) {
       const platform::OpenResult r = platform::OpenFile(folder.Path(link), Access::ReadWrite, d);
       EXPECT_EQ(r.error, 5) << link;
@@ -395,7 +395,7 @@ TEST_F(FileServicesTest, ALockExcludesEveryOtherOpeningUntilItsHandleIsClosed) {
 
 TEST_F(FileServicesTest, FlushAndDeleteReportTheSystemsRefusal) {
   const std::string name = folder.Path("f");
-  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::CreateAlways);
+  const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
   EXPECT_EQ(platform::FlushFile(h), platform::kNoError);
   {
     support::ScopedFaults faults;
@@ -414,7 +414,7 @@ TEST_F(FileServicesTest, OpeningToWriteIgnoresTheFileSizeSignal) {
   struct sigaction saved {};
   sigaction(SIGXFSZ, nullptr, &saved);
   signal(SIGXFSZ, SIG_DFL);
-  platform::CloseFile(OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::CreateAlways));
+  platform::CloseFile(OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::OpenAlways));
   struct sigaction now {};
   sigaction(SIGXFSZ, nullptr, &now);
   sigaction(SIGXFSZ, &saved, nullptr);

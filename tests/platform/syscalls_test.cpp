@@ -27,6 +27,25 @@ TEST(SyscallsTest, LiveTableStartsAsTheRealCallsAndCanBeRestored) {
   EXPECT_EQ(live.fdatasync, real.fdatasync);
   EXPECT_EQ(live.unlink, real.unlink);
   EXPECT_EQ(live.sigaction, real.sigaction);
+  EXPECT_EQ(live.lstat, real.lstat);
+  EXPECT_EQ(live.rename, real.rename);
+  // The whole table, so that an entry added later cannot be left out of the check.
+  EXPECT_TRUE(live == real) << "an entry of the live table is still replaced";
+}
+
+// The comparison sees every entry, the last ones included.
+TEST(SyscallsTest, TablesDifferingInAnyEntryCompareUnequal) {
+  const platform::SystemCalls& real = platform::RealSyscalls();
+  platform::SystemCalls renamed = real;
+  renamed.rename = nullptr;
+  platform::SystemCalls lstatted = real;
+  lstatted.lstat = nullptr;
+  platform::SystemCalls opened = real;
+  opened.open = nullptr;
+  EXPECT_TRUE(real == platform::SystemCalls(real));
+  EXPECT_FALSE(renamed == real);
+  EXPECT_FALSE(lstatted == real);
+  EXPECT_FALSE(opened == real);
 }
 
 int failingStatCalls = 0;

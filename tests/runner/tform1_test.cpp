@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextEdit>
 #include <filesystem>
 #include <fstream>
 
@@ -592,7 +591,6 @@ TEST_F(RunnerWindowTest, AboutShowsTheRunnersTextFile) {
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top == &form_ || !top->isVisible()) continue;
     if (auto* area = top->findChild<QPlainTextEdit*>()) shown = area->toPlainText();
-    if (auto* area = top->findChild<QTextEdit*>()) shown = area->toPlainText();
   }
   EXPECT_EQ(shown, QStringLiteral("Программа тестирования\nВерсия 1.0"));
 }

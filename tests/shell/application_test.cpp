@@ -89,7 +89,7 @@ TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EscapedFailures,
     testing::Values(
-        EscapedFailure{"IoError", [] { throw testfiles::IoError(testfiles::kInvalidFilename); },
+        EscapedFailure{"IoError", [] { throw testfiles::IoError(testfiles::kPathNotFound); },
                        "Invalid filename."},
         EscapedFailure{"IoError103", [] { throw testfiles::IoError(testfiles::kFileNotOpen); },
                        "I/O error 103."},

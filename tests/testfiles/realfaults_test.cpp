@@ -104,7 +104,7 @@ TEST_F(PermissionTest, MissingRightsAreFileAccessDenied) {
   } cases[] = {
       {"opening a file without read rights", [] { TestFilePair().Open("locked"); }},
       {"opening a read-only file for writing", [] { RecordFile().OpenExisting("readonly", 1024); }},
-      {"creating over a read-only file", [] { RecordFile().CreateEmpty("readonly", 1024); }},
+      {"creating over a read-only file", [] { RecordFile().OpenForWriting("readonly", 1024); }},
       {"opening in a folder that may not be searched", [] { TestFilePair().Open("closed/math"); }},
       {"creating in a folder that may not be written",
        [] { TestFilePair().Create("nowrite/math"); }},
@@ -179,7 +179,7 @@ TEST_F(FullDiskTest, AWriteCutShortIsDiskFullAndTheNextOneIsTheSystemsRefusal) {
   // Records of 1000 bytes straddle the pages the disk is allotted in, so the write that
   // meets the end lands only partly.
   RecordFile file;
-  file.CreateEmpty("disk/f", 1000);
+  file.OpenForWriting("disk/f", 1000);
   const std::string record = support::PatternBytes(1000);
   const auto bytes = std::as_bytes(std::span<const char>(record.data(), record.size()));
   support::Failure first;
@@ -256,7 +256,7 @@ std::int32_t WithNoDescriptorLeft(const std::function<void()>& op) {
   const std::optional<std::int32_t> code = support::RunInChild([&] {
     // A sanitized build checks an error's type the first time it meets it, and needs a
     // descriptor for that: meet it while there are some.
-    CodeRaised([] { throw testfiles::IoError(testfiles::kInvalidFilename); });
+    CodeRaised([] { throw testfiles::IoError(testfiles::kPathNotFound); });
     const int lowestFree = dup(0);
     if (lowestFree < 0) return kUnexpected;
     close(lowestFree);

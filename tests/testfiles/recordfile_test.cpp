@@ -63,7 +63,7 @@ TEST_P(RecordFileOpenFailureTest, RaisesTheCodeAndLeavesTheFileNotOpen) {
   RecordFile file;
   const Failure raised = Raised([&] {
     if (c.create) {
-      file.CreateEmpty(c.name, kSize);
+      file.OpenForWriting(c.name, kSize);
     } else {
       file.OpenExisting(c.name, kSize);
     }
@@ -102,21 +102,11 @@ TEST_F(RecordFileTest, OtherRefusalsOfOpenCarryTheSystemsNumber) {
               Expected(c.code, testfiles::IoErrorMessage(c.code)));
     EXPECT_FALSE(file.IsOpen());
     support::openPlan = {.failOnCall = 1, .err = c.err};
-    EXPECT_EQ(Raised([&] { file.CreateEmpty("f", kSize); }),
+    EXPECT_EQ(Raised([&] { file.OpenForWriting("f", kSize); }),
               Expected(c.code, testfiles::IoErrorMessage(c.code)));
     EXPECT_FALSE(file.IsOpen());
   }
   EXPECT_EQ(testfiles::IoErrorMessage(32), "I/O error 32");
-}
-
-TEST_F(RecordFileTest, CreateEmptyCutsAnExistingFileAndOpensAtTheStart) {
-  WriteWholeFile("f", PatternBytes(3 * kSize));
-  RecordFile file;
-  file.CreateEmpty("f", kSize);
-  EXPECT_TRUE(file.IsOpen());
-  EXPECT_EQ(file.Position(), 0U);
-  EXPECT_EQ(file.RecordSize(), kSize);
-  EXPECT_EQ(ReadWholeFile("f"), "");
 }
 
 TEST_F(RecordFileTest, OpenExistingStartsAtTheFirstRecord) {
@@ -153,8 +143,8 @@ TEST_P(RecordFileNameTest, NamesUpTo259CharactersFitAndLongerOnesAreRefusedUntou
   const std::string name = support::NameOfLength(c.length, c.unit, c.fits);
   ASSERT_EQ(testfiles::NameLength(name), c.length);
   RecordFile file;
-  file.CreateEmpty("earlier", kSize);
-  const Failure raised = Raised([&] { file.CreateEmpty(name, kSize); });
+  file.OpenForWriting("earlier", kSize);
+  const Failure raised = Raised([&] { file.OpenForWriting(name, kSize); });
   if (c.fits) {
     EXPECT_EQ(raised, std::nullopt) << c.length;
     EXPECT_TRUE(file.IsOpen());
@@ -178,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RecordFileNameTest,
 
 TEST_F(RecordFileTest, ANamePartTheSystemFindsTooLongIsAnInvalidFilename) {
   RecordFile file;
-  EXPECT_EQ(Raised([&] { file.CreateEmpty(std::string(256, 'n'), kSize); }),
+  EXPECT_EQ(Raised([&] { file.OpenForWriting(std::string(256, 'n'), kSize); }),
             Expected(3, "Invalid filename"));
   EXPECT_FALSE(file.IsOpen());
 }
@@ -274,7 +264,7 @@ TEST_F(RecordFileTest, NotOpenRaises103ForReadAndCloseAnd5ForWrite) {
 
 TEST_F(RecordFileTest, ABufferOfTheWrongSizeIsAProgrammingError) {
   RecordFile file;
-  file.CreateEmpty("f", kSize);
+  file.OpenForWriting("f", kSize);
   for (std::size_t size : {std::size_t{0}, std::size_t{kSize - 1}, std::size_t{kSize + 1}}) {
     std::string buffer(size, 'x');
     EXPECT_THROW(file.WriteRecord(Bytes(std::as_const(buffer))), std::invalid_argument) << size;
@@ -288,7 +278,7 @@ TEST_F(RecordFileTest, ABufferOfTheWrongSizeIsAProgrammingError) {
 
 TEST_F(RecordFileTest, EachWriteAppendsOneRecordAndMovesThePosition) {
   RecordFile file;
-  file.CreateEmpty("f", kSize);
+  file.OpenForWriting("f", kSize);
   std::string expected;
   for (unsigned i = 0; i < 3; ++i) {
     const std::string record = PatternBytes(kSize, i);
@@ -301,8 +291,9 @@ TEST_F(RecordFileTest, EachWriteAppendsOneRecordAndMovesThePosition) {
 
 TEST_F(RecordFileTest, AShortWriteRaises101AndMovesThePositionByWhatWasWritten) {
   for (ssize_t shortBy : {1, 5, 15, 16}) {
+    const std::string name = "f" + std::to_string(shortBy);  // a new, empty file each time
     RecordFile file;
-    file.CreateEmpty("f", kSize);
+    file.OpenForWriting(name, kSize);
     support::ScopedFaults faults;
     support::writePlan = {.failOnCall = 1, .shortBy = shortBy};
     const std::string record = PatternBytes(kSize);
@@ -310,7 +301,7 @@ TEST_F(RecordFileTest, AShortWriteRaises101AndMovesThePositionByWhatWasWritten) 
     const std::size_t written = kSize - static_cast<std::size_t>(shortBy);
     EXPECT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Position(), written);
-    EXPECT_EQ(ReadWholeFile("f"), record.substr(0, written));
+    EXPECT_EQ(ReadWholeFile(name), record.substr(0, written));
   }
 }
 
@@ -321,7 +312,7 @@ TEST_F(RecordFileTest, ARefusedWriteCarriesTheSystemsNumberAndLeavesTheFileOpen)
   } cases[] = {{EIO, 1117}, {ENOSPC, 112}, {EDQUOT, 112}, {EFBIG, 223}};
   for (const auto& c : cases) {
     RecordFile file;
-    file.CreateEmpty("f", kSize);
+    file.OpenForWriting("f", kSize);
     support::ScopedFaults faults;
     support::writePlan = {.failOnCall = 1, .err = c.err};
     const std::string record = PatternBytes(kSize);
@@ -346,7 +337,7 @@ TEST_F(RecordFileTest, WritingThroughAFileOpenedForReadingIsAccessDenied) {
 
 TEST_F(RecordFileTest, CutBackToShortensTheFileAndMovesThePosition) {
   RecordFile file;
-  file.CreateEmpty("f", kSize);
+  file.OpenForWriting("f", kSize);
   const std::string a = PatternBytes(kSize, 1);
   const std::string b = PatternBytes(kSize, 2);
   file.WriteRecord(Bytes(a));
@@ -363,7 +354,7 @@ TEST_F(RecordFileTest, CutBackToShortensTheFileAndMovesThePosition) {
 
 TEST_F(RecordFileTest, ARefusedCloseRaisesAndStillCountsAsClosed) {
   RecordFile file;
-  file.CreateEmpty("f", kSize);
+  file.OpenForWriting("f", kSize);
   const std::size_t open = support::OpenDescriptorCount();
   support::ScopedFaults faults;
   support::closePlan = {.failOnCall = 1, .err = EIO};
@@ -393,10 +384,10 @@ TEST_F(RecordFileTest, BindingANewNameReleasesTheAbandonedFile) {
 
 TEST_F(RecordFileTest, AnAbandonedFileWhoseReleaseIsRefusedIsGivenUpSilently) {
   RecordFile file;
-  file.CreateEmpty("f", kSize);
+  file.OpenForWriting("f", kSize);
   support::ScopedFaults faults;
   support::closePlan = {.failOnCall = 1, .err = EIO};
-  EXPECT_NO_THROW(file.CreateEmpty("g", kSize));
+  EXPECT_NO_THROW(file.OpenForWriting("g", kSize));
   EXPECT_EQ(support::closePlan.calls, 1);
   EXPECT_TRUE(file.IsOpen());
   EXPECT_EQ(file.Name(), "g");
