@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "quizfile/model/fitter.h"
 #include "quizfile/formats/format.h"
-#include "quizfile/model/keymatch.h"
+#include "quizfile/model/fitter.h"
+#include "quizfile/model/recordtext.h"
 
 namespace {
 
@@ -38,12 +38,11 @@ std::vector<FittedQuestion> Read(FormatName format, const std::string& text) {
 }
 
 bool SameRecords(const FittedQuestion& a, const FittedQuestion& b) {
-  using quizfile::TextOf;
-  return TextOf(a.question.Question) == TextOf(b.question.Question) &&
-         TextOf(a.question.Answer1) == TextOf(b.question.Answer1) &&
-         TextOf(a.question.Answer2) == TextOf(b.question.Answer2) &&
-         TextOf(a.question.Answer3) == TextOf(b.question.Answer3) &&
-         TextOf(a.key.CorrectAnswer) == TextOf(b.key.CorrectAnswer);
+  return a.question.Question.View() == b.question.Question.View() &&
+         a.question.Answer1.View() == b.question.Answer1.View() &&
+         a.question.Answer2.View() == b.question.Answer2.View() &&
+         a.question.Answer3.View() == b.question.Answer3.View() &&
+         a.key.CorrectAnswer.View() == b.key.CorrectAnswer.View();
 }
 
 }  // namespace

@@ -8,9 +8,6 @@
 namespace testfiles {
 namespace {
 
-constexpr std::uint32_t kQuestionSize = sizeof(QuestionRecord);
-constexpr std::uint32_t kKeySize = sizeof(AnswerKeyRecord);
-
 // Checked before either file is touched: the key file's name must fit as well.
 void RequireFittingTestName(const std::string& testName) {
   if (NameLength(testName) > TestFilePair::kMaxTestNameLength) throw IoError(kPathNotFound);
@@ -77,7 +74,7 @@ void TestFilePair::Create(const std::string& testName) {
   created_ = true;
   appended_ = 0;
   inStep_ = true;
-  questions_.OpenForWriting(testName, kQuestionSize);
+  questions_.OpenForWriting(testName, kQuestionRecordSize);
   try {
     questions_.Lock();
   } catch (const IoError&) {
@@ -86,7 +83,7 @@ void TestFilePair::Create(const std::string& testName) {
     throw;
   }
   try {
-    keys_.OpenForWriting(KeyFileName(testName), kKeySize);
+    keys_.OpenForWriting(KeyFileName(testName), kKeyRecordSize);
     keys_.Lock();
   } catch (const IoError&) {
     keys_.Abandon();
@@ -115,8 +112,8 @@ void TestFilePair::Open(const std::string& testName) {
   created_ = false;
   appended_ = 0;
   inStep_ = true;
-  questions_.OpenExisting(testName, kQuestionSize, RecordFile::Access::ReadOnly);
-  keys_.OpenExisting(KeyFileName(testName), kKeySize, RecordFile::Access::ReadOnly);
+  questions_.OpenExisting(testName, kQuestionRecordSize, RecordFile::Access::ReadOnly);
+  keys_.OpenExisting(KeyFileName(testName), kKeyRecordSize, RecordFile::Access::ReadOnly);
 }
 
 // All or nothing: a question without its key (or a partial record) would put every
@@ -146,8 +143,8 @@ void TestFilePair::Append(const QuestionRecord& question, const AnswerKeyRecord&
 // back to the end of the records appended in step before anything more is written.
 void TestFilePair::BringBackInStep() {
   try {
-    questions_.CutBackTo(appended_ * kQuestionSize);
-    keys_.CutBackTo(appended_ * kKeySize);
+    questions_.CutBackTo(appended_ * kQuestionRecordSize);
+    keys_.CutBackTo(appended_ * kKeyRecordSize);
   } catch (const IoError&) {
     throw IoError(kFilesOutOfStep);
   }

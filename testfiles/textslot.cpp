@@ -10,9 +10,6 @@ void TextSlot::Store(std::string_view text) {
   std::copy_n(text.begin(), n, bytes.begin() + 1);
 }
 
-std::string TextSlot::Text() const {
-  const std::size_t n = bytes[0];
-  return std::string(bytes.begin() + 1, bytes.begin() + 1 + static_cast<std::ptrdiff_t>(n));
-}
+std::string TextSlot::Text() const { return std::string(View()); }
 
 }  // namespace testfiles

@@ -18,6 +18,11 @@ struct TextSlot {
 
   // Exactly as many bytes as the length byte says, whatever they are.
   std::string Text() const;
+
+  // The same bytes in place, valid while the slot is.
+  std::string_view View() const noexcept {
+    return {reinterpret_cast<const char*>(bytes.data() + 1), bytes[0]};
+  }
 };
 
 static_assert(sizeof(TextSlot) == 256);

@@ -1,5 +1,7 @@
 #include "quizfile/commands/blockoutput.h"
 
+#include <cerrno>
+
 namespace quizfile {
 namespace {
 
@@ -14,8 +16,9 @@ BlockOutput::BlockOutput(std::ostream& target) : target_(target), block_(kBlockB
 
 BlockOutput::~BlockOutput() { HandOn(); }
 
-void BlockOutput::Finish() {
+int BlockOutput::Finish() {
   if (!HandOn()) target_.setstate(std::ios::badbit);
+  return failedErrno_;
 }
 
 BlockOutput::int_type BlockOutput::overflow(int_type character) {
@@ -29,13 +32,18 @@ BlockOutput::int_type BlockOutput::overflow(int_type character) {
 int BlockOutput::sync() { return HandOn() ? 0 : -1; }
 
 // Once the target has failed nothing more is handed on, so that what follows a lost
-// block never lands after a gap.
+// block never lands after a gap. The failed write's errno is taken at once, before
+// anything else can set it.
 bool BlockOutput::HandOn() {
   const std::streamsize gathered = pptr() - pbase();
   setp(block_.data(), block_.data() + block_.size());
   if (!target_) return false;
-  if (gathered > 0) target_.write(block_.data(), gathered);
-  return static_cast<bool>(target_);
+  if (gathered == 0) return true;
+  errno = 0;
+  target_.write(block_.data(), gathered);
+  if (target_) return true;
+  failedErrno_ = errno;
+  return false;
 }
 
 }  // namespace quizfile

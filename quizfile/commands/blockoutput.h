@@ -17,8 +17,9 @@ class BlockOutput : public std::streambuf {
   BlockOutput(const BlockOutput&) = delete;
   BlockOutput& operator=(const BlockOutput&) = delete;
 
-  // Hands everything gathered on; a failure of the target shows on the target stream.
-  void Finish();
+  // Hands everything gathered on; a failure of the target shows on the target stream,
+  // and this returns the errno its failed write left (0 when none failed, or it left none).
+  int Finish();
 
  protected:
   int_type overflow(int_type character) override;
@@ -29,6 +30,7 @@ class BlockOutput : public std::streambuf {
 
   std::ostream& target_;
   std::vector<char> block_;
+  int failedErrno_ = 0;
 };
 
 }  // namespace quizfile

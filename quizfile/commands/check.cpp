@@ -1,15 +1,21 @@
+#include <CLI/CLI.hpp>
+
 #include <iostream>
 
 #include "quizfile/commands/commands.h"
-#include "quizfile/model/keymatch.h"
 #include "quizfile/messages/messages.h"
-#include "quizfile/model/pairreader.h"
+#include "quizfile/messages/messagesink.h"
 #include "quizfile/messages/trouble.h"
+#include "quizfile/model/keymatch.h"
+#include "quizfile/model/pairreader.h"
+#include "quizfile/model/recordtext.h"
 
 namespace quizfile {
 namespace {
 
 constexpr char kUndefinedByte = '\x98';
+
+bool HasUndefinedByte(std::string_view text) { return text.find(kUndefinedByte) != std::string_view::npos; }
 
 std::string Range(std::uint64_t first, std::uint64_t last) {
   if (first == last) return std::to_string(first);
@@ -19,89 +25,66 @@ std::string Range(std::uint64_t first, std::uint64_t last) {
 // Findings of one question, each prefixed by its number.
 class QuestionFindings {
  public:
-  QuestionFindings(const std::string& testName, std::ostream& out) : testName_(testName), out_(out) {}
+  explicit QuestionFindings(Report& report) : report_(report) {}
 
   void Question(std::uint64_t number, const testfiles::QuestionRecord& question) {
     number_ = number;
-    const testfiles::TextSlot* slots[] = {&question.Question, &question.Answer1, &question.Answer2,
-                                     &question.Answer3};
-    for (int part = 0; part < 4; ++part) {
-      const std::string_view text = TextOf(*slots[part]);
+    const auto options = OptionTexts(question);
+    for (int part = 0; part <= static_cast<int>(options.size()); ++part) {
+      const std::string_view text = part == 0 ? question.Question.View() : options[static_cast<std::size_t>(part - 1)];
       if (text.empty()) Say(Format(Tr("{} is empty"), {PartName(part)}));
-      if (text.find(kUndefinedByte) != std::string_view::npos) {
+      if (HasUndefinedByte(text)) {
         Say(Format(Tr("{} holds the byte 0x98, which Windows-1251 leaves undefined"), {PartName(part)}));
       }
     }
   }
 
   void Key(const testfiles::QuestionRecord& question, const testfiles::AnswerKeyRecord& key) {
-    if (TheMatchingOption(question, key) != 0 && !HasUndefinedByte(key)) return;
-    const std::vector<int> matching = MatchingOptions(question, key);
-    if (matching.empty()) Say(Tr("the key matches no option: it can never be answered right"));
-    if (matching.size() > 1) {
-      Say(Format(Tr("the key matches options {}: ambiguous"), {NumberList(matching)}));
+    const KeyMatch matching = MatchKey(question, key);
+    if (matching.TheOne() == 0) {
+      Say(Format(matching.None() ? Tr("{}: it can never be answered right") : Tr("{}: ambiguous"),
+                 {KeyMatchProblem(matching)}));
     }
-    if (HasUndefinedByte(key)) {
+    if (HasUndefinedByte(key.CorrectAnswer.View())) {
       Say(Tr("the key holds the byte 0x98, which Windows-1251 leaves undefined"));
     }
   }
 
-  void Say(const std::string& finding) {
-    ++count_;
-    out_ << testName_ << ": "
-         << Format(Tr("question {}: {}"), {std::to_string(number_), finding}) << '\n';
-  }
-
-  std::size_t Count() const noexcept { return count_; }
-
  private:
-  static bool HasUndefinedByte(const testfiles::AnswerKeyRecord& key) {
-    return TextOf(key.CorrectAnswer).find(kUndefinedByte) != std::string_view::npos;
+  void Say(const std::string& finding) {
+    report_.Problem(0, Format(Tr("question {}: {}"), {std::to_string(number_), finding}));
   }
 
-  static std::string PartName(int part) {
-    if (part == 0) return Tr("the question");
-    return Format(Tr("option {}"), {std::to_string(part)});
-  }
-
-  const std::string& testName_;
-  std::ostream& out_;
+  Report& report_;
   std::uint64_t number_ = 0;
-  std::size_t count_ = 0;
 };
 
-std::size_t CheckTail(const PairReader& pair, const PairTail& tail, std::uint64_t both,
-                      std::ostream& out) {
-  std::size_t count = 0;
-  auto say = [&](const std::string& file, const std::string& finding) {
-    ++count;
-    out << file << ": " << finding << '\n';
-  };
-  if (pair.KeysMissing()) say(pair.KeysName(), Tr("the key file is missing"));
+void CheckTail(const PairReader& pair, const PairTail& tail, std::uint64_t both, Report& report) {
+  if (pair.KeysMissing()) report.ProblemOf(pair.KeysName(), Tr("the key file is missing"));
   if (tail.extraQuestions > 0 && !pair.KeysMissing()) {
-    say(pair.QuestionsName(),
+    report.ProblemOf(pair.QuestionsName(),
         Format(tail.extraQuestions == 1 ? Tr("question {} has no key") : Tr("questions {} have no key"),
                {Range(both + 1, both + tail.extraQuestions)}));
   }
   if (tail.extraKeys > 0) {
-    say(pair.KeysName(),
+    report.ProblemOf(pair.KeysName(),
         Format(tail.extraKeys == 1 ? Tr("key {} has no question") : Tr("keys {} have no question"),
                {Range(both + 1, both + tail.extraKeys)}));
   }
   if (tail.questionsPartial > 0) {
-    say(pair.QuestionsName(), Format(Tr("ends in a partial record of {} bytes"),
-                                     {std::to_string(tail.questionsPartial)}));
+    report.ProblemOf(pair.QuestionsName(), Format(Tr("ends in a partial record of {} bytes"),
+                                                  {std::to_string(tail.questionsPartial)}));
   }
   if (tail.keysPartial > 0) {
-    say(pair.KeysName(),
+    report.ProblemOf(pair.KeysName(),
         Format(Tr("ends in a partial record of {} bytes"), {std::to_string(tail.keysPartial)}));
   }
-  return count;
 }
 
 std::size_t CheckOne(const std::string& testName, std::ostream& out) {
   PairReader pair(testName, true);
-  QuestionFindings findings(testName, out);
+  Report report(testName, out);
+  QuestionFindings findings(report);
   const testfiles::QuestionRecord* question = nullptr;
   const testfiles::AnswerKeyRecord* key = nullptr;
   std::uint64_t both = 0;
@@ -110,13 +93,14 @@ std::size_t CheckOne(const std::string& testName, std::ostream& out) {
     findings.Question(both, *question);
     findings.Key(*question, *key);
   }
-  const PairTail tail = pair.Finish();
-  return findings.Count() + CheckTail(pair, tail, both, out);
+  CheckTail(pair, pair.Finish(), both, report);
+  return report.Problems();
 }
 
 }  // namespace
 
-// A test that cannot be read does not keep the others from being checked.
+// The findings are check's data and go to `out`; a test that cannot be read is told
+// as a message and does not keep the others from being checked.
 int Check(const std::vector<std::string>& testNames, std::ostream& out) {
   std::size_t findings = 0;
   bool trouble = false;
@@ -124,12 +108,24 @@ int Check(const std::vector<std::string>& testNames, std::ostream& out) {
     try {
       findings += CheckOne(testName, out);
     } catch (const Trouble& error) {
-      std::cerr << "quizfile: " << error.what() << '\n';
+      Messages().Failure(error);
       trouble = true;
     }
   }
   if (trouble) return kTroubleStatus;
   return findings > 0 ? kFindings : kAllWell;
 }
+
+namespace {
+
+CommandRun CheckOptions(CLI::App& command) {
+  auto tests = std::make_shared<std::vector<std::string>>();
+  command.add_option("TEST", *tests, Tr("The tests (their questions files)"))->required();
+  return [tests] { return Check(*tests, std::cout); };
+}
+
+}  // namespace
+
+Command CheckCommand() { return {"check", Marked("Report what is wrong with each test"), CheckOptions}; }
 
 }  // namespace quizfile

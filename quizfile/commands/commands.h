@@ -1,5 +1,5 @@
-// The five commands; each returns the exit status: 0 all well, 1 findings or
-// differences, 2 trouble with a file (thrown as Trouble, turned into 2 by main).
+// The five commands and their entries in the table; each returns an exit status of
+// command.h, trouble with a file thrown as Trouble and turned into kTroubleStatus by main.
 #pragma once
 
 #include <optional>
@@ -7,16 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "quizfile/model/fitter.h"
+#include "quizfile/commands/command.h"
 #include "quizfile/formats/format.h"
+#include "quizfile/model/fitter.h"
 
 namespace quizfile {
 
 int Show(const std::string& testName, std::ostream& out);
+Command ShowCommand();
 
 int Check(const std::vector<std::string>& testNames, std::ostream& out);
+Command CheckCommand();
 
 int Diff(const std::string& before, const std::string& after, std::ostream& out);
+Command DiffCommand();
 
 struct ExportRequest {
   std::string testName;
@@ -25,6 +29,7 @@ struct ExportRequest {
   std::string output;  // empty: standard output
 };
 int Export(const ExportRequest& request, std::ostream& standardOutput);
+Command ExportCommand();
 
 struct ImportRequest {
   std::string input;  // "-": standard input
@@ -35,5 +40,6 @@ struct ImportRequest {
   FitOptions fit;
 };
 int Import(const ImportRequest& request, std::istream& standardInput);
+Command ImportCommand();
 
 }  // namespace quizfile

@@ -1,10 +1,12 @@
+#include <CLI/CLI.hpp>
+
 #include <iostream>
 
 #include "quizfile/commands/commands.h"
-#include "quizfile/model/keymatch.h"
 #include "quizfile/messages/messages.h"
-#include "quizfile/model/pairreader.h"
 #include "quizfile/messages/trouble.h"
+#include "quizfile/model/pairreader.h"
+#include "quizfile/model/recordtext.h"
 
 namespace quizfile {
 namespace {
@@ -23,9 +25,9 @@ bool CompareQuestion(std::uint64_t number, const TextQuestion& before, const Tex
     out << Format(Tr("changed {}: {}"), {std::to_string(number), name}) << '\n';
     ShowChange(out, a, b);
   };
-  part(Tr("the question"), before.question, after.question);
+  part(PartName(0), before.question, after.question);
   for (std::size_t i = 0; i < before.options.size(); ++i) {
-    part(Format(Tr("option {}"), {std::to_string(i + 1)}), before.options[i], after.options[i]);
+    part(PartName(static_cast<int>(i) + 1), before.options[i], after.options[i]);
   }
   part(Tr("the key"), beforeKey, afterKey);
   return differ;
@@ -64,5 +66,17 @@ int Diff(const std::string& before, const std::string& after, std::ostream& out)
   }
   return differ ? kFindings : kAllWell;
 }
+
+namespace {
+
+CommandRun DiffOptions(CLI::App& command) {
+  auto tests = std::make_shared<std::vector<std::string>>();
+  command.add_option("A", *tests, Tr("The two tests"))->required()->expected(2);
+  return [tests] { return Diff((*tests)[0], (*tests)[1], std::cout); };
+}
+
+}  // namespace
+
+Command DiffCommand() { return {"diff", Marked("Compare two tests question by question"), DiffOptions}; }
 
 }  // namespace quizfile

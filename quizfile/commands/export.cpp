@@ -1,3 +1,5 @@
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -6,10 +8,11 @@
 #include "testfiles/testfilepair.h"
 #include "quizfile/commands/blockoutput.h"
 #include "quizfile/commands/commands.h"
-#include "quizfile/model/keymatch.h"
 #include "quizfile/messages/messages.h"
-#include "quizfile/model/pairreader.h"
 #include "quizfile/messages/trouble.h"
+#include "quizfile/model/keymatch.h"
+#include "quizfile/model/pairreader.h"
+#include "quizfile/model/recordtext.h"
 
 namespace quizfile {
 namespace {
@@ -17,11 +20,7 @@ namespace {
 // Why a question is left out of the export, or nothing.
 std::optional<std::string> Unfit(const StoredQuestion& stored, const testfiles::QuestionRecord& question,
                                  const testfiles::AnswerKeyRecord& key, const FormatWriter& writer) {
-  if (writer.NeedsOneRightOption() && stored.answer == 0) {
-    const std::vector<int> matching = MatchingOptions(question, key);
-    if (matching.empty()) return Tr("the key matches no option");
-    return Format(Tr("the key matches options {}"), {NumberList(matching)});
-  }
+  if (writer.NeedsOneRightOption() && stored.answer == 0) return KeyMatchProblem(MatchKey(question, key));
   return writer.CannotCarry(stored);
 }
 
@@ -68,8 +67,10 @@ FirstPass LengthsOnly(const ExportRequest& request, Report& report) {
   return pass;
 }
 
-void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter& writer,
-              std::ostream& out) {
+// The errno of the write that failed, or 0 when everything was handed on (or the
+// failure left no number).
+int WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter& writer,
+             std::ostream& out) {
   PairReader pair(request.testName);
   const testfiles::QuestionRecord* question = nullptr;
   const testfiles::AnswerKeyRecord* key = nullptr;
@@ -85,7 +86,20 @@ void WriteAll(const ExportRequest& request, const FirstPass& pass, FormatWriter&
     writer.Write(blocked, Stored(*question, *key));
   }
   writer.End(blocked);
-  block.Finish();
+  return block.Finish();
+}
+
+// Writes the test to `out` and lets `finish` (a flush, a close) hand the rest on; a
+// failure is told with the failed call's own reason where it left one.
+template <typename Finish>
+void WriteTo(const std::string& outputName, const ExportRequest& request, const FirstPass& pass,
+             FormatWriter& writer, std::ostream& out, Finish&& finish) {
+  errno = 0;
+  int failed = WriteAll(request, pass, writer, out);
+  if (failed == 0) finish();
+  if (out) return;
+  if (failed == 0) failed = errno;
+  throw Trouble(outputName, failed != 0 ? ReasonFromErrno(failed) : Tr("could not be written"));
 }
 
 // Opening the output empties it, which would destroy the test being read.
@@ -107,19 +121,44 @@ int Export(const ExportRequest& request, std::ostream& standardOutput) {
                                                       : LookThrough(request, *writer, report);
   if (pass.problems > 0) return kFindings;
   if (request.output.empty()) {
-    WriteAll(request, pass, *writer, standardOutput);
-    standardOutput.flush();
-    if (!standardOutput) throw Trouble(Tr("standard output"), testfiles::IoErrorMessage(testfiles::kDiskFull));
+    WriteTo(Tr("standard output"), request, pass, *writer, standardOutput, [&] { standardOutput.flush(); });
     return kAllWell;
   }
   RefuseOutputOverTheTest(request);
   errno = 0;
   std::ofstream file(request.output, std::ios::binary | std::ios::trunc);
   if (!file) throw Trouble(request.output, ReasonFromErrno(errno));
-  WriteAll(request, pass, *writer, file);
-  file.close();
-  if (!file) throw Trouble(request.output, testfiles::IoErrorMessage(testfiles::kDiskFull));
+  WriteTo(request.output, request, pass, *writer, file, [&] { file.close(); });
   return kAllWell;
 }
+
+namespace {
+
+struct ExportArguments {
+  ExportRequest request;
+  std::string formatName = "aiken";
+  bool excel = false;
+};
+
+CommandRun ExportOptions(CLI::App& command) {
+  auto arguments = std::make_shared<ExportArguments>();
+  ExportRequest& request = arguments->request;
+  command.add_option("TEST", request.testName, Tr("The test"))->required();
+  command.add_option("--format", arguments->formatName, Tr("aiken (the default), gift, csv or json"))
+      ->check(CLI::IsMember(FormatNames()));
+  command.add_flag("--excel", arguments->excel,
+                   Tr("CSV for a spreadsheet: a byte-order mark and ';' between fields"));
+  command.add_flag("--skip-bad", request.skipBad,
+                   Tr("Leave out the questions the format cannot say, and list them"));
+  command.add_option("--output", request.output, Tr("Write to FILE, not to standard output"));
+  return [arguments] {
+    arguments->request.format = {*FormatFromName(arguments->formatName), arguments->excel};
+    return Export(arguments->request, std::cout);
+  };
+}
+
+}  // namespace
+
+Command ExportCommand() { return {"export", Marked("Write a test as text"), ExportOptions}; }
 
 }  // namespace quizfile

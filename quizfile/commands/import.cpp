@@ -1,3 +1,5 @@
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <fstream>
 #include <iostream>
@@ -6,7 +8,9 @@
 #include "testfiles/stagedtestpair.h"
 #include "quizfile/commands/commands.h"
 #include "quizfile/messages/messages.h"
+#include "quizfile/messages/messagesink.h"
 #include "quizfile/messages/trouble.h"
+#include "quizfile/messages/usageerror.h"
 
 namespace quizfile {
 namespace {
@@ -16,11 +20,11 @@ constexpr char kStandardInput[] = "-";
 FormatName ChosenFormat(const ImportRequest& request) {
   if (request.format) return *request.format;
   if (request.input == kStandardInput) {
-    throw std::invalid_argument(Tr("reading standard input needs --format"));
+    throw UsageError(Tr("reading standard input needs --format"));
   }
   const std::optional<FormatName> fromExtension = FormatFromExtension(request.input);
   if (!fromExtension) {
-    throw std::invalid_argument(
+    throw UsageError(
         Format(Tr("{}: the extension names no format (.txt, .gift, .csv, .json); give --format"),
                {request.input}));
   }
@@ -43,11 +47,11 @@ std::string LineList(const std::vector<std::size_t>& lines) {
 
 // Questions are written to the temporary pair as they come while all fit so far; the
 // pair is put in place only at the end, so a problem anywhere still leaves nothing.
-Tally ReadAndStage(const ImportRequest& request, FormatName format, std::istream& in,
+Tally ReadAndStage(const ImportRequest& request, FormatReader& reader, std::istream& in,
                    testfiles::StagedTestPair& staged, Report& report) {
   Tally tally;
   const std::string& target = request.testName;
-  MakeReader(format)->ReadAll(in, report, [&](TextQuestion&& question) {
+  reader.ReadAll(in, report, [&](TextQuestion&& question) {
     ++tally.questions;
     const std::size_t before = report.Problems();
     const std::optional<FittedQuestion> fitted = Fit(question, request.fit, report);
@@ -63,16 +67,16 @@ Tally ReadAndStage(const ImportRequest& request, FormatName format, std::istream
   return tally;
 }
 
-// Standard input cannot be read twice, which a CSV's encoding needs; it is held whole.
-std::istream& OpenInput(const ImportRequest& request, FormatName format, std::istream& standardInput,
-                        std::ifstream& file, std::stringstream& held) {
+// Standard input cannot be read twice; for a reader that needs that, it is held whole.
+std::istream& OpenInput(const ImportRequest& request, const FormatReader& reader,
+                        std::istream& standardInput, std::ifstream& file, std::stringstream& held) {
   if (request.input != kStandardInput) {
     errno = 0;
     file.open(request.input, std::ios::binary);
     if (!file) throw Trouble(request.input, ReasonFromErrno(errno));
     return file;
   }
-  if (format != FormatName::Csv) return standardInput;
+  if (!reader.NeedsSeekableInput()) return standardInput;
   held << standardInput.rdbuf();
   return held;
 }
@@ -80,18 +84,18 @@ std::istream& OpenInput(const ImportRequest& request, FormatName format, std::is
 }  // namespace
 
 int Import(const ImportRequest& request, std::istream& standardInput) {
-  const FormatName format = ChosenFormat(request);
+  const std::unique_ptr<FormatReader> reader = MakeReader(ChosenFormat(request));
   if (!request.force && testfiles::StagedTestPair::NameTaken(request.testName)) {
     throw Trouble(request.testName, Tr("the test exists; --force replaces it"));
   }
   std::ifstream file;
   std::stringstream held;
-  std::istream& in = OpenInput(request, format, standardInput, file, held);
+  std::istream& in = OpenInput(request, *reader, standardInput, file, held);
   testfiles::StagedTestPair staged;
   AboutFile(request.testName, [&] { staged.Begin(request.testName); });
   Report report(request.input == kStandardInput ? Tr("standard input") : request.input);
   errno = 0;
-  const Tally tally = ReadAndStage(request, format, in, staged, report);
+  const Tally tally = ReadAndStage(request, *reader, in, staged, report);
   if (in.bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
   if (tally.questions == 0 && report.Problems() == 0) {
     report.Problem(0, Tr("no question found; a test needs at least one"));
@@ -100,18 +104,46 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
   const bool textBroken = report.Problems() > tally.questionProblems;
   const bool someBad = report.Problems() > 0;
   if (tally.written == 0 || textBroken || (someBad && !request.skipBad)) {
-    std::cerr << Format(Tr("{}: nothing written"), {request.testName}) << '\n';
+    Messages().Say(Format(Tr("{}: nothing written"), {request.testName}));
     return kFindings;
   }
   AboutFile(request.testName, [&] { staged.Commit(request.force); });
   if (!tally.badLines.empty()) {
-    std::cerr << Format(Tr("{}: skipped the questions at lines {}"),
-                        {request.testName, LineList(tally.badLines)})
-              << '\n';
+    Messages().Say(Format(Tr("{}: skipped the questions at lines {}"),
+                          {request.testName, LineList(tally.badLines)}));
   }
-  std::cerr << Format(Tr("{}: questions written: {}"), {request.testName, std::to_string(tally.written)})
-            << '\n';
+  Messages().Say(Format(Tr("{}: questions written: {}"), {request.testName, std::to_string(tally.written)}));
   return kAllWell;
 }
+
+namespace {
+
+struct ImportArguments {
+  ImportRequest request;
+  std::string formatName;  // empty: from the extension
+};
+
+CommandRun ImportOptions(CLI::App& command) {
+  auto arguments = std::make_shared<ImportArguments>();
+  ImportRequest& request = arguments->request;
+  command.add_option("FILE", request.input, Tr("The text; - reads standard input"))->required();
+  command.add_option("--name", request.testName, Tr("The test to write"))->required();
+  command.add_option("--format", arguments->formatName, Tr("aiken, gift, csv or json; else from the extension"))
+      ->check(CLI::IsMember(FormatNames()));
+  command.add_flag("--force", request.force, Tr("Replace an existing test"));
+  command.add_flag("--skip-bad", request.skipBad, Tr("Write the questions that fit, list the others"));
+  command.add_flag("--replace-unmappable", request.fit.replaceUnmappable,
+                   Tr("Write '?' for each character Windows-1251 lacks"));
+  command.add_flag("--keep-unanswerable", request.fit.keepUnanswerable,
+                   Tr("Keep a key that matches no option, or several, as it stands"));
+  return [arguments] {
+    if (!arguments->formatName.empty()) arguments->request.format = FormatFromName(arguments->formatName);
+    return Import(arguments->request, std::cin);
+  };
+}
+
+}  // namespace
+
+Command ImportCommand() { return {"import", Marked("Make a test from text"), ImportOptions}; }
 
 }  // namespace quizfile

@@ -1,10 +1,14 @@
+#include <CLI/CLI.hpp>
+
 #include <iostream>
 
 #include "quizfile/commands/commands.h"
-#include "quizfile/model/keymatch.h"
 #include "quizfile/messages/messages.h"
-#include "quizfile/model/pairreader.h"
+#include "quizfile/messages/messagesink.h"
 #include "quizfile/messages/trouble.h"
+#include "quizfile/model/keymatch.h"
+#include "quizfile/model/pairreader.h"
+#include "quizfile/model/recordtext.h"
 
 namespace quizfile {
 
@@ -19,22 +23,32 @@ int Show(const std::string& testName, std::ostream& out) {
     for (std::size_t i = 0; i < text.options.size(); ++i) {
       out << "   " << i + 1 << ") " << text.options[i] << '\n';
     }
-    const std::vector<int> matching = MatchingOptions(*question, *key);
-    if (matching.size() == 1) {
-      out << "   " << Format(Tr("key: {}"), {std::to_string(matching.front())}) << "\n\n";
-    } else if (matching.empty()) {
+    const KeyMatch matching = MatchKey(*question, *key);
+    if (matching.TheOne() != 0) {
+      out << "   " << Format(Tr("key: {}"), {std::to_string(matching.TheOne())}) << "\n\n";
+    } else if (matching.None()) {
       out << "   " << Format(Tr("key matches no option: {}"), {text.key}) << "\n\n";
     } else {
-      out << "   " << Format(Tr("key matches options {}: {}"), {NumberList(matching), text.key})
+      out << "   " << Format(Tr("key matches options {}: {}"), {NumberList(matching.Numbers()), text.key})
           << "\n\n";
     }
   }
   const PairTail tail = pair.Finish();
   if (tail.Empty()) return kAllWell;
-  std::cerr << Format(Tr("{}: the two files do not end together; quizfile check tells more"),
-                      {testName})
-            << '\n';
+  Messages().Say(Format(Tr("{}: the two files do not end together; quizfile check tells more"), {testName}));
   return kFindings;
 }
+
+namespace {
+
+CommandRun ShowOptions(CLI::App& command) {
+  auto test = std::make_shared<std::vector<std::string>>();
+  command.add_option("TEST", *test, Tr("The test (its questions file)"))->required()->expected(1);
+  return [test] { return Show(test->front(), std::cout); };
+}
+
+}  // namespace
+
+Command ShowCommand() { return {"show", Marked("Print every question, its options and its key"), ShowOptions}; }
 
 }  // namespace quizfile

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "quizfile/model/codepage.h"
+#include "quizfile/model/utf8converter.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/formats/textlines.h"
 
@@ -43,8 +43,9 @@ struct Pending {
 
 // The most a question's text can come to: its texts' UTF-8 and what stands around them.
 std::size_t MostBytes(const StoredQuestion& question) {
-  std::size_t room = Utf8Room(question.question.size()) + 1;
-  for (std::string_view option : question.options) room += std::string_view("A) \n").size() + Utf8Room(option.size());
+  const Utf8Converter& utf8 = PlainUtf8();
+  std::size_t room = utf8.Room(question.question.size()) + 1;
+  for (std::string_view option : question.options) room += std::string_view("A) \n").size() + utf8.Room(option.size());
   return room + std::string_view("ANSWER: A\n\n").size();
 }
 
@@ -109,9 +110,10 @@ std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& questi
 // Written in place into a buffer that only grows: a million questions are written, and
 // checking for room at every character cost more than converting them.
 void AikenWriter::Write(std::ostream& out, const StoredQuestion& question) {
+  const Utf8Converter& utf8 = PlainUtf8();
   text_.resize(std::max(text_.size(), MostBytes(question)));
   char* const begin = text_.data();
-  char* at = PutUtf8(begin, question.question);
+  char* at = utf8.Put(begin, question.question);
   *at++ = '\n';
   char letter = 'A';
   for (std::string_view option : question.options) {
@@ -119,7 +121,7 @@ void AikenWriter::Write(std::ostream& out, const StoredQuestion& question) {
     *at++ = ')';
     if (!option.empty()) {
       *at++ = ' ';
-      at = PutUtf8(at, option);
+      at = utf8.Put(at, option);
     }
     *at++ = '\n';
   }

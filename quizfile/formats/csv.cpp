@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quizfile/model/codepage.h"
+#include "quizfile/model/utf8converter.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/formats/textlines.h"
 
@@ -16,6 +17,13 @@ constexpr std::array<const char*, 5> kHeader = {"question", "option1", "option2"
 constexpr char kCandidateSeparators[] = {',', ';', '\t'};
 
 bool IsAnswerNumber(std::string_view text) { return text == "1" || text == "2" || text == "3"; }
+
+// A quoted field's UTF-8: each quote doubled.
+const Utf8Converter& QuotedText() {
+  static constexpr Utf8Converter::Escape kEscapes[] = {{'"', "\"\""}};
+  static const Utf8Converter converter(kEscapes);
+  return converter;
+}
 
 // The separator is the first candidate the header line holds.
 char DetectSeparator(std::istream& in) {
@@ -203,16 +211,11 @@ void CsvWriter::Field(std::string_view cp1251) {
     return c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n';
   });
   if (plain && !cp1251.empty()) {
-    AppendUtf8(text_, cp1251);
+    PlainUtf8().Append(text_, cp1251);
     return;
   }
   text_ += '"';
-  for (std::size_t quote = cp1251.find('"'); quote != std::string_view::npos; quote = cp1251.find('"')) {
-    AppendUtf8(text_, cp1251.substr(0, quote));
-    text_ += "\"\"";
-    cp1251.remove_prefix(quote + 1);
-  }
-  AppendUtf8(text_, cp1251);
+  QuotedText().Append(text_, cp1251);
   text_ += '"';
 }
 

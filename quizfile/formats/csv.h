@@ -8,9 +8,10 @@ namespace quizfile {
 
 class CsvReader : public FormatReader {
  public:
-  // Reads the whole input first when it is not valid UTF-8, as Windows-1251; the input
-  // must therefore be one that can be read twice (a file), see ReadAll.
+  // Reads the whole input once to tell UTF-8 from Windows-1251 (read as such when it
+  // is not valid UTF-8), then again for the records.
   void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) override;
+  bool NeedsSeekableInput() const override { return true; }
 };
 
 class CsvWriter : public FormatWriter {

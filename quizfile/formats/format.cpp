@@ -1,5 +1,7 @@
 #include "quizfile/formats/format.h"
 
+#include <array>
+
 #include "quizfile/formats/aiken.h"
 #include "quizfile/formats/csv.h"
 #include "quizfile/formats/gift.h"
@@ -8,25 +10,43 @@
 namespace quizfile {
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+struct FormatEntry {
+  FormatName format;
+  std::string_view name;       // on the command line
+  std::string_view extension;  // of a file that holds it
+};
+
+// Every format once, in the order the help names them.
+constexpr std::array<FormatEntry, 4> kFormats = {{
+    {FormatName::Aiken, "aiken", ".txt"},
+    {FormatName::Gift, "gift", ".gift"},
+    {FormatName::Csv, "csv", ".csv"},
+    {FormatName::Json, "json", ".json"},
+}};
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
 }  // namespace
 
+std::vector<std::string> FormatNames() {
+  std::vector<std::string> names;
+  for (const FormatEntry& entry : kFormats) names.emplace_back(entry.name);
+  return names;
+}
+
 std::optional<FormatName> FormatFromName(const std::string& name) {
-  if (name == "aiken") return FormatName::Aiken;
-  if (name == "gift") return FormatName::Gift;
-  if (name == "csv") return FormatName::Csv;
-  if (name == "json") return FormatName::Json;
+  for (const FormatEntry& entry : kFormats) {
+    if (entry.name == name) return entry.format;
+  }
   return std::nullopt;
 }
 
 std::optional<FormatName> FormatFromExtension(const std::string& fileName) {
-  if (EndsWith(fileName, ".txt")) return FormatName::Aiken;
-  if (EndsWith(fileName, ".gift")) return FormatName::Gift;
-  if (EndsWith(fileName, ".csv")) return FormatName::Csv;
-  if (EndsWith(fileName, ".json")) return FormatName::Json;
+  for (const FormatEntry& entry : kFormats) {
+    if (EndsWith(fileName, entry.extension)) return entry.format;
+  }
   return std::nullopt;
 }
 

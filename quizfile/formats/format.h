@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "quizfile/messages/report.h"
 #include "quizfile/model/textquestion.h"
@@ -22,6 +23,8 @@ class FormatReader {
   // Hands every question of `in` to `take`, in order; problems of the text as a whole
   // (not of one question) go to `report`.
   virtual void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) = 0;
+  // Whether `in` must be one that can be read twice (a file, not a pipe).
+  virtual bool NeedsSeekableInput() const { return false; }
 };
 
 class FormatWriter {
@@ -46,7 +49,9 @@ struct FormatChoice {
   bool excel = false;  // CSV for a spreadsheet: byte-order mark and ';'
 };
 
-// The format named on the command line ("aiken", "gift", "csv", "json").
+// The formats' names on the command line: "aiken", "gift", "csv", "json".
+std::vector<std::string> FormatNames();
+// The format of such a name.
 std::optional<FormatName> FormatFromName(const std::string& name);
 // The format a file's extension names: .txt, .gift, .csv, .json.
 std::optional<FormatName> FormatFromExtension(const std::string& fileName);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "quizfile/model/codepage.h"
+#include "quizfile/model/utf8converter.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/formats/textlines.h"
 
@@ -59,27 +59,15 @@ std::string Unescaped(std::string_view raw) {
   return out;
 }
 
-// A switch, not a search of kEscapable for every character of a million questions.
-bool NeedsEscape(char c) {
-  switch (c) {
-    case '~': case '=': case '#': case '{': case '}': case ':': case '\\': case '\n': return true;
-    default: return false;
-  }
-}
-
-// Appends the UTF-8 of stored Windows-1251 bytes with GIFT's escapes, a run of plain
-// characters at a time; the escaped characters are ASCII, alike in both.
-void AppendEscaped(std::string& out, std::string_view cp1251) {
-  std::size_t plainFrom = 0;
-  for (std::size_t i = 0; i < cp1251.size(); ++i) {
-    const char c = cp1251[i];
-    if (!NeedsEscape(c)) continue;
-    AppendUtf8(out, cp1251.substr(plainFrom, i - plainFrom));
-    out += c == '\n' ? std::string_view("\\n") : std::string_view("\\");
-    if (c != '\n') out.push_back(c);
-    plainFrom = i + 1;
-  }
-  AppendUtf8(out, cp1251.substr(plainFrom));
+// Windows-1251 bytes as GIFT's UTF-8: the specials and a line break escaped. They are
+// ASCII, alike in both.
+const Utf8Converter& GiftText() {
+  static constexpr Utf8Converter::Escape kEscapes[] = {
+      {'~', "\\~"}, {'=', "\\="}, {'#', "\\#"}, {'{', "\\{"}, {'}', "\\}"},
+      {':', "\\:"}, {'\\', "\\\\"}, {'\n', "\\n"},
+  };
+  static const Utf8Converter converter(kEscapes);
+  return converter;
 }
 
 bool IsTrueFalse(std::string_view body) {
@@ -236,12 +224,13 @@ std::optional<std::string> GiftWriter::CannotCarry(const StoredQuestion& questio
 }
 
 void GiftWriter::Write(std::ostream& out, const StoredQuestion& question) {
+  const Utf8Converter& gift = GiftText();
   text_.clear();
-  AppendEscaped(text_, question.question);
+  gift.Append(text_, question.question);
   text_ += " {\n";
   for (std::size_t i = 0; i < question.options.size(); ++i) {
     text_ += static_cast<int>(i) + 1 == question.answer ? "  =" : "  ~";
-    AppendEscaped(text_, question.options[i]);
+    gift.Append(text_, question.options[i]);
     text_ += '\n';
   }
   text_ += "}\n\n";

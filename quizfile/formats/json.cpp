@@ -1,13 +1,11 @@
 #include "quizfile/formats/json.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
+#include <vector>
 #include <nlohmann/json.hpp>
 
-#include "quizfile/model/codepage.h"
+#include "quizfile/model/utf8converter.h"
 #include "quizfile/messages/messages.h"
 
 namespace quizfile {
@@ -168,48 +166,33 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
   bool hasQuestion_ = false, hasKey_ = false, hasAnswer_ = false, hasOptions_ = false;
 };
 
-// What one Windows-1251 byte becomes inside a JSON string: its UTF-8, or the escape
-// JSON requires (quote, backslash, control characters).
-struct JsonPiece {
-  std::array<char, 6> bytes{};
-  std::uint8_t length = 0;
-};
-
-const std::array<JsonPiece, 256>& JsonPieces() {
-  static const std::array<JsonPiece, 256> pieces = [] {
+// Windows-1251 bytes as the UTF-8 of a JSON string: the quote, the backslash and the
+// control characters escaped as JSON requires, in the one walk that converts them.
+const Utf8Converter& JsonText() {
+  static const Utf8Converter converter = [] {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::array<JsonPiece, 256> built;
-    for (std::size_t b = 0; b < built.size(); ++b) {
-      const char byte = static_cast<char>(b);
-      std::string text = ToUtf8(std::string_view(&byte, 1));
-      if (byte == '"' || byte == '\\') text = std::string("\\") + byte;
-      if (byte == '\n') text = "\\n";
-      if (byte == '\r') text = "\\r";
-      if (byte == '\t') text = "\\t";
-      if (b < 0x20 && text.size() == 1) text = std::string("\\u00") + kHex[b >> 4] + kHex[b & 0xFU];
-      std::copy(text.begin(), text.end(), built[b].bytes.begin());
-      built[b].length = static_cast<std::uint8_t>(text.size());
+    std::vector<std::string> texts;
+    std::vector<Utf8Converter::Escape> escapes;
+    for (unsigned b = 0; b < 0x20; ++b) {
+      texts.push_back(std::string("\\u00") + kHex[b >> 4] + kHex[b & 0xFU]);
     }
-    return built;
+    texts[static_cast<unsigned char>('\n')] = "\\n";
+    texts[static_cast<unsigned char>('\r')] = "\\r";
+    texts[static_cast<unsigned char>('\t')] = "\\t";
+    for (unsigned b = 0; b < 0x20; ++b) escapes.push_back({static_cast<char>(b), texts[b]});
+    escapes.push_back({'"', "\\\""});
+    escapes.push_back({'\\', "\\\\"});
+    return Utf8Converter(escapes);
   }();
-  return pieces;
+  return converter;
 }
 
-// Converts and escapes in one step, a table entry per byte: a million questions would
-// otherwise cost a conversion and a library value per text.
+// Converts and escapes in one step: a million questions would otherwise cost a
+// conversion and a library value per text.
 void AppendQuoted(std::string& out, std::string_view cp1251) {
-  const std::array<JsonPiece, 256>& pieces = JsonPieces();
-  const std::size_t start = out.size();
-  out.resize(start + 2 + cp1251.size() * sizeof(JsonPiece::bytes));
-  char* end = out.data() + start;
-  *end++ = '"';
-  for (char c : cp1251) {
-    const JsonPiece& piece = pieces[static_cast<unsigned char>(c)];
-    std::memcpy(end, piece.bytes.data(), sizeof piece.bytes);
-    end += piece.length;
-  }
-  *end++ = '"';
-  out.resize(static_cast<std::size_t>(end - out.data()));
+  out.push_back('"');
+  JsonText().Append(out, cp1251);
+  out.push_back('"');
 }
 
 }  // namespace

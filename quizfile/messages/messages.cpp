@@ -49,4 +49,18 @@ std::string Format(const char* pattern, std::initializer_list<std::string> argum
   return out;
 }
 
+std::string NumberList(const std::vector<int>& numbers) {
+  std::string out;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) out += i + 1 == numbers.size() ? Tr(" and ") : ", ";
+    out += std::to_string(numbers[i]);
+  }
+  return out;
+}
+
+std::string PartName(int part) {
+  if (part == 0) return Tr("the question");
+  return Format(Tr("option {}"), {std::to_string(part)});
+}
+
 }  // namespace quizfile

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace quizfile {
 
@@ -18,5 +19,11 @@ void InitMessages();
 
 // `pattern` with each "{}" replaced by the next argument, in order.
 std::string Format(const char* pattern, std::initializer_list<std::string> arguments);
+
+// "1", "1 and 2", "1, 2 and 3".
+std::string NumberList(const std::vector<int>& numbers);
+
+// A question's part as messages name it: 0 the question, 1 and on its options.
+std::string PartName(int part);
 
 }  // namespace quizfile

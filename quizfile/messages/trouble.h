@@ -10,10 +10,6 @@
 
 namespace quizfile {
 
-inline constexpr int kAllWell = 0;
-inline constexpr int kFindings = 1;
-inline constexpr int kTroubleStatus = 2;
-
 class Trouble : public std::runtime_error {
  public:
   Trouble(const std::string& file, const std::string& reason)

@@ -1,6 +1,6 @@
-// Windows-1251 to UTF-8 and back for whole tests, over the file layer's conversion: export
-// copies each byte's UTF-8 from a table worked out once; import says which character the
-// code page lacks and where.
+// Windows-1251 to UTF-8 and back for whole tests, over the file layer's conversion: the
+// way out is Utf8Converter's; the way in says which character the code page lacks and
+// where.
 #pragma once
 
 #include <cstddef>
@@ -12,16 +12,6 @@ namespace quizfile {
 
 // UTF-8 of Windows-1251 bytes; the undefined byte 0x98 becomes U+FFFD.
 std::string ToUtf8(std::string_view cp1251);
-
-// The same, appended to `out`.
-void AppendUtf8(std::string& out, std::string_view cp1251);
-
-// The room PutUtf8 needs for `bytes` Windows-1251 bytes: three bytes of UTF-8 each at
-// most, and one more because every character is stored as four bytes.
-constexpr std::size_t Utf8Room(std::size_t bytes) { return bytes * 3 + 1; }
-
-// The same, written at `at`, which has Utf8Room of the text; the end of what was written.
-char* PutUtf8(char* at, std::string_view cp1251);
 
 struct Unmappable {
   std::string character;  // its UTF-8 bytes

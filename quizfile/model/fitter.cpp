@@ -10,11 +10,6 @@
 namespace quizfile {
 namespace {
 
-std::string PartName(int part) {
-  if (part == 0) return Tr("the question");
-  return Format(Tr("option {}"), {std::to_string(part)});
-}
-
 // One text's Windows-1251 bytes, or nothing with the reason reported.
 std::optional<std::string> Encode(const std::string& text, const std::string& part,
                                   const FitOptions& options, std::vector<std::string>& problems) {
@@ -38,14 +33,6 @@ std::optional<std::string> Encode(const std::string& text, const std::string& pa
   return encoded.bytes;
 }
 
-std::vector<int> Matching(const std::string& key, const std::vector<std::string>& options) {
-  std::vector<int> numbers;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    if (options[i] == key) numbers.push_back(static_cast<int>(i) + 1);
-  }
-  return numbers;
-}
-
 // The key's bytes: the chosen option's, or the key text where it may stand alone. The
 // runner compares texts, so a right option whose text another option shares makes both
 // right: that is no single right option either.
@@ -59,15 +46,15 @@ std::optional<std::string> KeyBytes(const TextQuestion& text, const std::vector<
       text.answer > 0 ? encoded[static_cast<std::size_t>(text.answer) - 1]
                       : Encode(text.key, Tr("the key"), options, problems);
   if (!key) return std::nullopt;
-  const std::vector<int> matching = Matching(*key, encoded);
-  if (matching.size() == 1 || options.keepUnanswerable) return key;
+  const KeyMatch matching = KeyMatch::Of(*key, encoded);
+  if (matching.TheOne() != 0 || options.keepUnanswerable) return key;
   const std::string& keyText =
       text.answer > 0 ? text.options[static_cast<std::size_t>(text.answer) - 1] : text.key;
-  if (matching.empty()) {
+  if (matching.None()) {
     problems.push_back(Format(Tr("the key \"{}\" matches no option"), {keyText}));
   } else {
     problems.push_back(Format(Tr("the key \"{}\" matches options {}, not one"),
-                              {keyText, NumberList(matching)}));
+                              {keyText, NumberList(matching.Numbers())}));
   }
   return std::nullopt;
 }
@@ -77,7 +64,7 @@ std::optional<std::string> KeyBytes(const TextQuestion& text, const std::vector<
 std::optional<FittedQuestion> Fit(const TextQuestion& text, const FitOptions& options,
                                   Report& report) {
   std::vector<std::string> problems = text.problems;
-  if (problems.empty() && text.options.size() != 3) {
+  if (problems.empty() && text.options.size() != testfiles::kOptionCount) {
     problems.push_back(Format(Tr("{} options; a question needs exactly three"),
                               {std::to_string(text.options.size())}));
   }

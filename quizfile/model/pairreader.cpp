@@ -8,9 +8,6 @@
 namespace quizfile {
 namespace {
 
-constexpr std::uint32_t kQuestionSize = sizeof(testfiles::QuestionRecord);
-constexpr std::uint32_t kKeySize = sizeof(testfiles::AnswerKeyRecord);
-
 // The records are arrays of bytes, aligned to one byte: their bytes in the reader's
 // block are the records.
 template <typename Record>
@@ -22,9 +19,9 @@ const Record* AsRecord(std::span<const std::byte> bytes) {
 
 PairReader::PairReader(const std::string& testName, bool keysOptional)
     : questionsName_(testName), keysName_(testfiles::KeyFileName(testName)) {
-  AboutFile(questionsName_, [&] { questions_.Open(questionsName_, kQuestionSize); });
+  AboutFile(questionsName_, [&] { questions_.Open(questionsName_, testfiles::kQuestionRecordSize); });
   try {
-    keys_.Open(keysName_, kKeySize);
+    keys_.Open(keysName_, testfiles::kKeyRecordSize);
   } catch (const testfiles::IoError& error) {
     if (!keysOptional || error.Code() != testfiles::kFileNotFound) throw Trouble(keysName_, error.Message());
     keysMissing_ = true;
@@ -51,13 +48,13 @@ PairTail PairReader::Finish() {
 }
 
 PairTail PairReader::TailByLength() const {
-  const std::uint64_t questions = questions_.LengthAtOpen() / kQuestionSize;
-  const std::uint64_t keys = keys_.LengthAtOpen() / kKeySize;
+  const std::uint64_t questions = questions_.LengthAtOpen() / testfiles::kQuestionRecordSize;
+  const std::uint64_t keys = keys_.LengthAtOpen() / testfiles::kKeyRecordSize;
   PairTail tail;
   tail.extraQuestions = questions - std::min(questions, keys);
   tail.extraKeys = keys - std::min(questions, keys);
-  tail.questionsPartial = static_cast<std::uint32_t>(questions_.LengthAtOpen() % kQuestionSize);
-  tail.keysPartial = static_cast<std::uint32_t>(keys_.LengthAtOpen() % kKeySize);
+  tail.questionsPartial = static_cast<std::uint32_t>(questions_.LengthAtOpen() % testfiles::kQuestionRecordSize);
+  tail.keysPartial = static_cast<std::uint32_t>(keys_.LengthAtOpen() % testfiles::kKeyRecordSize);
   return tail;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testfiles/records.h"
+
 namespace quizfile {
 
 struct TextQuestion {
@@ -24,7 +26,7 @@ struct TextQuestion {
 // the stored bytes before anything is converted.
 struct StoredQuestion {
   std::string_view question;
-  std::array<std::string_view, 3> options;
+  std::array<std::string_view, testfiles::kOptionCount> options;
   std::string_view key;
   int answer = 0;  // the one option equal to the key, or 0
 };

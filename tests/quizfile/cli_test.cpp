@@ -15,6 +15,8 @@
 
 namespace {
 
+const char kTwoQuestionsText[] = "Q1\nA) a\nB) b\nC) c\nANSWER: A\n";
+
 using quizfiletesting::RawQuestion;
 using quizfiletesting::ReadTest;
 using quizfiletesting::RunQuizfile;
@@ -107,6 +109,49 @@ TEST_F(QuizfileCommand, AFileThatCannotBeReadIsTroubleInTheProgramsWords) {
   EXPECT_EQ(Run({"frobnicate"}).status, 2);
   EXPECT_EQ(Run({"--help"}).status, 0);
   EXPECT_EQ(Run({"--version"}).out, "quizfile 1.0.0.0\n");
+}
+
+TEST_F(QuizfileCommand, AUsageErrorIsToldAndWritesNothing) {
+  WriteWholeFile(At("in.xyz"), kTwoQuestionsText);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"import", "-", "--name", "t"}, "quizfile: reading standard input needs --format\n"},
+      {{"import", "in.xyz", "--name", "t"},
+       "quizfile: in.xyz: the extension names no format (.txt, .gift, .csv, .json); give --format\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    const auto result = Run(c.arguments, kTwoQuestionsText);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.message);
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"in.xyz"});
+}
+
+TEST_F(QuizfileCommand, TheHelpListsEveryCommandWithItsOwnHelp) {
+  const auto result = Run({"--help"});
+  EXPECT_EQ(result.status, 0);
+  for (const char* name : {"show", "check", "diff", "export", "import"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(result.out.find(std::string("  ") + name + " "), std::string::npos) << result.out;
+    const auto own = Run({name, "--help"});
+    EXPECT_EQ(own.status, 0);
+    EXPECT_NE(own.out.find(std::string("quizfile ") + name), std::string::npos) << own.out;
+  }
+}
+
+// The data on standard output, what is said about it on standard error.
+TEST_F(QuizfileCommand, ShowPrintsTheQuestionsAndTellsAnUnevenEndAsAMessage) {
+  WriteTest(At("t"), {Simple("1")});
+  WriteWholeFile(At("t_1"), ReadWholeFile(At("t_1")) + std::string(256, '\0'));
+  const auto result = Run({"show", "t"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "1. Q1\n   1) a1\n   2) b1\n   3) c1\n   key: 1\n\n");
+  EXPECT_EQ(result.err, "t: the two files do not end together; quizfile check tells more\n");
 }
 
 TEST_F(QuizfileCommand, DiffListsChangedAddedAndRemovedQuestions) {
