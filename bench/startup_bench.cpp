@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <QTimer>
@@ -17,6 +18,16 @@
 
 namespace {
 
+[[noreturn]] void ReportAndQuit(std::chrono::steady_clock::time_point started) {
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%.1f ms %ld KiB\n",
+              std::chrono::duration<double, std::milli>(elapsed).count(), usage.ru_maxrss);
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
 template <class TForm>
 int ShowAndMeasure(int argc, char** argv, const shell::ProgramIdentity& identity,
                    std::chrono::steady_clock::time_point started) {
@@ -24,15 +35,10 @@ int ShowAndMeasure(int argc, char** argv, const shell::ProgramIdentity& identity
   shell::PrepareApplication(application, identity);
   TForm form;
   form.show();
-  // The first turn of the loop after showing paints the window: that is start-up done.
-  QTimer::singleShot(0, &application, [] { QCoreApplication::exit(0); });
-  application.exec();
-  const auto elapsed = std::chrono::steady_clock::now() - started;
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.1f ms %ld KiB\n",
-              std::chrono::duration<double, std::milli>(elapsed).count(), usage.ru_maxrss);
-  return 0;
+  // The first turn of the loop after showing paints the window: that is start-up done, and
+  // the process ends there, so that neither the clock nor an instruction count sees teardown.
+  QTimer::singleShot(0, &application, [started] { ReportAndQuit(started); });
+  return application.exec();
 }
 
 }  // namespace

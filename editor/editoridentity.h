@@ -6,6 +6,7 @@
 namespace editor {
 
 inline constexpr shell::ProgramIdentity kIdentity{
-    {"quizsmith", "The editor of multiple-choice tests."}, "org.quizsmith.Quizsmith", "editor"};
+    {"quizsmith", "The editor of multiple-choice tests."}, "org.quizsmith.Quizsmith",
+    &resources::kEditorIcon};
 
 }  // namespace editor

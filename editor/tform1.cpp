@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QCloseEvent>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include "shell/handler.h"
 #include "shell/questionbox.h"
 #include "shell/textbridge.h"
+#include "resources/picture.h"
 #include "editor/cp1251validator.h"
 #include "ui_editor.h"
 
@@ -50,9 +52,13 @@ QString ReplaceQuestion(const std::string& testName) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::EditorForm>()) {
+TForm1::TForm1(QWidget* parent) : MainWindow(parent), ui_(std::make_unique<Ui::EditorForm>()) {
   shell::UseCommonFont(*this);
   ui_->setupUi(this);
+  // The title picture comes from the pixels built into the program, not from a PNG the
+  // form would decode at every start.
+  const QImage title = resources::Picture(resources::baked::kTitleEditor);
+  ui_->Image1->setPixmap(QPixmap::fromImage(title));
   shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4});
   // Only the title panel shows at start.
   ui_->Panel1->hide();
@@ -158,7 +164,7 @@ void TForm1::FormCanResize(int& /*newWidth*/, int& /*newHeight*/, bool& resize) 
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
+  MainWindow::resizeEvent(event);
   if (!builtSize_.isValid() || event->size() == builtSize_) return;
   int width = event->size().width();
   int height = event->size().height();

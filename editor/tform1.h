@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include <QMainWindow>
 #include <QSize>
 
 #include "testfiles/records.h"
 #include "testfiles/testfilepair.h"
+#include "shell/mainwindow.h"
 
 namespace Ui {
 class EditorForm;
@@ -16,7 +16,7 @@ class EditorForm;
 
 namespace editor {
 
-class TForm1 : public QMainWindow {
+class TForm1 : public shell::MainWindow {
   Q_OBJECT
 
  public:

@@ -6,6 +6,7 @@
 namespace runner {
 
 inline constexpr shell::ProgramIdentity kIdentity{
-    {"quizsmith-test", "The runner of multiple-choice tests."}, "org.quizsmith.Test", "runner"};
+    {"quizsmith-test", "The runner of multiple-choice tests."}, "org.quizsmith.Test",
+    &resources::kRunnerIcon};
 
 }  // namespace runner

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QRadioButton>
 #include <exception>
 
 #include "shell/aboutwindow.h"
@@ -13,6 +15,7 @@
 #include "shell/handler.h"
 #include "shell/messagebox.h"
 #include "shell/textbridge.h"
+#include "resources/picture.h"
 #include "ui_runner.h"
 
 namespace runner {
@@ -26,12 +29,12 @@ QString ButtonText(const QString& text) {
   return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// A control that loses its use keeps no focus, and the focus moves on to nothing.
-void DropFocusWithin(QWidget* widget) {
-  QWidget* focused = widget->window()->focusWidget();
-  if (focused != nullptr && (focused == widget || widget->isAncestorOf(focused))) {
-    focused->clearFocus();
-  }
+// Shows an option's text; a screen reader names the option by its number, then that text,
+// so an option is named even before there is a text to show.
+void ShowOption(QRadioButton* option, int number, const QString& text) {
+  option->setText(ButtonText(text));
+  const QString name = QStringLiteral("Вариант ответа %1").arg(number);
+  option->setAccessibleName(text.isEmpty() ? name : name + QStringLiteral(": ") + text);
 }
 
 // The releases that make a push button run its handler: the mouse button's and Space's.
@@ -41,16 +44,15 @@ bool IsClickRelease(const QEvent& event) {
          static_cast<const QKeyEvent&>(event).key() == Qt::Key_Space;
 }
 
-void Disable(QWidget* widget) {
-  DropFocusWithin(widget);
-  widget->setEnabled(false);
-}
-
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()) {
+TForm1::TForm1(QWidget* parent) : MainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()) {
   shell::UseCommonFont(*this);
   ui_->setupUi(this);
+  // The title picture comes from the pixels built into the program, not from a PNG the
+  // form would decode at every start.
+  const QImage title = resources::Picture(resources::baked::kTitleRunner);
+  ui_->Image1->setPixmap(QPixmap::fromImage(title));
   shell::FitLabelsToText({ui_->Label1, ui_->Label2, ui_->Label3});
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   move(shell::kMainWindowPosition);
@@ -58,6 +60,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   for (QPushButton* button : {ui_->Button1, ui_->Button2, ui_->Button3}) {
     button->installEventFilter(this);
   }
+  ShowOptions();
   ConnectHandlers();
 }
 
@@ -90,14 +93,13 @@ void TForm1::N2Click() {
 
 void TForm1::Button4Click() {
   pair_.Open(shell::FileName(ui_->Edit2->text()));
-  DropFocusWithin(ui_->Panel3);
   ui_->Panel3->hide();
   ui_->Panel1->show();
   // Opening a test ends the run in progress: the student starts again with "Начать",
   // which resets the score ("Закончить" stays off until then).
   ui_->Button3->setEnabled(true);
   ui_->Button1->setEnabled(true);
-  Disable(ui_->Button2);
+  ui_->Button2->setEnabled(false);
 }
 
 void TForm1::Button3Click() {
@@ -106,7 +108,7 @@ void TForm1::Button3Click() {
     pair_.Open(shell::FileName(ui_->Edit2->text()));
     pair_.ReadNext(CurrentQuestion, CurrentKey);
     ShowCurrentQuestion();
-    Disable(ui_->Button3);
+    ui_->Button3->setEnabled(false);
     ui_->Button1->setEnabled(true);
     ui_->Button2->setEnabled(true);
   } catch (const std::exception&) {
@@ -125,7 +127,7 @@ void TForm1::Button1Click() {
     ShowCurrentQuestion();
   } catch (const std::exception&) {
     // The end of the test, or a record that can't be read: nothing more to show.
-    Disable(ui_->Button1);
+    ui_->Button1->setEnabled(false);
   }
 }
 
@@ -133,8 +135,8 @@ void TForm1::Button2Click() {
   ScoreChoice();
   shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score) +
                         QStringLiteral(" баллов"));
-  Disable(ui_->Button2);
-  Disable(ui_->Button1);
+  ui_->Button2->setEnabled(false);
+  ui_->Button1->setEnabled(false);
   ui_->Button3->setEnabled(true);
   pair_.Close();
 }
@@ -167,7 +169,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // Besides the client area only the question panel's push buttons are watched.
     PaintOnceAfterThisEvent(static_cast<QWidget*>(watched));
   }
-  return QMainWindow::eventFilter(watched, event);
+  return MainWindow::eventFilter(watched, event);
 }
 
 void TForm1::PaintOnceAfterThisEvent(QWidget* button) {
@@ -201,28 +203,34 @@ void TForm1::ShowCurrentQuestion() {
   ui_->Label1->adjustSize();
   shownOptions_ = {CurrentQuestion.Answer1.Text(), CurrentQuestion.Answer2.Text(),
                    CurrentQuestion.Answer3.Text()};
-  ui_->RadioButton1->setText(ButtonText(shell::WindowText(shownOptions_[0])));
-  ui_->RadioButton2->setText(ButtonText(shell::WindowText(shownOptions_[1])));
-  ui_->RadioButton3->setText(ButtonText(shell::WindowText(shownOptions_[2])));
+  ShowOptions();
   questionScored_ = false;
   ClearChoice();
+}
+
+void TForm1::ShowOptions() {
+  const std::array<QRadioButton*, 3> options = {ui_->RadioButton1, ui_->RadioButton2,
+                                                ui_->RadioButton3};
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    ShowOption(options[i], static_cast<int>(i) + 1, shell::WindowText(shownOptions_[i]));
+  }
 }
 
 void TForm1::ClearChoice() {
   shell::TurnOptionsOff({ui_->RadioButton1, ui_->RadioButton2, ui_->RadioButton3});
   ui_->Edit1->clear();
-  choice_.clear();
+  choice_.reset();
 }
 
 void TForm1::Choose(int option) {
   choice_ = shownOptions_[static_cast<std::size_t>(option)];
-  ui_->Edit1->setText(shell::WindowText(choice_));
+  ui_->Edit1->setText(shell::WindowText(*choice_));
 }
 
 void TForm1::ScoreChoice() {
   if (questionScored_) return;
   questionScored_ = true;
-  if (choice_ == CurrentKey.CorrectAnswer.Text()) ++Score;
+  if (choice_ && *choice_ == CurrentKey.CorrectAnswer.Text()) ++Score;
 }
 
 }  // namespace runner

@@ -2,14 +2,15 @@
 // scores the student's choices and reports the score.
 #pragma once
 
-#include <QMainWindow>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "testfiles/records.h"
 #include "testfiles/testfilepair.h"
+#include "shell/mainwindow.h"
 
 namespace Ui {
 class RunnerForm;
@@ -17,7 +18,7 @@ class RunnerForm;
 
 namespace runner {
 
-class TForm1 : public QMainWindow {
+class TForm1 : public shell::MainWindow {
  public:
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
@@ -48,11 +49,14 @@ class TForm1 : public QMainWindow {
   void LayOutClientArea();
   // Puts the question and options just read on screen, no option selected, no choice.
   void ShowCurrentQuestion();
+  // Puts the option texts of shownOptions_ on the option buttons.
+  void ShowOptions();
   // Holds a push button's painting until the event being dispatched has been handled.
   void PaintOnceAfterThisEvent(QWidget* button);
   void ClearChoice();
   void Choose(int option);
-  // Adds the point for the question on screen unless it has been scored already.
+  // Adds the point for the question on screen unless it has been scored already: when an
+  // option was chosen for it and its text is the key.
   void ScoreChoice();
 
   std::unique_ptr<Ui::RunnerForm> ui_;
@@ -62,9 +66,10 @@ class TForm1 : public QMainWindow {
   testfiles::AnswerKeyRecord CurrentKey{};
   testfiles::TestFilePair pair_;
   // The Windows-1251 bytes of the options on screen and of the chosen one: the
-  // comparison works on the record's bytes, not on what the window could display.
+  // comparison works on the record's bytes, not on what the window could display. No
+  // choice is not an empty one: a question left unanswered never matches its key.
   std::array<std::string, 3> shownOptions_;
-  std::string choice_;
+  std::optional<std::string> choice_;
   bool questionScored_ = false;
   bool panel1Sized_ = false;
 };

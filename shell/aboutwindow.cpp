@@ -55,7 +55,9 @@ QString ReadAboutText(const QString& fileName) {
 QPlainTextEdit* AddTextArea(QWidget& window) {
   auto* text = new QPlainTextEdit(&window);
   text->setObjectName(QStringLiteral("aboutText"));
-  text->setAccessibleName(QStringLiteral("О программе"));
+  // The text area and the viewport it draws in are both in a screen reader's tree.
+  text->setAccessibleName(QStringLiteral("Текст о программе"));
+  text->viewport()->setAccessibleName(text->accessibleName());
   text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -81,6 +83,8 @@ QWidget* OpenAboutWindow(QWidget* owner, const QString& fileName) {
                                         Qt::WindowCloseButtonHint);
   window->setObjectName(QStringLiteral("aboutWindow"));
   window->setWindowTitle(QString());
+  // The caption stays empty, but a screen reader still says what the window is.
+  window->setAccessibleName(QStringLiteral("О программе"));
   // Only the main window decides when the program ends.
   window->setAttribute(Qt::WA_QuitOnClose, false);
   QPlainTextEdit* text = AddTextArea(*window);

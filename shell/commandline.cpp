@@ -48,7 +48,9 @@ QString Spelling(const OptionText& option, QLocale::Language language) {
     names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
   }
   QString spelling = names.join(QStringLiteral(", "));
-  if (option.valueName) spelling += u' ' + Translated(QString::fromUtf8(option.valueName), language);
+  if (option.valueName) {
+    spelling += u' ' + Translated(QString::fromUtf8(option.valueName), language);
+  }
   return spelling;
 }
 
@@ -89,8 +91,8 @@ QString HelpText(const QString& command, const ProgramSummary& summary,
   }
   const qsizetype indent = 2 + widest + 2;
   QString text = UsageLine(command, language) +
-                 Translated(QString::fromUtf8(summary.description), language) + QStringLiteral("\n\n") +
-                 Translated(QStringLiteral("Options:"), language) + u'\n';
+                 Translated(QString::fromUtf8(summary.description), language) +
+                 QStringLiteral("\n\n") + Translated(QStringLiteral("Options:"), language) + u'\n';
   for (qsizetype i = 0; i < spellings.size(); ++i) {
     text += QStringLiteral("  ") + spellings[i].leftJustified(widest + 2) +
             Wrapped(Translated(QString::fromUtf8(kOptions[i]->description), language), indent) +
@@ -142,7 +144,9 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSu
   StartOptions options;
   if (parser.isSet(folder)) {
     const QString dir = parser.value(folder);
-    if (dir.isEmpty()) return Refuse(command, QStringLiteral("--folder needs a folder name"), language);
+    if (dir.isEmpty()) {
+      return Refuse(command, QStringLiteral("--folder needs a folder name"), language);
+    }
     options.folder = dir;
   }
   return options;

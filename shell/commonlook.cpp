@@ -1,15 +1,64 @@
 #include "shell/commonlook.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStringList>
+#include <qpa/qplatformfontdatabase.h>
 
 namespace shell {
+namespace {
+
+const QString kDesignedFamily = QStringLiteral("MS Sans Serif");
+
+// The face fontconfig puts in the place of FAMILY on this system: the first of the families
+// its rules substitute for it that is installed, since fontconfig ranks the family before
+// anything else a plain request asks. Empty if none is.
+QString FamilyStandingIn(const QString& family, const QStringList& installed) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  QString found;
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    const QString candidate = QString::fromUtf8(reinterpret_cast<const char*>(name));
+    if (!installed.contains(candidate, Qt::CaseInsensitive)) continue;
+    found = candidate;
+    break;
+  }
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+// A family Qt cannot find for a script sends it through fontconfig's fallback lists, a sort
+// of all fonts, once for every script: the windows' designed family, which Qt lacks, and
+// the application's own ("Sans Serif", which Qt keeps for Latin only), that a line edit lays
+// out in before it takes its window's font. Naming each as another name of the face
+// fontconfig puts in its place lets Qt find that face at once; the fonts keep their names
+// and the faces stay those the fallback lists gave.
+void NameTheStandInsOnce() {
+  static const bool named = [] {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : {kDesignedFamily, QGuiApplication::font().family()}) {
+      const QString standIn = FamilyStandingIn(family, installed);
+      if (standIn.isEmpty() || standIn.compare(family, Qt::CaseInsensitive) == 0) continue;
+      QPlatformFontDatabase::registerAliasToFontFamily(standIn, family);
+    }
+    return true;
+  }();
+  (void)named;
+}
+
+}  // namespace
 
 void UseCommonFont(QWidget& window) {
+  NameTheStandInsOnce();
   // Designer stores fonts in points only, and the layouts are pixel-exact for this one.
-  QFont font(QStringLiteral("MS Sans Serif"));
+  QFont font(kDesignedFamily);
   font.setPixelSize(11);
   window.setFont(font);
 }

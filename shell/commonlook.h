@@ -16,7 +16,9 @@ inline constexpr QPoint kMainWindowPosition(192, 114);
 
 // Gives the window its font, "MS Sans Serif" exactly 11 pixels high whatever the screen
 // density makes of 8 points. Called before the layout is built, so that every control is
-// created in it and lays its text out once, not again in a second font.
+// created in it and lays its text out once, not again in a second font. The first call
+// also tells Qt which installed faces stand in for that family and for the application's
+// own, so that it finds them without a search per script.
 void UseCommonFont(QWidget& window);
 
 // Sizes each label to its text in the face that stands in for the window's font.

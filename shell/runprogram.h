@@ -3,8 +3,11 @@
 
 #include <optional>
 
+#include <QString>
+
 #include "shell/application.h"
 #include "shell/commandline.h"
+#include "resources/programicon.h"
 
 namespace shell {
 
@@ -12,12 +15,22 @@ namespace shell {
 struct ProgramIdentity {
   ProgramSummary summary;       // the installed command (also the windows' class), --help
   const char* desktopFileName;  // the desktop entry's id
-  const char* icon;             // the window icon's picture in resources/images: "editor", "runner"
+  const resources::IconSizes* icon;  // the window icon
+};
+
+// How a program ends before its main window: with the code of a command line it answered,
+// or, when its working folder can't be used, with 1 after the error box has said why.
+struct EarlyExit {
+  int code;
+  std::optional<QString> failure;  // for the error box
 };
 
 // Answers the command line and enters the working folder, all before any window system is
-// needed. Returns the exit code when the program should end without a window.
-std::optional<int> PrepareStart(int argc, char** argv, const ProgramIdentity& identity);
+// needed. Returns how the program ends when it should end without its main window.
+std::optional<EarlyExit> PrepareStart(int argc, char** argv, const ProgramIdentity& identity);
+
+// Shows the early exit's failure in the error box, where it has one; returns its code.
+int ReportEarlyExit(const EarlyExit& exit);
 
 // Sets up what every window of the program shares: title, icon, version, desktop entry,
 // Qt's own texts in Russian.
@@ -26,9 +39,13 @@ void PrepareApplication(Application& application, const ProgramIdentity& identit
 // Creates the main window, shows it, runs the event loop and shuts down; 0 after a run.
 template <class TForm>
 int RunProgram(int argc, char** argv, const ProgramIdentity& identity) {
-  if (const std::optional<int> exitCode = PrepareStart(argc, argv, identity)) return *exitCode;
+  const std::optional<EarlyExit> early = PrepareStart(argc, argv, identity);
+  // --help and --version answer without a display; a failure is shown in the error box,
+  // since a program started from the menu has nobody reading its standard error.
+  if (early && !early->failure) return early->code;
   Application application(argc, argv);
   PrepareApplication(application, identity);
+  if (early) return ReportEarlyExit(*early);
   {
     TForm form;
     form.show();

@@ -38,14 +38,16 @@ std::optional<QString> ChooseWorkFolder(const std::optional<QString>& requested,
 
 std::optional<QString> EnterWorkFolder(const QString& folder,
                                        const std::optional<QString>& dataFolder) {
+  // Said in the interface's language: the error box shows these to the teacher or student.
   const QFileInfo info(folder);
-  if (info.exists() && !info.isDir()) return QStringLiteral("'%1' is not a folder").arg(folder);
+  if (info.exists() && !info.isDir()) {
+    return QStringLiteral("Нельзя работать в «%1»: это не папка").arg(folder);
+  }
   if (!info.exists()) {
-    if (!QDir().mkpath(folder)) return QStringLiteral("cannot create the folder '%1'").arg(folder);
+    if (!QDir().mkpath(folder)) return QStringLiteral("Нельзя создать папку тестов «%1»").arg(folder);
     if (dataFolder) CopySampleTest(*dataFolder, QDir(folder));
   }
-  if (!QDir::setCurrent(folder))
-    return QStringLiteral("cannot work in the folder '%1'").arg(folder);
+  if (!QDir::setCurrent(folder)) return QStringLiteral("Нет доступа к папке тестов «%1»").arg(folder);
   return std::nullopt;
 }
 

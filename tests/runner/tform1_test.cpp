@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,8 @@
 #include "tests/support/raised.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/typetext.h"
+#include "tests/support/modalcloser.h"
 
 namespace runner_test {
 namespace {
@@ -108,6 +111,39 @@ TEST_F(RunnerWindowTest, StartsWithTheTitlePictureOverTheQuestionPanel) {
   EXPECT_TRUE(w.Child<QLineEdit>("Edit1")->isReadOnly());
   EXPECT_EQ(w.Child<QLineEdit>("Edit1")->accessibleName(), QStringLiteral("Ваш выбор"));
   EXPECT_EQ(w.Child<QLineEdit>("Edit2")->accessibleName(), QStringLiteral("Название теста"));
+}
+
+// What a screen reader calls each control a student can reach, by its object name.
+QStringList ReachableNames(QWidget& window) {
+  QStringList names;
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible()) continue;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    names << widget->objectName() + " " +
+                 (accessible != nullptr ? accessible->text(QAccessible::Name) : QString());
+  }
+  names.sort();
+  return names;
+}
+
+TEST_F(RunnerWindowTest, NamesEveryControlForAScreenReaderBeforeAndAfterTheStart) {
+  WriteTest("geo", Geography());
+  RunnerDriver& w = driver_;
+  w.ChooseOpen();
+  // The options have no text yet; their numbers name them.
+  EXPECT_EQ(ReachableNames(w.Window()),
+            QStringList({"Button1 Далее", "Button2 Закончить", "Button3 Начать", "Button4 OK",
+                         "Edit1 Ваш выбор", "Edit2 Название теста",
+                         "RadioButton1 Вариант ответа 1", "RadioButton2 Вариант ответа 2",
+                         "RadioButton3 Вариант ответа 3"}));
+  w.TypeName(QStringLiteral("geo"));
+  w.ClickOk();
+  w.ClickStart();
+  EXPECT_EQ(ReachableNames(w.Window()).filter("RadioButton"),
+            QStringList({"RadioButton1 Вариант ответа 1: Лион",
+                         "RadioButton2 Вариант ответа 2: Париж",
+                         "RadioButton3 Вариант ответа 3: Марсель"}));
+  EXPECT_EQ(w.OptionTexts(), QStringList({"Лион", "Париж", "Марсель"})) << "shown as before";
 }
 
 TEST_F(RunnerWindowTest, OpenSwapsThePictureForTheNamePanel) {
@@ -224,8 +260,13 @@ INSTANTIATE_TEST_SUITE_P(
         ComparisonCase{"case matters", {Cp("q"), Cp("москва"), "b", "c", Cp("Москва")}, 1, 0},
         ComparisonCase{"trailing blank matters", {"q", "Paris ", "b", "c", "Paris"}, 1, 0},
         ComparisonCase{"same text twice, either matches", {"q", "yes", "yes", "no", "yes"}, 1, 1},
+        // A key may be empty: the editor writes one, and so may other tools. Only an
+        // empty option chosen matches it; no choice at all never does.
         ComparisonCase{"empty option, empty key", {"q", "", "b", "c", ""}, 1, 1},
-        ComparisonCase{"nothing chosen, empty key", {"q", "a", "b", "c", ""}, 0, 1},
+        ComparisonCase{"nothing chosen, empty key", {"q", "a", "b", "c", ""}, 0, 0},
+        ComparisonCase{"nothing chosen beside an empty option, empty key",
+                       {"q", "", "b", "c", ""}, 0, 0},
+        ComparisonCase{"other option, empty key", {"q", "", "b", "c", ""}, 2, 0},
         ComparisonCase{"nothing chosen, a key", {"q", "a", "b", "c", "a"}, 0, 0},
         ComparisonCase{"255 characters", {"q", "a", kLong255, "c", kLong255}, 2, 1},
         ComparisonCase{"ampersand", {"q", "Tom & Jerry", "b", "c", "Tom & Jerry"}, 1, 1},
@@ -234,6 +275,15 @@ INSTANTIATE_TEST_SUITE_P(
         ComparisonCase{"byte without a character", {"q", "a\x98", "a?", "c", "a\x98"}, 1, 1},
         ComparisonCase{"look-alike of that byte", {"q", "a\x98", "a?", "c", "a\x98"}, 2, 0}),
     support::CaseName());
+
+// "Далее" scores as "Закончить" does: a question passed over with no choice brings no
+// point, also where its key is empty, while the empty option chosen does.
+TEST_F(RunnerWindowTest, AQuestionPassedOverWithEmptyKeyScoresNothing) {
+  WriteTest("empties", {{"q1", "", "a", "b", ""}, {"q2", "", "a", "b", ""},
+                        {"q3", "a", "", "b", ""}, {"q4", "", "a", "b", ""}});
+  EXPECT_EQ(driver_.TakeTest(QStringLiteral("empties"), {0, 1, 1, 0}),
+            QStringList({kScoreText.arg(1)}));
+}
 
 TEST_F(RunnerWindowTest, TheSameOptionNumberTwiceInARowIsTheNewQuestionsChoice) {
   WriteTest("same", {{"q1", "right", "wrong", "wrong", "right"},
@@ -618,7 +668,7 @@ TEST_F(ActiveRunnerWindowTest, KeyboardStartsTheHiddenStartButton) {
   w.Button(3)->setFocus();
   QTest::keyClick(w.Button(3), Qt::Key_Space);
   EXPECT_EQ(w.ButtonStates(), QStringLiteral("off on on"));
-  EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the disabled button passes the focus to none";
+  EXPECT_EQ(support::FocusedControl(), nullptr) << "the disabled button passes the focus to none";
 }
 
 }  // namespace
@@ -741,6 +791,107 @@ INSTANTIATE_TEST_SUITE_P(
                      {Qt::Key_Space, Qt::Key_Down, Qt::Key_Down}, "Марсель", "001", 0}),
     support::CaseName());
 
+// A student without a mouse takes the whole test: every key goes to the window, which
+// hands it to whatever has the focus. Wherever a step leaves no control with the focus,
+// the keys typed next press nothing and type nowhere, and Tab starts from the top.
+class RunnerKeyboardTest : public ActiveRunnerWindowTest {
+ protected:
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    support::PressKey(form_, key, modifiers);
+  }
+  QStringList Tab(int times) {
+    QStringList reached;
+    for (int press = 0; press < times; ++press) {
+      Press(Qt::Key_Tab);
+      reached << support::FocusedName();
+    }
+    return reached;
+  }
+  // What a stray key could have changed.
+  QString Screen() const {
+    const RunnerDriver& w = driver_;
+    return QStringList({w.QuestionText(), w.OptionTexts().join('|'), w.ChoiceText(), w.Selection(),
+                        w.ButtonStates(), w.Child<QLineEdit>("Edit2")->text(),
+                        w.Panel(3)->isVisible() ? "name panel" : "no name panel"})
+        .join(" / ");
+  }
+  // Checks that no control has the focus and that stray keys change nothing on screen.
+  void ExpectStrayKeysDoNothing(const char* after) {
+    SCOPED_TRACE(after);
+    // Under a window manager the window is active again some time after a box closes.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.windowHandle()));
+    EXPECT_EQ(support::FocusedName(), "");
+    const QString before = Screen();
+    support::TypeStrayKeys(form_);
+    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(closer_.Seen().size(), boxesSeen_);
+  }
+
+  support::ModalCloser closer_{std::vector<support::Answer>(3, support::Answer::Press(Qt::Key_Return))};
+  std::size_t boxesSeen_ = 0;
+};
+
+TEST_F(RunnerKeyboardTest, TakesAWholeTestWithTabSpaceAndTheArrowKeys) {
+  RunnerDriver& w = driver_;
+  EXPECT_EQ(support::FocusedName(), "Button3");
+  // "Тест" → "Открыть": Alt reaches the menu bar, Down opens "Тест", Enter takes "Открыть".
+  Press(Qt::Key_Alt);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(w.Panel(3)->isVisible());
+  EXPECT_EQ(support::FocusedName(), "Button3") << "the menu gives the focus back";
+  EXPECT_EQ(Tab(4), QStringList({"Edit1", "Button1", "RadioButton1", "Edit2"}));
+  support::TypeIntoWindow(form_, QStringLiteral("geo"));
+  EXPECT_EQ(Tab(1), QStringList{"Button4"});
+  Press(Qt::Key_Space);
+  ASSERT_FALSE(w.Panel(3)->isVisible());
+  ExpectStrayKeysDoNothing("\"OK\" hid the name panel");
+
+  EXPECT_EQ(Tab(1), QStringList{"Button3"});
+  Press(Qt::Key_Space);
+  ASSERT_EQ(w.QuestionText(), Shown(Geography()[0].text));
+  ExpectStrayKeysDoNothing("\"Начать\" disabled itself");
+
+  // The first question: option 2 by Down then Space.
+  EXPECT_EQ(Tab(4), QStringList({"Edit1", "Button2", "Button1", "RadioButton1"}));
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Space);
+  EXPECT_EQ(w.ChoiceText(), QStringLiteral("Париж"));
+  EXPECT_EQ(Tab(3), QStringList({"Edit1", "Button2", "Button1"}));
+  Press(Qt::Key_Space);
+  ASSERT_EQ(w.QuestionText(), Shown(Geography()[1].text));
+  EXPECT_EQ(support::FocusedName(), "Button1");
+
+  // The second: option 3, Space on the stop the options kept, then Down carries it on.
+  EXPECT_EQ(Tab(1), QStringList{"RadioButton2"});
+  Press(Qt::Key_Space);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(w.ChoiceText(), QStringLiteral("Нил"));
+  EXPECT_EQ(Tab(3), QStringList({"Edit1", "Button2", "Button1"}));
+  Press(Qt::Key_Space);
+  ASSERT_EQ(w.QuestionText(), Shown(Geography()[2].text));
+
+  // The third: option 1, carried back up twice.
+  EXPECT_EQ(Tab(1), QStringList{"RadioButton3"});
+  Press(Qt::Key_Space);
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Up);
+  EXPECT_EQ(w.ChoiceText(), QStringLiteral("Пять"));
+  EXPECT_EQ(Tab(3), QStringList({"Edit1", "Button2", "Button1"}));
+  Press(Qt::Key_Space);
+  ASSERT_EQ(w.ButtonStates(), QStringLiteral("off off on")) << "no question is left";
+  ExpectStrayKeysDoNothing("a failed \"Далее\" disabled itself");
+
+  EXPECT_EQ(Tab(2), QStringList({"Edit1", "Button2"}));
+  Press(Qt::Key_Space);
+  ASSERT_EQ(closer_.Seen().size(), 1u);
+  EXPECT_EQ(closer_.Seen()[0].text, kScoreText.arg(3));
+  boxesSeen_ = 1;
+  ASSERT_EQ(w.ButtonStates(), QStringLiteral("on off off"));
+  ExpectStrayKeysDoNothing("\"Закончить\" disabled itself");
+  EXPECT_EQ(Tab(1), QStringList{"Button3"});
+}
+
 TEST_F(ActiveRunnerWindowTest, OkLeavesNoControlFocused) {
   RunnerDriver& w = driver_;
   w.ChooseOpen();
@@ -749,7 +900,7 @@ TEST_F(ActiveRunnerWindowTest, OkLeavesNoControlFocused) {
   ASSERT_EQ(QApplication::focusWidget(), w.Button(4));
   QTest::keyClick(w.Button(4), Qt::Key_Space);
   EXPECT_FALSE(w.Panel(3)->isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(support::FocusedControl(), nullptr);
 }
 
 }  // namespace

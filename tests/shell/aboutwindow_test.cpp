@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -16,6 +17,7 @@
 #include <QRawFont>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -132,6 +134,28 @@ TEST_F(AboutWindow, FillsItsClientAreaWithAWrappingEditableTextInOneFace) {
   EXPECT_EQ(text->font().pointSize(), 10);
   EXPECT_FALSE(text->font().bold());
   EXPECT_FALSE(text->font().italic());
+}
+
+// The names a screen reader gives `node` and everything shown below it, one a line as
+// "role name", depth by indent.
+void ListNames(QAccessibleInterface* node, int depth, QStringList& names) {
+  if (node == nullptr || node->state().invisible) return;
+  names << QString(depth * 2, QLatin1Char(' ')) + QString::number(node->role()) + " " +
+               node->text(QAccessible::Name);
+  for (int child = 0; child < node->childCount(); ++child) {
+    ListNames(node->child(child), depth + 1, names);
+  }
+}
+
+TEST_F(AboutWindow, NamesItselfAndItsTextForAScreenReader) {
+  ASSERT_TRUE(support::WriteWholeFile("info.txt", "about"));
+  QWidget* window = Open();
+  QStringList names;
+  ListNames(QAccessible::queryAccessibleInterface(window), 0, names);
+  const QString client = QString::number(QAccessible::Client);
+  const QString text = QString::number(QAccessible::EditableText);
+  EXPECT_EQ(names, QStringList({client + " О программе", "  " + text + " Текст о программе",
+                                "    " + client + " Текст о программе"}));
 }
 
 TEST_F(AboutWindow, DrawsRussianAndLatinLettersAndDigitsInTheSameFace) {

@@ -25,6 +25,7 @@
 #include "shell/exitprogram.h"
 #include "shell/handler.h"
 #include "shell/runprogram.h"
+#include "resources/picture.h"
 #include "tests/support/casename.h"
 #include "tests/support/guitestmain.h"
 #include "tests/support/modalcloser.h"
@@ -102,15 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
     support::CaseName());
 
 const shell::ProgramIdentity kEditorIdentity{{"quizsmith", "The editor."},
-                                             "org.quizsmith.Quizsmith", "editor"};
+                                             "org.quizsmith.Quizsmith",
+                                             &resources::kEditorIcon};
 const shell::ProgramIdentity kRunnerIdentity{{"quizsmith-test", "The runner."},
-                                             "org.quizsmith.Test", "runner"};
+                                             "org.quizsmith.Test",
+                                             &resources::kRunnerIcon};
 
 // In one format, so that images compare by their pixels.
 QImage Premultiplied(const QImage& image) {
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
-QImage WindowIconAt48() { return Premultiplied(QApplication::windowIcon().pixmap(48, 48).toImage()); }
+QImage WindowIconAt48() {
+  return Premultiplied(QApplication::windowIcon().pixmap(48, 48).toImage());
+}
 
 // Qt's Russian texts go again with each test, so that the tests after these see Qt's
 // own words as a program sees them before its application is set up.
@@ -144,8 +149,8 @@ TEST_F(PrepareApplication, GivesEachProgramItsOwnIcon) {
   const QImage runner = WindowIconAt48();
   ASSERT_FALSE(editor.isNull());
   ASSERT_FALSE(runner.isNull());
-  EXPECT_EQ(editor, Premultiplied(QImage(QStringLiteral(":/images/icon-editor-48.png"))));
-  EXPECT_EQ(runner, Premultiplied(QImage(QStringLiteral(":/images/icon-runner-48.png"))));
+  EXPECT_EQ(editor, Premultiplied(resources::Picture(resources::baked::kIconEditor48)));
+  EXPECT_EQ(runner, Premultiplied(resources::Picture(resources::baked::kIconRunner48)));
   EXPECT_NE(editor, runner);
 }
 

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineHelp, NamesEveryOptionAndWhatTheProgramIs) {
   const Answer answer = Read({"--help"});
-  for (const char* part : {"The runner of multiple-choice tests.", "--folder DIR", "--help", "--version", "Тесты"}) {
+  for (const char* part :
+       {"The runner of multiple-choice tests.", "--folder DIR", "--help", "--version", "Тесты"}) {
     EXPECT_NE(answer.out.find(part), std::string::npos) << part;
   }
 }

@@ -1,20 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QStandardPaths>
 
+#include "shell/applicationtitle.h"
 #include "shell/installlayout.h"
 #include "shell/runprogram.h"
 #include "shell/workingfolder.h"
 #include "tests/support/casename.h"
+#include "tests/support/modalcloser.h"
 #include "tests/support/qtfiles.h"
 #include "tests/support/qtprinters.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -104,7 +109,7 @@ TEST_F(ShippedFiles, AFileInPlaceOfTheFolderIsRefusedAndTheCurrentFolderKept) {
   const QString before = QDir::currentPath();
   const std::optional<QString> failure = shell::EnterWorkFolder(before + "/Тесты", data());
   ASSERT_TRUE(failure.has_value());
-  EXPECT_TRUE(failure->contains("is not a folder")) << failure->toStdString();
+  EXPECT_EQ(*failure, "Нельзя работать в «" + before + "/Тесты»: это не папка");
   EXPECT_EQ(QDir::currentPath(), before);
 }
 
@@ -113,7 +118,7 @@ TEST_F(ShippedFiles, AFolderThatCannotBeCreatedIsRefused) {
   const std::optional<QString> failure =
       shell::EnterWorkFolder(QDir::currentPath() + "/file/Тесты", data());
   ASSERT_TRUE(failure.has_value());
-  EXPECT_TRUE(failure->contains("cannot create the folder")) << failure->toStdString();
+  EXPECT_EQ(*failure, "Нельзя создать папку тестов «" + QDir::currentPath() + "/file/Тесты»");
 }
 
 TEST(ChooseWorkFolder, TheOptionWinsThenTheDocumentsFolderWhenInstalledElseNone) {
@@ -130,24 +135,27 @@ TEST(ChooseWorkFolder, TheOptionWinsThenTheDocumentsFolderWhenInstalledElseNone)
 // The main routine's first step, with the test program standing in for an uninstalled one.
 class StartUp : public testing::Test {
  protected:
+  // The exit code of an early exit, its failure kept in failure_.
   std::optional<int> Start(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "/work/build/bin/Test");
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const std::optional<int> exitCode =
-        shell::PrepareStart(static_cast<int>(argv.size()), argv.data(), kIdentity);
+    early_ = shell::PrepareStart(static_cast<int>(argv.size()), argv.data(), kIdentity);
     out_ = testing::internal::GetCapturedStdout();
     err_ = testing::internal::GetCapturedStderr();
-    return exitCode;
+    if (!early_) return std::nullopt;
+    return early_->code;
   }
 
   static constexpr shell::ProgramIdentity kIdentity{{"quizsmith-test", "The runner."},
-                                                    "org.quizsmith.Test", "runner"};
+                                                    "org.quizsmith.Test",
+                                                    &resources::kRunnerIcon};
   support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
   std::string out_;
   std::string err_;
+  std::optional<shell::EarlyExit> early_;
 };
 
 TEST_F(StartUp, WithoutOptionsGoesOnInTheCurrentFolder) {
@@ -165,12 +173,63 @@ TEST_F(StartUp, WithAFolderGoesOnThereHavingMadeIt) {
   EXPECT_EQ(out_ + err_, "");
 }
 
-TEST_F(StartUp, AFolderThatCannotBeUsedEndsTheProgramWithOneAndAMessage) {
-  ASSERT_TRUE(support::WriteWholeFile("taken", "a file"));
+// A --folder that can't be used: a file, a folder that can't be made, one without rights.
+struct UnusableFolderCase {
+  const char* what;
+  const char* folder;
+  bool checkedAsNobody;  // the rights bind only for another user than root
+  const char* message;
+};
+void PrintTo(const UnusableFolderCase& c, std::ostream* out) { *out << c.what; }
+
+class UnusableFolder : public StartUp, public testing::WithParamInterface<UnusableFolderCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(support::WriteWholeFile("taken", "a file"));
+    ASSERT_TRUE(QDir().mkdir("locked"));
+    ASSERT_TRUE(QFile::setPermissions("locked", QFile::ReadOwner | QFile::WriteOwner));
+    // The temporary folder itself may be passed through by anyone.
+    ASSERT_TRUE(QFile::setPermissions(QDir::currentPath(), QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ExeOwner | QFile::ExeOther));
+  }
+};
+
+TEST_P(UnusableFolder, IsShownInTheErrorBoxAndEndsTheProgramWithOne) {
+  const UnusableFolderCase& c = GetParam();
+  std::optional<support::CheckedAsNobody> nobody;
+  if (c.checkedAsNobody) {
+    nobody.emplace();
+    if (!nobody->Enforced()) GTEST_SKIP() << "rights can't be made to bind here";
+  }
   const QString before = QDir::currentPath();
-  EXPECT_EQ(Start({"--folder", "taken"}), 1);
+  const QString message = QString::fromUtf8(c.message).arg(c.folder);
+  EXPECT_EQ(Start({"--folder", c.folder}), 1);
   EXPECT_EQ(QDir::currentPath(), before);
-  EXPECT_EQ(err_, "quizsmith-test: 'taken' is not a folder\n");
+  EXPECT_EQ(QString::fromStdString(err_), "quizsmith-test: " + message + "\n");
+  ASSERT_TRUE(early_.has_value());
+
+  support::ModalCloser closer("OK");
+  EXPECT_EQ(shell::ReportEarlyExit(*early_), 1);
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen()[0].title, shell::ApplicationTitle());
+  EXPECT_EQ(closer.Seen()[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(closer.Seen()[0].text, message + ".");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnusableFolder,
+    testing::Values(
+        UnusableFolderCase{"a_file", "taken", false, "Нельзя работать в «%1»: это не папка"},
+        UnusableFolderCase{"not_creatable", "taken/Тесты", false,
+                           "Нельзя создать папку тестов «%1»"},
+        UnusableFolderCase{"no_rights", "locked", true, "Нет доступа к папке тестов «%1»"}),
+    support::CaseName());
+
+TEST_F(StartUp, AnAnsweredCommandLineShowsNoBox) {
+  support::ModalCloser closer("OK");
+  ASSERT_EQ(Start({"--version"}), 0);
+  EXPECT_EQ(shell::ReportEarlyExit(*early_), 0);
+  EXPECT_TRUE(closer.Seen().empty());
 }
 
 TEST_F(StartUp, AnAnsweredCommandLineEndsTheProgramWithItsCode) {

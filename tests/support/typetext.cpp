@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace support {
 namespace {
@@ -34,6 +35,23 @@ void TypeText(QWidget* widget, const QString& text) {
     const QString one(character);
     QTest::sendKeyEvent(QTest::Click, widget, KeyOf(character), one, Qt::NoModifier);
   }
+}
+
+void TypeIntoWindow(QWidget& window, const QString& text) {
+  for (const QChar character : text) {
+    QTest::sendKeyEvent(QTest::Click, window.windowHandle(), KeyOf(character), QString(character),
+                        Qt::NoModifier);
+  }
+}
+
+void PressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(window.windowHandle(), key, modifiers);
+}
+
+void TypeStrayKeys(QWidget& window) {
+  TypeIntoWindow(window, QStringLiteral(" "));
+  PressKey(window, Qt::Key_Return);
+  TypeIntoWindow(window, QStringLiteral("q я "));
 }
 
 void ReplaceText(QLineEdit* field, const QString& text) {

@@ -1,6 +1,7 @@
 #include "tests/support/windowdriver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,17 @@ QAction* ActionTitled(const QList<QAction*>& actions, const QString& title) {
 void ShowWindow(QWidget& window) {
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) throw std::runtime_error("window not shown");
+}
+
+QWidget* FocusedControl() {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr || focused->isWindow()) return nullptr;
+  return focused;
+}
+
+QString FocusedName() {
+  const QWidget* focused = FocusedControl();
+  return focused != nullptr ? focused->objectName() : QString();
 }
 
 QLineEdit* WindowDriver::Field(int number) const {

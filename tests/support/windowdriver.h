@@ -22,6 +22,12 @@ namespace support {
 // Shows `window` and waits until it is on the (offscreen) screen; throws when it never is.
 void ShowWindow(QWidget& window);
 
+// The control that has the keyboard focus; none when the focus is on a window itself,
+// which is how a window holds it while no control does.
+QWidget* FocusedControl();
+// The focused control's name, or an empty one when no control has the focus.
+QString FocusedName();
+
 class WindowDriver {
  public:
   explicit WindowDriver(QMainWindow& window) : window_(window) {}
