@@ -5,9 +5,11 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <limits>
+#include <thread>
 
 #include "platform/syscalls.h"
 #include "platform/winerror.h"
@@ -88,6 +90,12 @@ WinError RequireRegularFile(int fd) {
   return kNoError;
 }
 
+// A log that only its owner writes: nobody else may add to it, whatever the umask.
+constexpr mode_t kAppendAttributes = 0644;
+
+// How often a lock that another opening holds is asked for again while waiting.
+constexpr std::chrono::milliseconds kLockRetry{10};
+
 // A size limit raises SIGXFSZ, whose default ends the process without a word; ignored,
 // the write fails with EFBIG and is reported like any other refusal.
 void IgnoreFileSizeSignal() {
@@ -127,6 +135,50 @@ OpenResult OpenFile(const std::string& name, Access access, Disposition disposit
   const WinError refusal = RequireRegularFile(opened.fd);
   if (refusal != kNoError) return Refuse(refusal, opened, name);
   return {opened.fd, kNoError, opened.created};
+}
+
+// Appending never follows a link at the name, and the file must be a regular one of this
+// account's own: in a folder others may write to, anything else under the name was put
+// there by someone else. Once that is known the descriptor may block again, still
+// appending (F_SETFL replaces the status flags).
+OpenResult OpenForAppend(const std::string& name) {
+  IgnoreFileSizeSignal();
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = -1;
+  for (;;) {
+    fd = Syscalls().open(name.c_str(), kFlags, kAppendAttributes);
+    if (fd >= 0 || errno != EINTR) break;
+  }
+  if (fd < 0) {
+    if (errno == ELOOP) return {kInvalidHandle, winerrors::kCantResolveFilename, false};
+    // With O_CREAT, a missing name means a missing folder.
+    return {kInvalidHandle, WinErrorFromErrno(errno, false), false};
+  }
+  struct stat info {};
+  WinError refusal = kNoError;
+  if (Syscalls().fstat(fd, &info) != 0) {
+    refusal = WinErrorFromErrno(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    refusal = WinErrorFromErrno(kRefused);
+  } else if (info.st_uid != geteuid()) {
+    refusal = winerrors::kInvalidOwner;
+  } else if (Syscalls().setStatusFlags(fd, O_APPEND) != 0) {
+    refusal = WinErrorFromErrno(errno);
+  }
+  if (refusal == kNoError) return {fd, kNoError, false};
+  Syscalls().close(fd);
+  return {kInvalidHandle, refusal, false};
+}
+
+WinError LockFileWaiting(FileHandle handle, std::chrono::milliseconds limit) {
+  const auto giveUp = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const WinError error = LockFile(handle);
+    if (error != winerrors::kLockViolation || std::chrono::steady_clock::now() >= giveUp) {
+      return error;
+    }
+    std::this_thread::sleep_for(kLockRetry);
+  }
 }
 
 // A signal that interrupts a transfer before any byte moved is no refusal by the

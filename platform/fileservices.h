@@ -4,6 +4,7 @@
 // windows read their About texts through Qt.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,16 @@ struct TransferResult {
 // not), and a file-size limit makes later writes fail with 223 instead of ending the
 // process.
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition);
+
+// Opens `name` for appending only, creating it (rw-r--r--, less the umask) when missing,
+// closed on exec. Only a regular file of this account's own is opened: a symbolic link
+// in its place is refused with 1921, another kind of file with 5, a file of another
+// account with 1307; the call never waits for a FIFO or a device.
+OpenResult OpenForAppend(const std::string& name);
+
+// Takes an exclusive advisory lock, waiting up to `limit` for another holder to let go;
+// still held then: 33.
+WinError LockFileWaiting(FileHandle handle, std::chrono::milliseconds limit);
 
 // Takes an exclusive advisory lock on the file for as long as this handle is open; one
 // held through another opening, in this process or another, is refused with 33 at once.

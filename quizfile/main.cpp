@@ -44,7 +44,7 @@ int RunChosen(const ChosenCommands& commands) {
 int main(int argc, char** argv) {
   InitMessages();
   std::ios::sync_with_stdio(false);
-  CLI::App app(Tr("Check, show, compare, export and import multiple-choice tests"), "quizfile");
+  CLI::App app(Tr("Check, show, compare, export and import multiple-choice tests; gather a class's results"), "quizfile");
   app.set_version_flag("--version", std::string("quizfile ") + QUIZFILE_VERSION);
   app.require_subcommand(1);
   const ChosenCommands commands = AddCommands(app);

@@ -5,12 +5,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QPixmap>
 #include <QRadioButton>
 #include <exception>
 
+#include "runner/attemptlog.h"
+#include "runner/questioncount.h"
+#include "runner/questionorder.h"
 #include "shell/aboutwindow.h"
 #include "shell/commonlook.h"
+#include "shell/errorbox.h"
 #include "shell/exitprogram.h"
 #include "shell/handler.h"
 #include "shell/messagebox.h"
@@ -46,7 +51,10 @@ bool IsClickRelease(const QEvent& event) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : MainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()) {
+TForm1::TForm1(QWidget* parent) : TForm1(shell::StartOptions{}, parent) {}
+
+TForm1::TForm1(const shell::StartOptions& options, QWidget* parent)
+    : MainWindow(parent), ui_(std::make_unique<Ui::RunnerForm>()), options_(options) {
   shell::UseCommonFont(*this);
   ui_->setupUi(this);
   // The title picture comes from the pixels built into the program, not from a PNG the
@@ -93,8 +101,10 @@ void TForm1::N2Click() {
 
 void TForm1::Button4Click() {
   pair_.Open(shell::FileName(ui_->Edit2->text()));
+  deckDealt_ = false;
   ui_->Panel3->hide();
   ui_->Panel1->show();
+  attemptOpen_ = false;
   // Opening a test ends the run in progress: the student starts again with "Начать",
   // which resets the score ("Закончить" stays off until then).
   ui_->Button3->setEnabled(true);
@@ -106,7 +116,9 @@ void TForm1::Button3Click() {
   Score = 0;
   try {
     pair_.Open(shell::FileName(ui_->Edit2->text()));
-    pair_.ReadNext(CurrentQuestion, CurrentKey);
+    deckDealt_ = false;
+    ReadNextQuestion();
+    BeginAttempt();
     ShowCurrentQuestion();
     ui_->Button3->setEnabled(false);
     ui_->Button1->setEnabled(true);
@@ -123,7 +135,7 @@ void TForm1::RadioButton3Click() { Choose(2); }
 void TForm1::Button1Click() {
   ScoreChoice();
   try {
-    pair_.ReadNext(CurrentQuestion, CurrentKey);
+    ReadNextQuestion();
     ShowCurrentQuestion();
   } catch (const std::exception&) {
     // The end of the test, or a record that can't be read: nothing more to show.
@@ -133,8 +145,12 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
   ScoreChoice();
+  // Recorded before the score is shown, so that a student who leaves the box open and
+  // switches the computer off still has the attempt kept.
+  const std::optional<QString> notSaved = RecordFinishedAttempt();
   shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score) +
                         QStringLiteral(" баллов"));
+  if (notSaved) shell::ShowErrorBox(*notSaved);
   ui_->Button2->setEnabled(false);
   ui_->Button1->setEnabled(false);
   ui_->Button3->setEnabled(true);
@@ -160,6 +176,18 @@ void TForm1::FormClose() {
 void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();
   event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  // Qt presses a button on Enter only in dialogs, where one is the default; this window
+  // has no default button, and Enter presses whichever has the focus.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  auto* button = qobject_cast<QPushButton*>(focusWidget());
+  if (!enter || button == nullptr || !button->isEnabled()) {
+    MainWindow::keyPressEvent(event);
+    return;
+  }
+  button->click();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -230,7 +258,43 @@ void TForm1::Choose(int option) {
 void TForm1::ScoreChoice() {
   if (questionScored_) return;
   questionScored_ = true;
+  if (choice_) ++answered_;
   if (choice_ && *choice_ == CurrentKey.CorrectAnswer.Text()) ++Score;
+}
+
+// A pair opened afresh ("OK" or "Начать") is dealt anew at its first read, so a shuffled
+// run meets the same edges as a plain one: "Далее" after "OK" shows a first question, and
+// a test that cannot be read starts nothing.
+void TForm1::ReadNextQuestion() {
+  if (!options_.shuffle) {
+    pair_.ReadNext(CurrentQuestion, CurrentKey);
+    return;
+  }
+  if (!deckDealt_) {
+    deck_.Deal(pair_, options_.shuffleSeed ? *options_.shuffleSeed : FreshSeed());
+    deckDealt_ = true;
+  }
+  deck_.Next(CurrentQuestion, CurrentKey);
+}
+
+// Runs once the first question has been read: a test that cannot be started begins no
+// attempt. The files are asked for their count only when the attempt is to be recorded.
+void TForm1::BeginAttempt() {
+  attemptTest_ = ui_->Edit2->text();
+  answered_ = 0;
+  questionsInTest_ = 0;
+  if (options_.shuffle) {
+    questionsInTest_ = static_cast<std::int64_t>(deck_.Size());
+  } else if (options_.results) {
+    questionsInTest_ = QuestionsInTest(shell::FileName(attemptTest_));
+  }
+  attemptOpen_ = true;
+}
+
+std::optional<QString> TForm1::RecordFinishedAttempt() {
+  if (!options_.results || !attemptOpen_) return std::nullopt;
+  attemptOpen_ = false;
+  return RecordAttempt(*options_.results, {attemptTest_, Score, answered_, questionsInTest_});
 }
 
 }  // namespace runner

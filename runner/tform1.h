@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "runner/questiondeck.h"
+#include "shell/commandline.h"
 #include "testfiles/records.h"
 #include "testfiles/testfilepair.h"
 #include "shell/mainwindow.h"
@@ -21,11 +23,16 @@ namespace runner {
 class TForm1 : public shell::MainWindow {
  public:
   explicit TForm1(QWidget* parent = nullptr);
+  // With the runner's options: results recorded, questions shuffled. Without them the
+  // window is the plain one above.
+  explicit TForm1(const shell::StartOptions& options, QWidget* parent = nullptr);
   ~TForm1() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Enter presses the focused push button, as Space does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void N2Click();
@@ -58,6 +65,12 @@ class TForm1 : public shell::MainWindow {
   // Adds the point for the question on screen unless it has been scored already: when an
   // option was chosen for it and its text is the key.
   void ScoreChoice();
+  // The next question of the attempt: the file's next one, or the deck's when shuffled.
+  void ReadNextQuestion();
+  // Notes what the record of the attempt just started needs.
+  void BeginAttempt();
+  // Records the finished attempt once, when asked to; the error box's text if it failed.
+  std::optional<QString> RecordFinishedAttempt();
 
   std::unique_ptr<Ui::RunnerForm> ui_;
   // 0 when the window is created and again at each "Начать".
@@ -72,6 +85,15 @@ class TForm1 : public shell::MainWindow {
   std::optional<std::string> choice_;
   bool questionScored_ = false;
   bool panel1Sized_ = false;
+
+  shell::StartOptions options_;
+  QuestionDeck deck_;
+  bool deckDealt_ = false;  // the deck holds the pair opened last
+  // The attempt in progress, for its record: started by "Начать", ended by "Закончить".
+  bool attemptOpen_ = false;
+  QString attemptTest_;
+  std::int64_t questionsInTest_ = 0;
+  std::int64_t answered_ = 0;
 };
 
 }  // namespace runner

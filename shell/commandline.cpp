@@ -1,9 +1,13 @@
 #include "shell/commandline.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include <QCommandLineParser>
+#include <QDir>
 
 namespace shell {
 namespace {
@@ -14,22 +18,58 @@ constexpr int kExitUsage = 2;
 // Help lines are wrapped to fit a terminal of the usual width.
 constexpr qsizetype kHelpWidth = 79;
 
+// Which programs know an option: both, or only the runner (the attempt options).
+enum class Takers { kBoth, kRunner };
+
 // One option as --help shows it; every text is the English of a catalogue entry.
 struct OptionText {
   QStringList names;        // the short name first
   const char* valueName;    // nullptr for a switch
   const char* description;  // one sentence, wrapped when printed
+  Takers takers = Takers::kBoth;
+  bool inUsage = true;  // named in the usage line
 };
 
 const OptionText kFolder{{QStringLiteral("folder")}, "DIR",
                          "work in DIR (created when missing) instead of the folder \"Тесты\" in "
                          "your documents folder"};
+const OptionText kResults{{QStringLiteral("results")}, "DIR",
+                          "record each finished attempt in DIR/LOGIN.csv, a file of the "
+                          "student's own (time, login, full name, computer, test, score, "
+                          "questions answered and in the test); "
+                          "'quizfile\u00a0results\u00a0DIR' reads the class's table",
+                          Takers::kRunner};
+const OptionText kShuffle{{QStringLiteral("shuffle")}, nullptr,
+                          "each attempt takes the questions, and each question's options, in a "
+                          "new random order",
+                          Takers::kRunner};
+const OptionText kShuffleSeed{{QStringLiteral("shuffle-seed")}, "N",
+                              "as --shuffle, the order made from the number N every attempt",
+                              Takers::kRunner};
 const OptionText kHelp{{QStringLiteral("h"), QStringLiteral("help")}, nullptr,
-                       "show this help and exit"};
+                       "show this help and exit", Takers::kBoth, false};
 const OptionText kVersion{{QStringLiteral("v"), QStringLiteral("version")}, nullptr,
-                          "show the version and exit"};
+                          "show the version and exit", Takers::kBoth, false};
 // In the order --help lists them.
-const OptionText* const kOptions[] = {&kFolder, &kHelp, &kVersion};
+const OptionText* const kAllOptions[] = {&kFolder,      &kResults, &kShuffle,
+                                         &kShuffleSeed, &kHelp,    &kVersion};
+
+// The options one program knows, in --help's order.
+std::vector<const OptionText*> OptionsOf(bool takesAttemptOptions) {
+  std::vector<const OptionText*> options;
+  for (const OptionText* option : kAllOptions) {
+    if (takesAttemptOptions || option->takers == Takers::kBoth) options.push_back(option);
+  }
+  return options;
+}
+
+// What one reading of the command line answers in: the command's name, the options it
+// knows, the user's language.
+struct Reading {
+  QString command;
+  std::vector<const OptionText*> options;
+  QLocale::Language language;
+};
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), stream);
@@ -54,16 +94,17 @@ QString Spelling(const OptionText& option, QLocale::Language language) {
   return spelling;
 }
 
-QString UsageLine(const QString& command, QLocale::Language language) {
-  QString line = Translated(QStringLiteral("Usage:"), language) + u' ' + command;
-  for (const OptionText* option : kOptions) {
-    if (option->valueName) line += QStringLiteral(" [%1]").arg(Spelling(*option, language));
+QString UsageLine(const Reading& reading) {
+  QString line = Translated(QStringLiteral("Usage:"), reading.language) + u' ' + reading.command;
+  for (const OptionText* option : reading.options) {
+    if (option->inUsage) line += QStringLiteral(" [%1]").arg(Spelling(*option, reading.language));
   }
   return line + u'\n';
 }
 
 // `text` broken at blanks into lines that fit kHelpWidth after `indent` columns; the first
-// line's indent is already printed.
+// line's indent is already printed. A no-break space (U+00A0) keeps a command to type or a
+// value's name with its neighbours, and is printed as a blank.
 QString Wrapped(const QString& text, qsizetype indent) {
   QString wrapped;
   qsizetype column = indent;
@@ -78,36 +119,61 @@ QString Wrapped(const QString& text, qsizetype indent) {
     wrapped += word;
     column += word.size();
   }
-  return wrapped;
+  return wrapped.replace(QChar(0x00A0), u' ');
 }
 
-QString HelpText(const QString& command, const ProgramSummary& summary,
-                 QLocale::Language language) {
+QString HelpText(const Reading& reading, const ProgramSummary& summary) {
   QStringList spellings;
   qsizetype widest = 0;
-  for (const OptionText* option : kOptions) {
-    spellings << Spelling(*option, language);
+  for (const OptionText* option : reading.options) {
+    spellings << Spelling(*option, reading.language);
     widest = std::max(widest, spellings.last().size());
   }
   const qsizetype indent = 2 + widest + 2;
-  QString text = UsageLine(command, language) +
-                 Translated(QString::fromUtf8(summary.description), language) +
-                 QStringLiteral("\n\n") + Translated(QStringLiteral("Options:"), language) + u'\n';
+  QString text = UsageLine(reading) +
+                 Translated(QString::fromUtf8(summary.description), reading.language) +
+                 QStringLiteral("\n\n") + Translated(QStringLiteral("Options:"), reading.language) +
+                 u'\n';
   for (qsizetype i = 0; i < spellings.size(); ++i) {
+    const QString description =
+        Translated(QString::fromUtf8(reading.options[static_cast<std::size_t>(i)]->description),
+                   reading.language);
     text += QStringLiteral("  ") + spellings[i].leftJustified(widest + 2) +
-            Wrapped(Translated(QString::fromUtf8(kOptions[i]->description), language), indent) +
-            u'\n';
+            Wrapped(description, indent) + u'\n';
   }
   return text;
 }
 
-AnsweredExit Refuse(const QString& command, const QString& reason, QLocale::Language language) {
-  Print(stderr, command + QStringLiteral(": ") + Translated(reason, language) + u'\n' +
-                    UsageLine(command, language) +
-                    Translated(QStringLiteral("Try '%1 --help' for more information."), language)
-                        .arg(command) +
+AnsweredExit Refuse(const Reading& reading, const QString& reason) {
+  Print(stderr, reading.command + QStringLiteral(": ") + Translated(reason, reading.language) +
+                    u'\n' + UsageLine(reading) +
+                    Translated(QStringLiteral("Try '%1 --help' for more information."),
+                               reading.language)
+                        .arg(reading.command) +
                     u'\n');
   return {kExitUsage};
+}
+
+// Reads the runner's own options into `options`; returns the refusal, if any. The results
+// folder is made absolute here, before the program moves into its working folder.
+std::optional<QString> ReadAttemptOptions(const QCommandLineParser& parser,
+                                          const QCommandLineOption& results,
+                                          const QCommandLineOption& shuffle,
+                                          const QCommandLineOption& shuffleSeed,
+                                          StartOptions& options) {
+  if (parser.isSet(results)) {
+    const QString dir = parser.value(results);
+    if (dir.isEmpty()) return QStringLiteral("--results needs a folder name");
+    options.results = QDir(dir).absolutePath();
+  }
+  options.shuffle = parser.isSet(shuffle) || parser.isSet(shuffleSeed);
+  if (parser.isSet(shuffleSeed)) {
+    bool isNumber = false;
+    const qulonglong seed = parser.value(shuffleSeed).toULongLong(&isNumber);
+    if (!isNumber) return QStringLiteral("--shuffle-seed needs a whole number from 0 up");
+    options.shuffleSeed = seed;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -119,35 +185,41 @@ QStringList ArgumentsOf(int argc, char** argv) {
 }
 
 CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSummary& summary,
-                                   QLocale::Language language) {
-  const QString command = QString::fromUtf8(summary.command);
+                                   bool takesAttemptOptions, QLocale::Language language) {
+  const Reading reading{QString::fromUtf8(summary.command), OptionsOf(takesAttemptOptions),
+                        language};
   QCommandLineParser parser;
   const QCommandLineOption help = ParserOption(kHelp);
   const QCommandLineOption version = ParserOption(kVersion);
   const QCommandLineOption folder = ParserOption(kFolder);
+  const QCommandLineOption results = ParserOption(kResults);
+  const QCommandLineOption shuffle = ParserOption(kShuffle);
+  const QCommandLineOption shuffleSeed = ParserOption(kShuffleSeed);
   parser.addOptions({help, version, folder});
-  if (!parser.parse(arguments)) return Refuse(command, parser.errorText(), language);
+  if (takesAttemptOptions) parser.addOptions({results, shuffle, shuffleSeed});
+  if (!parser.parse(arguments)) return Refuse(reading, parser.errorText());
   if (!parser.positionalArguments().isEmpty()) {
-    return Refuse(command,
-                  Translated(QStringLiteral("unexpected argument '%1'"), language)
-                      .arg(parser.positionalArguments().first()),
-                  language);
+    return Refuse(reading, Translated(QStringLiteral("unexpected argument '%1'"), language)
+                               .arg(parser.positionalArguments().first()));
   }
   if (parser.isSet(help)) {
-    Print(stdout, HelpText(command, summary, language));
+    Print(stdout, HelpText(reading, summary));
     return AnsweredExit{kExitAnswered};
   }
   if (parser.isSet(version)) {
-    Print(stdout, QStringLiteral("%1 %2\n").arg(command, QStringLiteral(QUIZ_VERSION)));
+    Print(stdout, QStringLiteral("%1 %2\n").arg(reading.command, QStringLiteral(QUIZ_VERSION)));
     return AnsweredExit{kExitAnswered};
   }
   StartOptions options;
   if (parser.isSet(folder)) {
     const QString dir = parser.value(folder);
-    if (dir.isEmpty()) {
-      return Refuse(command, QStringLiteral("--folder needs a folder name"), language);
-    }
+    if (dir.isEmpty()) return Refuse(reading, QStringLiteral("--folder needs a folder name"));
     options.folder = dir;
+  }
+  if (!takesAttemptOptions) return options;
+  if (const std::optional<QString> refusal =
+          ReadAttemptOptions(parser, results, shuffle, shuffleSeed, options)) {
+    return Refuse(reading, *refusal);
   }
   return options;
 }

@@ -29,15 +29,18 @@ void LoadQtRussianTexts(Application& application) {
 
 }  // namespace
 
-std::optional<EarlyExit> PrepareStart(int argc, char** argv, const ProgramIdentity& identity) {
+std::optional<EarlyExit> PrepareStart(int argc, char** argv, const ProgramIdentity& identity,
+                                      StartOptions* attemptOptions) {
   // No options: the program starts exactly as it always has.
   std::optional<QString> requestedFolder;
   if (argc > 1) {
-    const CommandLineOutcome outcome = ReadCommandLine(ArgumentsOf(argc, argv), identity.summary);
+    const CommandLineOutcome outcome = ReadCommandLine(ArgumentsOf(argc, argv), identity.summary,
+                                                       attemptOptions != nullptr);
     if (const auto* answered = std::get_if<AnsweredExit>(&outcome)) {
       return EarlyExit{answered->code, std::nullopt};
     }
     requestedFolder = std::get<StartOptions>(outcome).folder;
+    if (attemptOptions != nullptr) *attemptOptions = std::get<StartOptions>(outcome);
   }
   const std::optional<QString> dataFolder = InstalledDataFolder();
   const std::optional<QString> folder = ChooseWorkFolder(requestedFolder, dataFolder);

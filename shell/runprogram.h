@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 
 #include <QString>
 
@@ -26,8 +27,10 @@ struct EarlyExit {
 };
 
 // Answers the command line and enters the working folder, all before any window system is
-// needed. Returns how the program ends when it should end without its main window.
-std::optional<EarlyExit> PrepareStart(int argc, char** argv, const ProgramIdentity& identity);
+// needed. Returns how the program ends when it should end without its main window. Given
+// `attemptOptions`, the runner's own options are taken too and land there.
+std::optional<EarlyExit> PrepareStart(int argc, char** argv, const ProgramIdentity& identity,
+                                      StartOptions* attemptOptions = nullptr);
 
 // Shows the early exit's failure in the error box, where it has one; returns its code.
 int ReportEarlyExit(const EarlyExit& exit);
@@ -37,9 +40,13 @@ int ReportEarlyExit(const EarlyExit& exit);
 void PrepareApplication(Application& application, const ProgramIdentity& identity);
 
 // Creates the main window, shows it, runs the event loop and shuts down; 0 after a run.
+// A window made from the start options (the runner's) is given them.
 template <class TForm>
 int RunProgram(int argc, char** argv, const ProgramIdentity& identity) {
-  const std::optional<EarlyExit> early = PrepareStart(argc, argv, identity);
+  constexpr bool kTakesOptions = std::is_constructible_v<TForm, const StartOptions&>;
+  StartOptions options;
+  const std::optional<EarlyExit> early =
+      PrepareStart(argc, argv, identity, kTakesOptions ? &options : nullptr);
   // --help and --version answer without a display; a failure is shown in the error box,
   // since a program started from the menu has nobody reading its standard error.
   if (early && !early->failure) return early->code;
@@ -47,7 +54,13 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& identity) {
   PrepareApplication(application, identity);
   if (early) return ReportEarlyExit(*early);
   {
-    TForm form;
+    std::optional<TForm> made;
+    if constexpr (kTakesOptions) {
+      made.emplace(options);
+    } else {
+      made.emplace();
+    }
+    TForm& form = *made;
     form.show();
     application.exec();
     // Leaving this scope destroys the window without a close event, so its close

@@ -26,6 +26,7 @@ inline constexpr WinError kInvalidName = 123;
 inline constexpr WinError kBusy = 170;
 inline constexpr WinError kFileTooLarge = 223;
 inline constexpr WinError kIoDevice = 1117;
+inline constexpr WinError kInvalidOwner = 1307;  // a file of another account
 inline constexpr WinError kFileCorrupt = 1392;
 inline constexpr WinError kCantResolveFilename = 1921;
 

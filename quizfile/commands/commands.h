@@ -1,4 +1,4 @@
-// The five commands and their entries in the table; each returns an exit status of
+// The six commands and their entries in the table; each returns an exit status of
 // command.h, trouble with a file thrown as Trouble and turned into kTroubleStatus by main.
 #pragma once
 
@@ -41,5 +41,15 @@ struct ImportRequest {
 };
 int Import(const ImportRequest& request, std::istream& standardInput);
 Command ImportCommand();
+
+struct ResultsRequest {
+  std::string folder;  // the runner's --results folder
+  std::string test;    // empty: every test
+  bool csv = false;    // CSV for a spreadsheet instead of an aligned table
+};
+// The class's table from the students' files in the folder; damaged lines are named and
+// skipped (status 1).
+int Results(const ResultsRequest& request, std::ostream& out);
+Command ResultsCommand();
 
 }  // namespace quizfile

@@ -6,7 +6,7 @@ namespace quizfile {
 
 std::span<const Command> Commands() {
   static const std::array kCommands = {
-      ShowCommand(), CheckCommand(), DiffCommand(), ExportCommand(), ImportCommand(),
+      ShowCommand(), CheckCommand(), DiffCommand(), ExportCommand(), ImportCommand(), ResultsCommand(),
   };
   return kCommands;
 }

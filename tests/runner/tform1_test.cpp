@@ -671,6 +671,36 @@ TEST_F(ActiveRunnerWindowTest, KeyboardStartsTheHiddenStartButton) {
   EXPECT_EQ(support::FocusedControl(), nullptr) << "the disabled button passes the focus to none";
 }
 
+// Enter presses the focused push button as Space does: "Начать", then "Далее".
+struct KeyCase {
+  const char* what;
+  Qt::Key key;
+};
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.what; }
+
+class PressKeyTest : public ActiveRunnerWindowTest,
+                     public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(PressKeyTest, PressesTheFocusedPushButton) {
+  RunnerDriver& w = driver_;
+  w.ChooseOpen();
+  w.TypeName(QStringLiteral("geo"));
+  w.Button(3)->setFocus();
+  QTest::keyClick(w.Button(3), GetParam().key);
+  ASSERT_EQ(w.ButtonStates(), QStringLiteral("off on on"));
+  EXPECT_EQ(w.QuestionText(), Shown(Geography()[0].text));
+
+  w.Button(1)->setFocus();
+  EXPECT_TRUE(CloseBoxesDuring([&w] { QTest::keyClick(w.Button(1), GetParam().key); }).isEmpty());
+  EXPECT_EQ(w.QuestionText(), Shown(Geography()[1].text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PressKeyTest,
+                         ::testing::Values(KeyCase{"space", Qt::Key_Space},
+                                           KeyCase{"return", Qt::Key_Return},
+                                           KeyCase{"keypad_enter", Qt::Key_Enter}),
+                         support::CaseName());
+
 }  // namespace
 }  // namespace runner_test
 

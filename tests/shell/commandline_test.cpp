@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+#include <QDir>
+
 #include <QRegularExpression>
 
 #include "shell/commandline.h"
@@ -19,15 +21,17 @@ struct Answer {
   std::string err;
 };
 
-// In English unless told, whatever the locale the suite runs under.
-Answer Read(const QStringList& options, QLocale::Language language = QLocale::English) {
+// `takesAttemptOptions`: read as the runner reads it, with --results and --shuffle. In
+// English unless told, whatever the locale the suite runs under.
+Answer Read(const QStringList& options, bool takesAttemptOptions = false,
+            QLocale::Language language = QLocale::English) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Answer answer{
-      shell::ReadCommandLine(QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options,
-                             kSummary, language),
-      {},
-      {}};
+  Answer answer{shell::ReadCommandLine(
+                    QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options, kSummary,
+                    takesAttemptOptions, language),
+                {},
+                {}};
   answer.out = testing::internal::GetCapturedStdout();
   answer.err = testing::internal::GetCapturedStderr();
   return answer;
@@ -120,12 +124,74 @@ TEST(CommandLineFolder, IsAbsentWithoutTheOption) {
   EXPECT_FALSE(std::get<shell::StartOptions>(answer.outcome).folder.has_value());
 }
 
+// --- the runner's own options ---
+
+const char* const kRunnerUsage =
+    "Usage: quizsmith-test [--folder DIR] [--results DIR] [--shuffle] [--shuffle-seed N]\n";
+
+TEST(CommandLineAttemptOptions, AreAbsentWithoutTheOptions) {
+  const Answer answer = Read({}, true);
+  ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(answer.outcome));
+  const auto& options = std::get<shell::StartOptions>(answer.outcome);
+  EXPECT_FALSE(options.results.has_value());
+  EXPECT_FALSE(options.shuffle);
+  EXPECT_FALSE(options.shuffleSeed.has_value());
+}
+
+TEST(CommandLineAttemptOptions, GoOnToTheWindowWithTheResultsFolderMadeAbsolute) {
+  const Answer answer = Read({"--folder", "/srv/школа/Тесты", "--results", "Результаты",
+                              "--shuffle-seed", "18446744073709551615"},
+                             true);
+  ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(answer.outcome)) << answer.err;
+  const auto& options = std::get<shell::StartOptions>(answer.outcome);
+  EXPECT_EQ(options.folder, QStringLiteral("/srv/школа/Тесты"));
+  EXPECT_EQ(options.results, QDir::current().absoluteFilePath(QStringLiteral("Результаты")))
+      << "before the program moves into its working folder";
+  EXPECT_TRUE(options.shuffle) << "a seed means a shuffle";
+  EXPECT_EQ(options.shuffleSeed, std::uint64_t{18446744073709551615u});
+  const Answer plain = Read({"--shuffle", "--results=/srv/Результаты/"}, true);
+  const auto& plainOptions = std::get<shell::StartOptions>(plain.outcome);
+  EXPECT_TRUE(plainOptions.shuffle);
+  EXPECT_FALSE(plainOptions.shuffleSeed.has_value());
+  EXPECT_EQ(plainOptions.results, QStringLiteral("/srv/Результаты"));
+}
+
+TEST(CommandLineAttemptOptions, AreNamedInTheRunnersHelpOnly) {
+  const Answer runner = Read({"--help"}, true);
+  EXPECT_TRUE(runner.out.starts_with(kRunnerUsage)) << runner.out;
+  for (const char* part : {"--results DIR", "LOGIN.csv", "quizfile results", "--shuffle ",
+                           "--shuffle-seed N", "--folder DIR"}) {
+    EXPECT_NE(runner.out.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(Read({"--help"}).out.find("--results"), std::string::npos);
+}
+
+TEST(CommandLineAttemptOptions, ARefusalShowsTheRunnersUsage) {
+  for (const auto& [options, reason] :
+       {std::pair{QStringList{"--shuffle-seed", "seven"}, "--shuffle-seed needs a whole number"},
+        std::pair{QStringList{"--shuffle-seed=-1"}, "--shuffle-seed needs a whole number"},
+        std::pair{QStringList{"--results="}, "--results needs a folder name"},
+        std::pair{QStringList{"--results"}, "Missing value after '--results'"}}) {
+    const Answer answer = Read(options, true);
+    EXPECT_EQ(ExitCodeOf(answer.outcome), 2) << reason;
+    EXPECT_NE(answer.err.find(reason), std::string::npos) << answer.err;
+    EXPECT_NE(answer.err.find(kRunnerUsage), std::string::npos) << answer.err;
+  }
+}
+
+TEST(CommandLineAttemptOptions, TheEditorRefusesThem) {
+  for (const QStringList& options : {QStringList{"--results", "/tmp"}, QStringList{"--shuffle"},
+                                     QStringList{"--shuffle-seed", "1"}}) {
+    EXPECT_EQ(ExitCodeOf(Read(options).outcome), 2) << options.first().toStdString();
+  }
+}
+
 bool HasCyrillic(const QString& text) {
   return text.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]")));
 }
 
 TEST(CommandLineHelpInRussian, SaysEveryLineInRussian) {
-  const Answer answer = Read({"--help"}, QLocale::Russian);
+  const Answer answer = Read({"--help"}, false, QLocale::Russian);
   const QStringList lines = QString::fromStdString(answer.out).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_GE(lines.size(), 5);
   EXPECT_EQ(lines.first(), "Использование: quizsmith-test [--folder ПАПКА]");
@@ -136,13 +202,13 @@ TEST(CommandLineHelpInRussian, SaysEveryLineInRussian) {
 }
 
 TEST(CommandLineHelpInRussian, LeavesTheVersionAsItIs) {
-  EXPECT_EQ(Read({"--version"}, QLocale::Russian).out, "quizsmith-test 1.0.0.0\n");
+  EXPECT_EQ(Read({"--version"}, false, QLocale::Russian).out, "quizsmith-test 1.0.0.0\n");
 }
 
 class RefusedInRussian : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedInRussian, TranslatesTheParsersWordsAndKeepsWhatWasTyped) {
-  const Answer answer = Read(GetParam().options, QLocale::Russian);
+  const Answer answer = Read(GetParam().options, false, QLocale::Russian);
   EXPECT_EQ(ExitCodeOf(answer.outcome), 2);
   EXPECT_EQ(answer.err, std::string("quizsmith-test: ") + GetParam().reason +
                             "\nИспользование: quizsmith-test [--folder ПАПКА]\n"
@@ -159,5 +225,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"emptyFolder", {"--folder="}, "для --folder нужно имя папки"},
         RefusedCase{"strayArgument", {"Образец"}, "лишний аргумент «Образец»"}),
     support::CaseName());
+
+TEST(CommandLineHelpInRussian, SaysTheRunnersOwnOptionsInRussianToo) {
+  const Answer answer = Read({"--help"}, true, QLocale::Russian);
+  const QStringList lines = QString::fromStdString(answer.out).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.first(),
+            "Использование: quizsmith-test [--folder ПАПКА] [--results ПАПКА] [--shuffle] "
+            "[--shuffle-seed N]");
+  for (const QString& line : lines) EXPECT_TRUE(HasCyrillic(line)) << line.toStdString();
+  const Answer refused = Read({"--shuffle-seed", "seven"}, true, QLocale::Russian);
+  EXPECT_NE(refused.err.find("для --shuffle-seed нужно целое число от 0"), std::string::npos)
+      << refused.err;
+}
 
 }  // namespace

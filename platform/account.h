@@ -1,0 +1,24 @@
+// Who is at the computer: the account the process runs as, and the computer's name.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct Account {
+  std::string login;     // the account's name; empty when the system knows none
+  std::string fullName;  // the first field of its description (GECOS); may be empty
+};
+
+// The account of the effective user, as the system's user database names it; never the
+// environment, which the user may set as they like.
+Account CurrentAccount();
+
+// The login of the account that owns `name` (a link itself, not what it points to);
+// empty when there is no such file or the system knows no such account.
+std::string OwnerLogin(const std::string& name);
+
+// The computer's name on the network; empty when the system gives none.
+std::string ComputerName();
+
+}  // namespace platform

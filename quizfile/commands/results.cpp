@@ -1,0 +1,215 @@
+// quizfile results: the class's table from a results folder, one row per student and test.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "quizfile/commands/commands.h"
+#include "quizfile/messages/messages.h"
+#include "quizfile/messages/report.h"
+#include "quizfile/messages/trouble.h"
+#include "results/attemptcsv.h"
+#include "results/resultslog.h"
+#include "testfiles/recordreader.h"
+
+namespace quizfile {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Row {
+  std::string login;
+  std::string fullName;
+  std::string test;
+  std::int64_t attempts = 0;
+  std::int64_t lastScore = 0;
+  std::string lastTime;
+  std::int64_t bestScore = 0;
+};
+
+// Read through the file layer, which opens only a regular file and never waits on one.
+std::string ReadWhole(const std::string& file) {
+  testfiles::RecordReader reader;
+  reader.Open(file, 1);
+  std::string text;
+  text.reserve(reader.LengthAtOpen());
+  for (auto byte = reader.Next(); !byte.empty(); byte = reader.Next()) {
+    text += static_cast<char>(byte.front());
+  }
+  return text;
+}
+
+// The students' files of `folder`, LOGIN.csv, in name order.
+std::vector<fs::directory_entry> ResultFiles(const std::string& folder) {
+  std::error_code error;
+  fs::directory_iterator listing(folder, error);
+  if (error) throw Trouble(folder, ReasonFromErrno(error.value()));
+  std::vector<fs::directory_entry> files;
+  for (const fs::directory_entry& entry : listing) {
+    if (entry.path().extension() == ".csv") files.push_back(entry);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The file's attempts in the order they were appended, so the last is the latest
+// whatever zones the times were written in.
+void Gather(const results::ResultsFileContent& content, const std::string& onlyTest,
+            std::map<std::pair<std::string, std::string>, Row>& rows) {
+  for (const results::ReadAttempt& read : content.attempts) {
+    const results::Attempt& attempt = read.attempt;
+    if (!onlyTest.empty() && attempt.test != onlyTest) continue;
+    Row& row = rows[{attempt.login, attempt.test}];
+    row.login = attempt.login;
+    row.fullName = attempt.fullName;
+    row.test = attempt.test;
+    row.bestScore = row.attempts == 0 ? attempt.score : std::max(row.bestScore, attempt.score);
+    ++row.attempts;
+    row.lastScore = attempt.score;
+    row.lastTime = attempt.time;
+  }
+}
+
+// A field a spreadsheet would take for a formula is led by an apostrophe, which it shows
+// as text.
+std::string CsvCell(std::string_view text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+    return results::QuotedField("'" + std::string(text));
+  }
+  return results::QuotedField(text);
+}
+
+std::vector<std::string> Cells(const Row& row) {
+  return {row.login, row.fullName, row.test, std::to_string(row.attempts),
+          std::to_string(row.lastScore), row.lastTime, std::to_string(row.bestScore)};
+}
+
+std::vector<std::string> Headings() {
+  return {Tr("login"), Tr("full name"), Tr("test"), Tr("attempts"),
+          Tr("last score"), Tr("last time"), Tr("best score")};
+}
+
+void WriteCsv(const std::vector<Row>& rows, std::ostream& out) {
+  const auto line = [&out](const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) out << (i == 0 ? "" : ",") << CsvCell(cells[i]);
+    out << "\r\n";
+  };
+  line(Headings());
+  for (const Row& row : rows) line(Cells(row));
+}
+
+// Characters, not bytes, so that Cyrillic names line up.
+std::size_t Width(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// A name's line breaks and tabs would break the table's lines; they show as blanks.
+std::string OneLine(std::string text) {
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+  return text;
+}
+
+void WriteTable(const std::vector<Row>& rows, std::ostream& out) {
+  std::vector<std::vector<std::string>> lines{Headings()};
+  for (const Row& row : rows) lines.push_back(Cells(row));
+  std::vector<std::size_t> widths(lines.front().size());
+  for (std::vector<std::string>& cells : lines) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      cells[i] = OneLine(std::move(cells[i]));
+      widths[i] = std::max(widths[i], Width(cells[i]));
+    }
+  }
+  for (const std::vector<std::string>& cells : lines) {
+    std::string text;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      text += cells[i];
+      if (i + 1 < cells.size()) text += std::string(widths[i] - Width(cells[i]) + 2, ' ');
+    }
+    out << text << '\n';
+  }
+}
+
+}  // namespace
+
+int Results(const ResultsRequest& request, std::ostream& out) {
+  std::map<std::pair<std::string, std::string>, Row> gathered;
+  std::size_t problems = 0;
+  for (const fs::directory_entry& entry : ResultFiles(request.folder)) {
+    const std::string file = entry.path().string();
+    Report report(file);
+    std::error_code error;
+    // A link or anything but a regular file under a student's name was not written by
+    // the runner, which never writes through one.
+    if (!fs::is_regular_file(entry.symlink_status(error))) {
+      report.Problem(0, Tr("not a regular file; skipped"));
+      ++problems;
+      continue;
+    }
+    // The file is the student's only when it is their own account's: one made under
+    // another's name before they ever finished a test would speak for them.
+    const std::string login = entry.path().stem().string();
+    const std::string owner = results::OwnerLogin(file);
+    if (owner != login) {
+      report.Problem(0, Format(Tr("belongs to the account \"{}\", not to \"{}\"; skipped"),
+                               {owner, login}));
+      ++problems;
+      continue;
+    }
+    const std::string text = AboutFile(file, [&] { return ReadWhole(file); });
+    // A line counts only for the student whose file it is: nobody adds rows for another.
+    const results::ResultsFileContent content = results::ReadResultsText(text, login);
+    for (const std::size_t line : content.damagedLines) {
+      report.Problem(line, Tr("not a line of an attempt; skipped"));
+    }
+    problems += report.Problems();
+    Gather(content, request.test, gathered);
+  }
+  std::vector<Row> rows;
+  for (auto& [key, row] : gathered) rows.push_back(std::move(row));
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return std::tie(a.test, a.fullName, a.login) < std::tie(b.test, b.fullName, b.login);
+  });
+  if (request.csv) {
+    WriteCsv(rows, out);
+  } else {
+    WriteTable(rows, out);
+  }
+  return problems == 0 ? kAllWell : kFindings;
+}
+
+namespace {
+
+struct ResultsArguments {
+  ResultsRequest request;
+  std::string formatName = "table";
+};
+
+CommandRun ResultsOptions(CLI::App& command) {
+  auto arguments = std::make_shared<ResultsArguments>();
+  ResultsRequest& request = arguments->request;
+  command.add_option("DIR", request.folder, Tr("The runner's results folder"))->required();
+  command.add_option("--test", request.test, Tr("Only the attempts at this test"));
+  command.add_option("--format", arguments->formatName, Tr("table (the default) or csv"))
+      ->check(CLI::IsMember({"table", "csv"}));
+  return [arguments] {
+    arguments->request.csv = arguments->formatName == "csv";
+    return Results(arguments->request, std::cout);
+  };
+}
+
+}  // namespace
+
+Command ResultsCommand() {
+  return {"results", Marked("Print the class's table of finished attempts"), ResultsOptions};
+}
+
+}  // namespace quizfile

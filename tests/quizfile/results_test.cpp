@@ -1,0 +1,116 @@
+// quizfile results over a folder of students' files as the runner leaves them: the table,
+// the CSV for a spreadsheet, and the lines and files it will not count.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "results/attemptcsv.h"
+#include "results/resultslog.h"
+#include "tests/quizfile/quizfiletesting.h"
+#include "tests/support/files.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+using quizfiletesting::RunQuizfile;
+using results::Attempt;
+
+Attempt At(std::string time, std::string login, std::string name, std::string test,
+           std::int64_t score) {
+  return {std::move(time), std::move(login), std::move(name), "pc", std::move(test), score, 5, 5};
+}
+
+class QuizfileResults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The students are accounts every system has, each file its own account's: Ivanov
+    // (daemon) twice at algebra, the last attempt the worse, once at geometry, and a line
+    // a torn copy left (line 4); Petrov (bin) once, and a line of his forged into Ivanov's
+    // file (line 6); Sidorov (sys) once.
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give each student's file to its account";
+    Write("daemon.csv", std::string(results::kHeaderLine) +
+                            Line(At("2026-09-01T09:15:00+03:00", "daemon", "Иванов Иван", "Алгебра", 4)) +
+                            Line(At("2026-09-01T09:40:00+03:00", "daemon", "Иванов Иван", "Геометрия", 3)) +
+                            "\"2026-09-01T09:50:00+03:00\",\"daemon\",\"Ива\n" +
+                            Line(At("2026-09-01T10:05:00+03:00", "daemon", "Иванов Иван", "Алгебра", 2)) +
+                            Line(At("2026-09-01T10:06:00+03:00", "bin", "Петров Пётр", "Алгебра", 5)));
+    Write("bin.csv", std::string(results::kHeaderLine) +
+                            Line(At("2026-09-01T09:20:00+03:00", "bin", "Петров Пётр", "Алгебра", 3)));
+    Write("sys.csv",
+          Line(At("2026-09-01T09:25:00+03:00", "sys", "Сидоров Сидор", "Алгебра", 5)));
+    Write("notes.txt", "not a student's file");
+  }
+
+  static std::string Line(const Attempt& attempt) { return results::AttemptLine(attempt); }
+  // Writes the file `name` as the account named by its stem.
+  void Write(const std::string& name, const std::string& text) {
+    const std::string path = folder.Path(name);
+    support::WriteWholeFile(path, text);
+    if (const struct passwd* account = getpwnam(name.substr(0, name.find('.')).c_str())) {
+      ASSERT_EQ(chown(path.c_str(), account->pw_uid, account->pw_gid), 0) << name;
+    }
+  }
+  quizfiletesting::RunResult Run(const std::vector<std::string>& arguments) {
+    return RunQuizfile(arguments, folder.Path().string());
+  }
+
+  support::TempFolder folder;
+};
+
+TEST_F(QuizfileResults, TableHasARowPerStudentAndTestSortedByTestThenNameAndNamesWhatItSkips) {
+  std::filesystem::create_symlink("/etc/passwd", folder.Path("sidorov.csv"));
+  // Made by root under a student's name before the student ever finished a test.
+  support::WriteWholeFile(folder.Path("nobody.csv"),
+                          Line(At("2026-09-01T09:00:00+03:00", "nobody", "Никто", "Алгебра", 5)));
+  const auto result = Run({"results", "."});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "login   full name      test       attempts  last score  last time                  best score\n"
+            "daemon  Иванов Иван    Алгебра    2         2           2026-09-01T10:05:00+03:00  4\n"
+            "bin     Петров Пётр    Алгебра    1         3           2026-09-01T09:20:00+03:00  3\n"
+            "sys     Сидоров Сидор  Алгебра    1         5           2026-09-01T09:25:00+03:00  5\n"
+            "daemon  Иванов Иван    Геометрия  1         3           2026-09-01T09:40:00+03:00  3\n");
+  EXPECT_EQ(result.err,
+            "./daemon.csv:4: not a line of an attempt; skipped\n"
+            "./daemon.csv:6: not a line of an attempt; skipped\n"
+            "./nobody.csv: belongs to the account \"root\", not to \"nobody\"; skipped\n"
+            "./sidorov.csv: not a regular file; skipped\n");
+}
+
+TEST_F(QuizfileResults, CsvForASpreadsheetQuotesEveryFieldAndDisarmsFormulas) {
+  Write("nobody.csv", Line(At("2026-09-01T11:00:00+03:00", "nobody", "=HYPERLINK(\"x\"), \"Коз\"",
+                              "Алгебра", 1)) +
+                          Line(At("2026-09-01T11:10:00+03:00", "nobody", "+7 900", "@Тест", 2)));
+  const auto result = Run({"results", folder.Path().string(), "--test", "Алгебра", "--format", "csv"});
+  EXPECT_EQ(result.status, 1) << "daemon.csv still has its damaged lines";
+  EXPECT_EQ(result.out,
+            "\"login\",\"full name\",\"test\",\"attempts\",\"last score\",\"last time\",\"best score\"\r\n"
+            "\"nobody\",\"'=HYPERLINK(\"\"x\"\"), \"\"Коз\"\"\",\"Алгебра\",\"1\",\"1\","
+            "\"2026-09-01T11:00:00+03:00\",\"1\"\r\n"
+            "\"daemon\",\"Иванов Иван\",\"Алгебра\",\"2\",\"2\",\"2026-09-01T10:05:00+03:00\",\"4\"\r\n"
+            "\"bin\",\"Петров Пётр\",\"Алгебра\",\"1\",\"3\",\"2026-09-01T09:20:00+03:00\",\"3\"\r\n"
+            "\"sys\",\"Сидоров Сидор\",\"Алгебра\",\"1\",\"5\",\"2026-09-01T09:25:00+03:00\",\"5\"\r\n");
+}
+
+TEST_F(QuizfileResults, ReadsWhatTheRunnerWritesAndRefusesAMissingFolder) {
+  const std::string own = folder.Path("own");
+  std::filesystem::create_directory(own);
+  results::AppendAttempt(own, At("2026-09-01T12:00:00Z", "", "", "Алгебра", 4));
+  results::AppendAttempt(own, At("2026-09-01T12:30:00Z", "", "", "Алгебра", 5));
+  const results::Student me = results::CurrentStudent();
+  const auto result = Run({"results", "own", "--format", "csv"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\"" + me.login + "\",\"" + me.fullName +
+                            "\",\"Алгебра\",\"2\",\"5\",\"2026-09-01T12:30:00Z\",\"5\"\r\n"),
+            std::string::npos)
+      << result.out;
+  const auto missing = Run({"results", "missing"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("missing"), std::string::npos) << missing.err;
+}
+
+}  // namespace
