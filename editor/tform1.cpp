@@ -33,10 +33,14 @@ constexpr QSize kClientSize(485, 266);
 void StoreField(testfiles::TextSlot& slot, const QString& text) { slot.Store(shell::SlotBytes(text)); }
 
 // A file of the new test that is a file of another test says so by name, since
-// replacing it spoils that other test.
+// replacing it spoils that other test; a file of another user of the system names that
+// user, since in a shared folder it may be someone else's file planted under the name.
 QString ReplaceQuestion(const std::string& testName) {
   const std::vector<testfiles::OtherTestFile> others = testfiles::FilesOfOtherTests(testName);
-  if (others.empty()) return QStringLiteral("Тест с таким названием уже существует. Заменить его?");
+  const std::vector<testfiles::ForeignTestFile> foreign = testfiles::FilesOfOtherUsers(testName);
+  if (others.empty() && foreign.empty()) {
+    return QStringLiteral("Тест с таким названием уже существует. Заменить его?");
+  }
   QStringList lines;
   for (const testfiles::OtherTestFile& other : others) {
     const QString kind = other.kind == testfiles::TestFileKind::Key
@@ -45,6 +49,10 @@ QString ReplaceQuestion(const std::string& testName) {
     lines << QStringLiteral(
                  "Файл «%1» — %2 теста «%3». Если заменить его, тест «%3» будет испорчен.")
                  .arg(shell::TypedName(other.file), kind, shell::TypedName(other.otherTest));
+  }
+  for (const testfiles::ForeignTestFile& file : foreign) {
+    lines << QStringLiteral("Файл «%1» принадлежит пользователю %2.")
+                 .arg(shell::TypedName(file.file), QString::fromStdString(file.owner));
   }
   lines << QStringLiteral("Заменить?");
   return lines.join(QLatin1Char('\n'));
@@ -155,9 +163,17 @@ void TForm1::N2Click() {
 
 void TForm1::N5Click() { shell::OpenAboutWindow(this, QStringLiteral("info.txt")); }
 
-void TForm1::N4Click() { shell::ExitProgram(); }
+void TForm1::N4Click() { ExitKeepingTheTest(); }
 
-void TForm1::Button2Click() { shell::ExitProgram(); }
+void TForm1::Button2Click() { ExitKeepingTheTest(); }
+
+// The Exit command ends the program without closing the pair, so the records appended
+// are put on the disk first; a flush the system refuses is shown and the program stays,
+// since the test might not survive a power cut.
+void TForm1::ExitKeepingTheTest() {
+  pair_.Flush();
+  shell::ExitProgram();
+}
 
 void TForm1::FormCanResize(int& /*newWidth*/, int& /*newHeight*/, bool& resize) {
   resize = false;

@@ -39,6 +39,7 @@ class TForm1 : public shell::MainWindow {
   void N5Click();
   void N4Click();
   void Button2Click();
+  void ExitKeepingTheTest();
   // Refuses every size change of the window once it is built. It keeps the resize
   // request's in/out form (the proposed size, the answer, yes on entry) because the
   // window's behaviour is described in that form; resizeEvent asks it on every change.

@@ -1,6 +1,7 @@
 #include "platform/fileservices.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -8,8 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "platform/syscalls.h"
 #include "platform/winerror.h"
@@ -105,6 +108,21 @@ void IgnoreFileSizeSignal() {
   Syscalls().sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+// In a folder everyone may write to and only owners may delete from (mode 1777, as /tmp
+// and many class shares are), a file of another user under a test's name is a file that
+// user can rewrite at any time: it is never written into. The kernel refuses the same
+// for O_CREAT opens (protected_regular); an existing file opened without O_CREAT is not
+// covered, so the layer checks it itself.
+WinError RequireOwnFileInSharedFolder(int fd, const std::string& name) {
+  struct stat file {};
+  if (Syscalls().fstat(fd, &file) != 0) return WinErrorFromErrno(errno);
+  if (file.st_uid == Syscalls().geteuid()) return kNoError;
+  struct stat folder {};
+  if (Syscalls().stat(ParentFolder(name).c_str(), &folder) != 0) return WinErrorFromErrno(errno);
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return shared ? WinErrorFromErrno(kRefused) : kNoError;
+}
+
 // Gives up a descriptor that will not be handed out, and a file this call made for it.
 OpenResult Refuse(WinError error, const Opened& opened, const std::string& name) {
   Syscalls().close(opened.fd);
@@ -134,6 +152,10 @@ OpenResult OpenFile(const std::string& name, Access access, Disposition disposit
   if (opened.fd < 0) return {kInvalidHandle, OpenError(errno, name, access, disposition), false};
   const WinError refusal = RequireRegularFile(opened.fd);
   if (refusal != kNoError) return Refuse(refusal, opened, name);
+  if (access == Access::ReadWrite && !opened.created) {
+    const WinError foreign = RequireOwnFileInSharedFolder(opened.fd, name);
+    if (foreign != kNoError) return Refuse(foreign, opened, name);
+  }
   return {opened.fd, kNoError, opened.created};
 }
 
@@ -222,6 +244,94 @@ WinError FlushFile(FileHandle handle) {
     if (Syscalls().fdatasync(handle) == 0) return kNoError;
     if (errno != EINTR) return WinErrorFromErrno(errno);
   }
+}
+
+bool NamesFile(const std::string& name, FileHandle handle) {
+  struct stat named {};
+  struct stat held {};
+  if (Syscalls().lstat(name.c_str(), &named) != 0) return false;
+  if (Syscalls().fstat(handle, &held) != 0) return false;
+  return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+// A new or renamed name is an entry of the folder, which fdatasync of the file does not
+// put on the disk. A folder one may write to but not read (a drop box, mode 1733) cannot
+// be opened to be flushed; that is no failure of the test in it.
+WinError FlushFolderOf(const std::string& name) {
+  const int folder = OpenOnce(ParentFolder(name), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return errno == EACCES || errno == EPERM ? kNoError : WinErrorFromErrno(errno);
+  WinError error = kNoError;
+  while (Syscalls().fsync(folder) != 0) {
+    if (errno == EINTR) continue;
+    // A file system that cannot sync a folder (EINVAL) keeps its names in its own way.
+    if (errno != EINVAL) error = WinErrorFromErrno(errno);
+    break;
+  }
+  Syscalls().close(folder);
+  return error;
+}
+
+FileHandle LockFolderOf(const std::string& name, FolderLock kind) {
+  const int folder = OpenOnce(ParentFolder(name), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return kInvalidHandle;
+  const int operation = kind == FolderLock::Shared ? LOCK_SH : LOCK_EX;
+  for (;;) {
+    if (Syscalls().flock(folder, operation) == 0) return folder;
+    if (errno != EINTR) break;
+  }
+  Syscalls().close(folder);
+  return kInvalidHandle;
+}
+
+std::uint64_t FileIdentity(const std::string& name) {
+  struct stat info {};
+  if (Syscalls().lstat(name.c_str(), &info) != 0) return 0;
+  return info.st_ino;
+}
+
+std::uint64_t HandleIdentity(FileHandle handle) {
+  struct stat info {};
+  if (Syscalls().fstat(handle, &info) != 0) return 0;
+  return info.st_ino;
+}
+
+std::vector<std::string> NamesInFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code failed;
+  const std::filesystem::path where = folder.empty() ? "." : folder;
+  for (std::filesystem::directory_iterator it(where, failed), end; !failed && it != end;
+       it.increment(failed)) {
+    names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+// Opened for reading only and never followed through a link, so the probe can neither
+// change the file nor reach outside the folder.
+bool HeldByAnother(const std::string& name) {
+  const int fd = OpenOnce(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno != ENOENT;
+  struct stat info {};
+  bool held = true;
+  if (Syscalls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    held = Syscalls().flock(fd, LOCK_EX | LOCK_NB) != 0;
+  }
+  Syscalls().close(fd);
+  return held;
+}
+
+std::string OwnerIfOther(const std::string& name) {
+  struct stat info {};
+  if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
+  if (info.st_uid == Syscalls().geteuid()) return {};
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(info.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr) {
+    return found->pw_name;
+  }
+  return std::to_string(info.st_uid);
 }
 
 WinError DeleteFile(const std::string& name) {

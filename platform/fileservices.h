@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "winerrors/winerrors.h"
 
@@ -40,7 +41,8 @@ struct TransferResult {
 // openers for reading and writing, closed on exec. Only a regular file is opened: a
 // folder, FIFO, socket or device is refused with 5, and the call never waits for one.
 // For writing, a symbolic link in place of the file is refused with 5 too (dangling or
-// not), and a file-size limit makes later writes fail with 223 instead of ending the
+// not), so is an existing file of another user in a world-writable sticky folder, and a
+// file-size limit makes later writes fail with 223 instead of ending the
 // process.
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition);
 
@@ -60,6 +62,38 @@ WinError LockFile(FileHandle handle);
 
 // Puts what was written through the handle, and the file's length, on the disk.
 WinError FlushFile(FileHandle handle);
+
+// Whether `name` itself (a link not followed) is the file open through `handle`.
+bool NamesFile(const std::string& name, FileHandle handle);
+
+// Puts the folder holding `name` on the disk: the names it holds, new ones and renamed
+// ones. Returns 0 where the file system keeps names without being asked, and where the
+// folder may not be read.
+WinError FlushFolderOf(const std::string& name);
+
+enum class FolderLock { Shared, Exclusive };
+
+// Waits for and takes an advisory lock on the folder holding `name`, held until the
+// handle is released with CloseFile; kInvalidHandle when the folder cannot be opened or
+// locked (no lock then). Needs no write access, so it works on a read-only medium.
+FileHandle LockFolderOf(const std::string& name, FolderLock kind);
+
+// What identifies the file `name` itself (a link not followed) in its folder, 0 when
+// nothing has the name; and the same for an open file.
+std::uint64_t FileIdentity(const std::string& name);
+std::uint64_t HandleIdentity(FileHandle handle);
+
+// The names in `folder` ("" or "." for the current folder), without "." and "..";
+// empty when it cannot be read.
+std::vector<std::string> NamesInFolder(const std::string& folder);
+
+// Whether a live process holds the lock on the regular file `name` (LockFile); true too
+// when that cannot be found out, so that nothing in use is ever taken for abandoned.
+bool HeldByAnother(const std::string& name);
+
+// The user name (or number) of the owner of `name` when that is not this process's
+// user; empty when it is, or when nothing has the name.
+std::string OwnerIfOther(const std::string& name);
 
 // Removes the name `name` from its folder; a link is removed, never what it points to.
 WinError DeleteFile(const std::string& name);

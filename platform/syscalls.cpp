@@ -41,6 +41,8 @@ const SystemCalls kReal{
     .sigaction = ::sigaction,
     .lstat = LstatPath,
     .rename = RenamePath,
+    .fsync = ::fsync,
+    .geteuid = ::geteuid,
 };
 
 }  // namespace

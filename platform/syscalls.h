@@ -24,6 +24,8 @@ struct SystemCalls {
   int (*sigaction)(int signal, const struct sigaction* action, struct sigaction* old);
   int (*lstat)(const char* path, struct stat* info);
   int (*rename)(const char* from, const char* to, unsigned int flags);  // renameat2's flags
+  int (*fsync)(int fd);
+  uid_t (*geteuid)();
 
   // Whether every entry is the same call: an entry added later is compared without a word.
   bool operator==(const SystemCalls&) const = default;

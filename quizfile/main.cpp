@@ -1,6 +1,7 @@
 // quizfile: checks, shows, compares, exports and imports tests as text.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
@@ -42,6 +43,9 @@ int RunChosen(const ChosenCommands& commands) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit would end the process without a word, an output half written; ignored,
+  // the write fails and is reported as the editor reports it.
+  std::signal(SIGXFSZ, SIG_IGN);
   InitMessages();
   std::ios::sync_with_stdio(false);
   CLI::App app(Tr("Check, show, compare, export and import multiple-choice tests; gather a class's results"), "quizfile");

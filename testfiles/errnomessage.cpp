@@ -26,6 +26,8 @@ std::string ReasonFromErrno(int err) {
   // A text file has no record for a write to fall short of, so a full disk is said as
   // the layer says its own.
   if (code == winerrors::kDiskFull) return IoErrorMessage(kDiskFull);
+  // A file-size limit is said as the editor says it of a test file.
+  if (code == winerrors::kFileTooLarge) return IoErrorMessage(code);
   if (HasOwnMessage(code)) return IoErrorMessage(code);
   return SystemDescription(err);
 }

@@ -33,4 +33,13 @@ std::vector<OtherTestFile> FilesOfOtherTests(const std::string& testName) {
   return found;
 }
 
+std::vector<ForeignTestFile> FilesOfOtherUsers(const std::string& testName) {
+  std::vector<ForeignTestFile> found;
+  for (const std::string& file : {testName, KeyFileName(testName)}) {
+    std::string owner = platform::OwnerIfOther(file);
+    if (!owner.empty()) found.push_back({file, std::move(owner)});
+  }
+  return found;
+}
+
 }  // namespace testfiles

@@ -20,4 +20,14 @@ struct OtherTestFile {
 // file and key file both exist: its questions file first, then its key file.
 std::vector<OtherTestFile> FilesOfOtherTests(const std::string& testName);
 
+// A file of a test that belongs to another user of the system.
+struct ForeignTestFile {
+  std::string file;   // its name, as the test uses it
+  std::string owner;  // the owner's user name, or number when the system has no name for it
+};
+
+// The questions file and then the key file of `testName`, those of them owned by
+// another user.
+std::vector<ForeignTestFile> FilesOfOtherUsers(const std::string& testName);
+
 }  // namespace testfiles

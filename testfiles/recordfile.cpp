@@ -51,10 +51,21 @@ void RecordFile::OpenForWriting(const std::string& name, std::uint32_t recordSiz
   Open(Access::ReadWrite, Disposition::OpenAlways);
 }
 
-void RecordFile::Lock() {
+// A file can lose its name between its opening and its lock: the editor that made it may
+// have removed it, or an import put a new file in its place. Writing into it then writes
+// into a file nobody can open, so the lock counts only while the name still names it.
+bool RecordFile::Lock() {
   if (!IsOpen()) throw IoError(kFileNotOpen);
   const platform::WinError error = platform::LockFile(handle_);
   if (error != platform::kNoError) throw IoError(error);
+  if (!platform::NamesFile(name_, handle_)) {
+    platform::CloseFile(handle_);
+    handle_ = platform::kInvalidHandle;
+    created_ = false;
+    return false;
+  }
+  locked_ = true;
+  return true;
 }
 
 void RecordFile::Flush() {
@@ -63,13 +74,21 @@ void RecordFile::Flush() {
   if (error != platform::kNoError) throw IoError(error);
 }
 
-// Only ever a file this opening made, so nothing that was there before is lost.
+// Only ever a file this opening made and still holds, so nothing that was there before
+// is lost, and nothing another editor took over between the making and the lock. The
+// name goes while the lock is held: an opener that locks the file afterwards finds it
+// nameless and opens the name again.
 void RecordFile::Abandon() noexcept {
   if (!IsOpen()) return;
+  if (created_ && locked_) platform::DeleteFile(name_);
   platform::CloseFile(handle_);
   handle_ = platform::kInvalidHandle;
-  if (created_) platform::DeleteFile(name_);
   created_ = false;
+  locked_ = false;
+}
+
+bool RecordFile::IsNamed(const std::string& name) const {
+  return IsOpen() && platform::NamesFile(name, handle_);
 }
 
 void RecordFile::ReadRecord(std::span<std::byte> buffer) {
@@ -101,6 +120,7 @@ void RecordFile::Close() {
   if (!IsOpen()) throw IoError(kFileNotOpen);
   const platform::FileHandle handle = handle_;
   handle_ = platform::kInvalidHandle;
+  locked_ = false;
   const platform::WinError error = platform::CloseFile(handle);
   if (error != platform::kNoError) throw IoError(error);
 }
@@ -116,6 +136,7 @@ void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
   recordSize_ = recordSize;
   position_ = 0;
   created_ = false;
+  locked_ = false;
 }
 
 // An empty name names no file; the system is not asked.

@@ -34,11 +34,15 @@ class RecordFile {
   // Binds `name` and opens it for writing at position 0, creating it when missing and
   // keeping what it holds. Throws IoError.
   void OpenForWriting(const std::string& name, std::uint32_t recordSize);
-  // Takes the exclusive lock on the open file; held elsewhere: IoError 33. Throws IoError.
-  void Lock();
+  // Takes the exclusive lock on the open file; held elsewhere: IoError 33. Returns false,
+  // with the file let go, when its name no longer names the file by the time the lock is
+  // taken (another opener removed or replaced it): the caller opens the name again.
+  // Throws IoError.
+  [[nodiscard]] bool Lock();
   // Puts the file's records and length on the disk. Throws IoError.
   void Flush();
-  // Closes the file, ignoring a refusal, and removes it when its opening created it.
+  // Closes the file, ignoring a refusal, and removes it when its opening created it and
+  // this file holds its lock: a file made here but locked by another opener is theirs.
   void Abandon() noexcept;
   // Reads the next whole record into `buffer` (record-size bytes). Throws IoError.
   void ReadRecord(std::span<std::byte> buffer);
@@ -50,6 +54,8 @@ class RecordFile {
   void Close();
 
   bool IsOpen() const noexcept { return handle_ != kNoHandle; }
+  // Whether `name` names the open file itself (links not followed).
+  bool IsNamed(const std::string& name) const;
   const std::string& Name() const noexcept { return name_; }
   std::uint32_t RecordSize() const noexcept { return recordSize_; }
   // The current position, counted from the bytes moved (and any cut back), never asked
@@ -70,6 +76,7 @@ class RecordFile {
   int handle_ = kNoHandle;
   std::uint64_t position_ = 0;
   bool created_ = false;  // the opening made the file
+  bool locked_ = false;   // Lock succeeded on this opening
 };
 
 }  // namespace testfiles

@@ -1,11 +1,14 @@
 #include "testfiles/stagedtestpair.h"
 
-#include <filesystem>
-#include <random>
+#include <vector>
 
+#include "testfiles/folderlock.h"
 #include "testfiles/ioerror.h"
+#include "testfiles/replaceintent.h"
+#include "testfiles/temporaryfiles.h"
 #include "testfiles/testfilepair.h"
 #include "platform/fileservices.h"
+#include "platform/terminationcleanup.h"
 
 namespace testfiles {
 namespace {
@@ -14,16 +17,35 @@ constexpr platform::WinError kNameTaken = winerrors::kFileExists;
 constexpr int kNameAttempts = 16;
 constexpr std::size_t kPendingBytes = 64 * 1024;
 
-// A hidden name of its own in the target's folder, so that a long test name does not
-// make a temporary name too long for the system.
-std::string RandomTemporaryName(const std::string& testName) {
-  static std::mt19937 generator{std::random_device{}()};
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  std::string name = ".quizfile-";
-  for (int i = 0; i < 8; ++i) name.push_back(kLetters[pick(generator)]);
-  return (std::filesystem::path(testName).parent_path() / name).string();
+// Holds an existing file of the test as an editor holds it, so that no editor takes it
+// while it is replaced; no handle when nothing, or no regular file, has the name. Held
+// elsewhere: IoError 33, the words a second editor gets.
+int HoldTarget(const std::string& target) {
+  const platform::OpenResult opened =
+      platform::OpenFile(target, platform::Access::ReadOnly, platform::Disposition::OpenExisting);
+  if (opened.error != platform::kNoError) return platform::kInvalidHandle;
+  const platform::WinError locked = platform::LockFile(opened.handle);
+  if (locked == platform::kNoError) return opened.handle;
+  platform::CloseFile(opened.handle);
+  throw IoError(locked);
 }
+
+// The held targets, released at the end of the commit whatever its outcome.
+class HeldTargets {
+ public:
+  HeldTargets() = default;
+  ~HeldTargets() {
+    for (int handle : handles_) {
+      if (handle != platform::kInvalidHandle) platform::CloseFile(handle);
+    }
+  }
+  HeldTargets(const HeldTargets&) = delete;
+  HeldTargets& operator=(const HeldTargets&) = delete;
+  void Hold(const std::string& target) { handles_.push_back(HoldTarget(target)); }
+
+ private:
+  std::vector<int> handles_;
+};
 
 }  // namespace
 
@@ -44,8 +66,13 @@ void StagedTestPair::Begin(const std::string& testName) {
   committed_ = false;
   questions_.target = testName;
   keys_.target = KeyFileName(testName);
+  // Alone in the folder, so that no other import probes a file between its creation and
+  // its lock and takes it for abandoned.
+  const FolderLock alone(testName, FolderLock::Kind::Alone);
+  FinishPendingReplaces(FolderOf(testName));
+  RemoveAbandonedTemporaries(FolderOf(testName));
   for (int attempt = 1;; ++attempt) {
-    const std::string temporary = RandomTemporaryName(testName);
+    const std::string temporary = NewTemporaryName(testName);
     try {
       Create(questions_, temporary);
       Create(keys_, KeyFileName(temporary));
@@ -62,24 +89,61 @@ void StagedTestPair::Append(const QuestionRecord& question, const AnswerKeyRecor
   Write(keys_, &key, sizeof key);
 }
 
-// The key file goes first: should the questions file then fail, the key file is moved
-// back, so neither the old test nor the new one is ever left half in place.
+// The staged files stay open to the end: their locks mark them as in use.
 void StagedTestPair::Commit(bool replace) {
-  FlushAndClose(questions_);
-  FlushAndClose(keys_);
+  Flush(questions_);
+  Flush(keys_);
+  {
+    const FolderLock alone(questions_.target, FolderLock::Kind::Alone);
+    // Once the folder is this import's, the signals that would end the process wait until
+    // the staged names are let go, so that the handler never removes a staged file a
+    // kept record still needs; while it waits for the folder, Ctrl-C still ends it.
+    const platform::TerminationHeldBack heldBack;
+    FinishPendingReplace(questions_.target);
+    HeldTargets held;
+    held.Hold(questions_.target);
+    held.Hold(keys_.target);
+    PutInPlace(replace);
+    // Let go while the folder is still locked, so that the next replace waiting for the
+    // lock finds the new pair free.
+    committed_ = true;
+    Discard();
+  }
+}
+
+// The key file goes first: should the questions file then fail, the key file is moved
+// back, so neither the old test nor the new one is ever left half in place. Between the
+// two, the record says what the new pair is, so a kill there is finished by the next
+// program.
+void StagedTestPair::PutInPlace(bool replace) {
+  RecordReplace(questions_.target, questions_.temporary, platform::HandleIdentity(questions_.handle),
+                platform::HandleIdentity(keys_.handle));
   bool keysExchanged = false;
-  MoveIntoPlace(keys_, replace, keysExchanged);
+  try {
+    MoveIntoPlace(keys_, replace, keysExchanged);
+  } catch (const IoError&) {
+    DropReplaceRecord(questions_.target);
+    throw;
+  }
   bool questionsExchanged = false;
   try {
     MoveIntoPlace(questions_, replace, questionsExchanged);
   } catch (const IoError&) {
-    MoveBack(keys_, keysExchanged);
+    // Should the key file not go back either, the record and the staged files stay, and
+    // the next program to come to the test puts the new pair in place whole.
+    if (MoveBack(keys_, keysExchanged)) {
+      DropReplaceRecord(questions_.target);
+    } else {
+      committed_ = true;
+    }
     throw;
   }
+  const platform::WinError named = platform::FlushFolderOf(questions_.target);
+  DropReplaceRecord(questions_.target);
   // After an exchange the temporary names hold the replaced files.
   if (keysExchanged) platform::DeleteFile(keys_.temporary);
   if (questionsExchanged) platform::DeleteFile(questions_.temporary);
-  committed_ = true;
+  if (named != platform::kNoError) throw IoError(named);
 }
 
 void StagedTestPair::Discard() noexcept {
@@ -88,6 +152,7 @@ void StagedTestPair::Discard() noexcept {
     file->handle = kNoHandle;
     file->pending.clear();
     if (!committed_ && !file->temporary.empty()) platform::DeleteFile(file->temporary);
+    platform::ForgetOnTermination(file->temporary);
     file->temporary.clear();
   }
 }
@@ -101,6 +166,9 @@ void StagedTestPair::Create(Staged& file, const std::string& temporary) {
     throw IoError(result.error);
   }
   file.handle = result.handle;
+  platform::RemoveOnTermination(file.temporary);
+  const platform::WinError locked = platform::LockFile(file.handle);
+  if (locked != platform::kNoError) throw IoError(locked);
 }
 
 // Nothing of the staged pair is in place before Commit, so records may wait in a block:
@@ -111,23 +179,31 @@ void StagedTestPair::Write(Staged& file, const void* bytes, std::size_t size) {
   if (file.pending.size() >= kPendingBytes) WritePending(file);
 }
 
+// A write the system cuts short is written on from where it stopped, so that the
+// refusal that cut it (a full disk, a file-size limit) is the one reported.
 void StagedTestPair::WritePending(Staged& file) {
-  const auto size = static_cast<std::uint32_t>(file.pending.size());
-  const platform::TransferResult result = platform::WriteFile(file.handle, file.pending.data(), size);
+  std::string_view rest = file.pending;
+  while (!rest.empty()) {
+    const auto size = static_cast<std::uint32_t>(rest.size());
+    const platform::TransferResult result = platform::WriteFile(file.handle, rest.data(), size);
+    if (result.error != platform::kNoError) {
+      file.pending.clear();
+      throw IoError(result.error);
+    }
+    if (result.bytes == 0) {
+      file.pending.clear();
+      throw IoError(kDiskFull);
+    }
+    rest.remove_prefix(result.bytes);
+  }
   file.pending.clear();
-  if (result.error != platform::kNoError) throw IoError(result.error);
-  if (result.bytes < size) throw IoError(kDiskFull);
 }
 
-void StagedTestPair::FlushAndClose(Staged& file) {
+void StagedTestPair::Flush(Staged& file) {
   if (file.handle == kNoHandle) throw IoError(kFileNotOpen);
   if (!file.pending.empty()) WritePending(file);
   const platform::WinError flushed = platform::FlushFile(file.handle);
-  const int handle = file.handle;
-  file.handle = kNoHandle;
-  const platform::WinError closed = platform::CloseFile(handle);
   if (flushed != platform::kNoError) throw IoError(flushed);
-  if (closed != platform::kNoError) throw IoError(closed);
 }
 
 // An exchange replaces in one step and keeps the old file under the temporary name
@@ -146,12 +222,9 @@ void StagedTestPair::MoveIntoPlace(const Staged& file, bool replace, bool& excha
   if (error != platform::kNoError) throw IoError(error);
 }
 
-void StagedTestPair::MoveBack(const Staged& file, bool exchanged) noexcept {
-  if (exchanged) {
-    platform::ExchangeNames(file.temporary, file.target);
-    return;
-  }
-  platform::RenameNoReplace(file.target, file.temporary);
+bool StagedTestPair::MoveBack(const Staged& file, bool exchanged) noexcept {
+  if (exchanged) return platform::ExchangeNames(file.temporary, file.target) == platform::kNoError;
+  return platform::RenameNoReplace(file.target, file.temporary) == platform::kNoError;
 }
 
 }  // namespace testfiles

@@ -1,6 +1,8 @@
 // A new test written whole under temporary names beside its target and only then put
 // into place, so that a failure at any step leaves no part of it behind and an earlier
-// test under the name untouched.
+// test under the name untouched. While it is put in place the folder is locked, so a
+// runner opens the old pair or the new one, whole; a process killed meanwhile leaves a
+// record from which the next program to come to the test finishes the job.
 #pragma once
 
 #include <string>
@@ -20,14 +22,18 @@ class StagedTestPair {
   StagedTestPair(const StagedTestPair&) = delete;
   StagedTestPair& operator=(const StagedTestPair&) = delete;
 
-  // Creates the two temporary files beside `testName`; a name the programs cannot open
-  // is IoError 3. Throws IoError.
+  // Creates the two temporary files beside `testName`, held as in use and removed should
+  // SIGINT, SIGTERM or SIGHUP end the process; first finishes any replace left pending in
+  // that folder and removes the temporary files nobody holds. A name the programs cannot
+  // open is IoError 3. Throws IoError.
   void Begin(const std::string& testName);
   // Appends one record to each temporary file (held back in blocks). Throws IoError.
   void Append(const QuestionRecord& question, const AnswerKeyRecord& key);
-  // Flushes both files to disk and renames them into place. A name already taken
-  // (by a file or a link) is replaced only when `replace`: then the link itself, never
-  // what it points to. Throws IoError; on failure nothing has changed.
+  // Flushes both files to disk and renames them into place, and the names to disk. A
+  // name already taken (by a file or a link) is replaced only when `replace`: then the
+  // link itself, never what it points to; a test an editor holds (or another import) is
+  // refused with IoError 33, and held against editors until the new pair is in place.
+  // Throws IoError; on failure nothing has changed.
   void Commit(bool replace);
   // Drops the temporary files. Never throws.
   void Discard() noexcept;
@@ -45,13 +51,14 @@ class StagedTestPair {
   static void Create(Staged& file, const std::string& temporary);
   static void Write(Staged& file, const void* bytes, std::size_t size);
   static void WritePending(Staged& file);
-  static void FlushAndClose(Staged& file);
+  static void Flush(Staged& file);
   static void MoveIntoPlace(const Staged& file, bool replace, bool& exchanged);
-  static void MoveBack(const Staged& file, bool exchanged) noexcept;
+  static bool MoveBack(const Staged& file, bool exchanged) noexcept;
+  void PutInPlace(bool replace);
 
   Staged questions_;
   Staged keys_;
-  bool committed_ = false;
+  bool committed_ = false;  // the staged names are no longer this pair's to remove
 };
 
 }  // namespace testfiles

@@ -2,11 +2,17 @@
 
 #include <span>
 
+#include "testfiles/folderlock.h"
 #include "testfiles/ioerror.h"
+#include "testfiles/replaceintent.h"
 #include "platform/fileservices.h"
 
 namespace testfiles {
 namespace {
+
+// A name whose file keeps being removed and made anew between opening and lock is given
+// up after this many rounds, as held by another editor.
+constexpr int kOpenAttempts = 8;
 
 // Checked before either file is touched: the key file's name must fit as well.
 void RequireFittingTestName(const std::string& testName) {
@@ -68,29 +74,54 @@ bool TestFilesExist(const std::string& testName) {
 // The locks come before any cut, so a second editor empties nothing; the key file is
 // opened before either is cut, so a key file that may not be written leaves the test
 // whole. The key file is locked too, since it can be another test's questions file (the
-// key file of "a" is the questions file of "a_1"), and the other way round.
+// key file of "a" is the questions file of "a_1"), and the other way round. The pair given
+// up goes to the disk first (flushing writes nothing new), and its key file is let go
+// when it is the new questions file, so that this window's own test is not taken for
+// another editor's.
 void TestFilePair::Create(const std::string& testName) {
   RequireFittingTestName(testName);
+  Flush();
+  // A replace cut short must not finish later over the test written now.
+  FinishPendingReplaceOf(testName);
+  if (keys_.IsOpen() && keys_.IsNamed(testName)) CloseQuietly(keys_);
   created_ = true;
   appended_ = 0;
   inStep_ = true;
-  questions_.OpenForWriting(testName, kQuestionRecordSize);
+  OpenHeld(questions_, testName, kQuestionRecordSize);
   try {
-    questions_.Lock();
+    OpenHeld(keys_, KeyFileName(testName), kKeyRecordSize);
   } catch (const IoError&) {
-    // The key file is not bound yet: an earlier test's stays as it is.
-    questions_.Abandon();
-    throw;
-  }
-  try {
-    keys_.OpenForWriting(KeyFileName(testName), kKeyRecordSize);
-    keys_.Lock();
-  } catch (const IoError&) {
-    keys_.Abandon();
     questions_.Abandon();
     throw;
   }
   EmptyBoth();
+  const platform::WinError named = platform::FlushFolderOf(testName);
+  if (named != platform::kNoError) throw IoError(named);
+}
+
+// Losing the race for a file is the refusal 33 and nothing else: the file stays with the
+// editor that locked it. A file that lost its name before the lock was taken is opened
+// again under the name, a bounded number of times.
+void TestFilePair::OpenHeld(RecordFile& file, const std::string& name, std::uint32_t recordSize) {
+  for (int attempt = 1;; ++attempt) {
+    file.OpenForWriting(name, recordSize);
+    bool held = false;
+    try {
+      held = file.Lock();
+    } catch (const IoError&) {
+      file.Abandon();
+      throw;
+    }
+    if (held) return;
+    if (attempt == kOpenAttempts) throw IoError(kLockViolation);
+  }
+}
+
+void TestFilePair::Flush() {
+  if (!created_) return;
+  for (RecordFile* file : {&questions_, &keys_}) {
+    if (file->IsOpen()) file->Flush();
+  }
 }
 
 void TestFilePair::EmptyBoth() {
@@ -106,14 +137,20 @@ void TestFilePair::EmptyBoth() {
 }
 
 // The runner only reads, so a test on a read-only file or medium can still be taken,
-// and takes no lock, so students take a test while its teacher adds to it.
+// and takes no lock on the files, so students take a test while its teacher adds to it.
+// The folder's lock, shared, keeps a replace from putting a new pair in place between the
+// two openings; a replace cut short is finished first, or, where it cannot be (a read-only
+// medium), its new pair is read from where it lies.
 void TestFilePair::Open(const std::string& testName) {
   RequireFittingTestName(testName);
   created_ = false;
   appended_ = 0;
   inStep_ = true;
-  questions_.OpenExisting(testName, kQuestionRecordSize, RecordFile::Access::ReadOnly);
-  keys_.OpenExisting(KeyFileName(testName), kKeyRecordSize, RecordFile::Access::ReadOnly);
+  FinishPendingReplaceOf(testName);
+  const FolderLock shared(testName, FolderLock::Kind::Shared);
+  const FilesToRead files = FilesToReadOf(testName);
+  questions_.OpenExisting(files.questions, kQuestionRecordSize, RecordFile::Access::ReadOnly);
+  keys_.OpenExisting(files.keys, kKeyRecordSize, RecordFile::Access::ReadOnly);
 }
 
 // All or nothing: a question without its key (or a partial record) would put every

@@ -20,10 +20,10 @@ class TestFilePair {
   static constexpr std::size_t kMaxTestNameLength = RecordFile::kMaxNameLength - 2;
 
   // Creates (or empties) both files, questions file first, and holds both against other
-  // editors until the pair is closed or bound anew. Neither file is touched unless both
-  // can be opened and neither is held (another editor holding one: IoError 33); a
-  // questions file this call made is removed again when the key file cannot be opened.
-  // Throws IoError.
+  // editors until the pair is closed or bound anew. The pair created before is put on the
+  // disk first. Neither file is touched unless both can be opened and neither
+  // is held (another editor holding one: IoError 33); a questions file this call made, and
+  // holds, is removed again when the key file cannot be opened. Throws IoError.
   void Create(const std::string& testName);
   // Opens both existing files for reading, from their first records; takes no lock.
   // Throws IoError.
@@ -37,11 +37,15 @@ class TestFilePair {
   // Closes both files, questions file first; a created pair is put on the disk first.
   // Throws IoError.
   void Close();
+  // Puts the open files of a created pair on the disk; nothing for a pair opened for
+  // reading. Throws IoError.
+  void Flush();
 
   const RecordFile& Questions() const noexcept { return questions_; }
   const RecordFile& Keys() const noexcept { return keys_; }
 
  private:
+  static void OpenHeld(RecordFile& file, const std::string& name, std::uint32_t recordSize);
   void EmptyBoth();
   void BringBackInStep();
 

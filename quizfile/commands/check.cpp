@@ -1,6 +1,9 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <set>
+
+#include "testfiles/temporaryfiles.h"
 
 #include "quizfile/commands/commands.h"
 #include "quizfile/messages/messages.h"
@@ -97,6 +100,17 @@ std::size_t CheckOne(const std::string& testName, std::ostream& out) {
   return report.Problems();
 }
 
+// Files a killed import left in the folder of a test take room, sometimes a lot of it,
+// and nothing but the next import there removes them.
+std::size_t CheckFolder(const std::string& folder, std::ostream& out) {
+  Report report(folder, out);
+  for (const std::string& file : testfiles::AbandonedTemporaries(folder)) {
+    report.ProblemOf(file, Tr("a temporary file an interrupted import left; the next import into this "
+                              "folder removes it"));
+  }
+  return report.Problems();
+}
+
 }  // namespace
 
 // The findings are check's data and go to `out`; a test that cannot be read is told
@@ -104,12 +118,16 @@ std::size_t CheckOne(const std::string& testName, std::ostream& out) {
 int Check(const std::vector<std::string>& testNames, std::ostream& out) {
   std::size_t findings = 0;
   bool trouble = false;
+  std::set<std::string> folders;
   for (const std::string& testName : testNames) {
     try {
       findings += CheckOne(testName, out);
     } catch (const Trouble& error) {
       Messages().Failure(error);
       trouble = true;
+    }
+    if (folders.insert(testfiles::FolderOf(testName)).second) {
+      findings += CheckFolder(testfiles::FolderOf(testName), out);
     }
   }
   if (trouble) return kTroubleStatus;

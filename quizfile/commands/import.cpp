@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "testfiles/othertestfiles.h"
 #include "testfiles/stagedtestpair.h"
 #include "quizfile/commands/commands.h"
 #include "quizfile/messages/messages.h"
@@ -81,10 +82,36 @@ std::istream& OpenInput(const ImportRequest& request, const FormatReader& reader
   return held;
 }
 
+// A file of the new test that is a file of another test would spoil that test, so it is
+// refused by name, with --force too: the key file of "a" is the questions file of "a_1".
+void RefuseFilesOfOtherTests(const std::string& testName) {
+  for (const testfiles::OtherTestFile& other : testfiles::FilesOfOtherTests(testName)) {
+    const char* reason = other.kind == testfiles::TestFileKind::Key
+                                    ? Tr("{} is the key file of the test {}; replacing it would spoil that test")
+                                    : Tr("{} is the questions file of the test {}; replacing it would spoil that test");
+    throw Trouble(testName, Format(reason, {other.file, other.otherTest}));
+  }
+}
+
+// An editor holding the test (or another import putting its own in place) is told in
+// the words the second editor gets.
+void Commit(const ImportRequest& request, testfiles::StagedTestPair& staged) {
+  try {
+    staged.Commit(request.force);
+  } catch (const testfiles::IoError& error) {
+    if (error.Code() != testfiles::kLockViolation) throw Trouble(request.testName, error.Message());
+    throw Trouble(request.testName,
+                  Format(Tr("the files of the test «{}» are open in another editor. Close the test there "
+                            "or choose another name."),
+                         {request.testName}));
+  }
+}
+
 }  // namespace
 
 int Import(const ImportRequest& request, std::istream& standardInput) {
   const std::unique_ptr<FormatReader> reader = MakeReader(ChosenFormat(request));
+  RefuseFilesOfOtherTests(request.testName);
   if (!request.force && testfiles::StagedTestPair::NameTaken(request.testName)) {
     throw Trouble(request.testName, Tr("the test exists; --force replaces it"));
   }
@@ -107,7 +134,7 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
     Messages().Say(Format(Tr("{}: nothing written"), {request.testName}));
     return kFindings;
   }
-  AboutFile(request.testName, [&] { staged.Commit(request.force); });
+  Commit(request, staged);
   if (!tally.badLines.empty()) {
     Messages().Say(Format(Tr("{}: skipped the questions at lines {}"),
                           {request.testName, LineList(tally.badLines)}));

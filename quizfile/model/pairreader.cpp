@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "testfiles/folderlock.h"
+#include "testfiles/replaceintent.h"
 #include "testfiles/testfilepair.h"
 #include "quizfile/messages/trouble.h"
 
@@ -19,9 +21,14 @@ const Record* AsRecord(std::span<const std::byte> bytes) {
 
 PairReader::PairReader(const std::string& testName, bool keysOptional)
     : questionsName_(testName), keysName_(testfiles::KeyFileName(testName)) {
-  AboutFile(questionsName_, [&] { questions_.Open(questionsName_, testfiles::kQuestionRecordSize); });
+  // As the runner opens a test: an import cut short is finished first, and none puts a
+  // new pair in place between the two openings.
+  testfiles::FinishPendingReplaceOf(testName);
+  const testfiles::FolderLock shared(testName, testfiles::FolderLock::Kind::Shared);
+  const testfiles::FilesToRead files = testfiles::FilesToReadOf(testName);
+  AboutFile(questionsName_, [&] { questions_.Open(files.questions, testfiles::kQuestionRecordSize); });
   try {
-    keys_.Open(keysName_, testfiles::kKeyRecordSize);
+    keys_.Open(files.keys, testfiles::kKeyRecordSize);
   } catch (const testfiles::IoError& error) {
     if (!keysOptional || error.Code() != testfiles::kFileNotFound) throw Trouble(keysName_, error.Message());
     keysMissing_ = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "tests/support/modalcloser.h"
 #include "tests/support/qtfiles.h"
 #include "tests/support/qtprinters.h"
+#include "tests/support/syscallfaults.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/typetext.h"
 #include "tests/support/unprivileged.h"
@@ -836,6 +839,68 @@ TEST_F(Editor, ClosingBeforeAnyTestShowsNothing) {
   EXPECT_TRUE(closer.Seen().empty());
 }
 
+TEST_F(Editor, OkOnANewTestPutsTheTestGivenUpOnTheDisk) {
+  StartTest("first");
+  driver_.FillQuestion("q", "a", "b", "c");
+  driver_.ChooseOption(1);
+  driver_.ClickNext();
+  support::ScopedFaults faults;
+  StartTest("second");
+  EXPECT_EQ(support::flushPlan.calls, 4) << "the first test's two files, then the new ones";
+  EXPECT_EQ(support::folderFlushPlan.calls, 1) << "the new test's names";
+}
+
+// The window's own test is no other editor's: going on from "a" to "a_1" works.
+TEST_F(Editor, ATestReachingIntoTheWindowsOwnTestIsNotBlamedOnAnotherEditor) {
+  StartTest("a");
+  driver_.FillQuestion("q", "a", "b", "c");
+  driver_.ChooseOption(1);
+  driver_.ClickNext();
+  driver_.ChooseNew();
+  support::ModalCloser closer({support::Answer::Click("Да")});
+  driver_.NameTest("a_1");
+  ASSERT_EQ(closer.Seen().size(), 1u) << "only the replace question";
+  EXPECT_EQ(driver_.CurrentView(), View::Entry);
+  driver_.FillQuestion("q", "x", "y", "z");
+  driver_.ChooseOption(3);
+  driver_.ClickNext();
+  EXPECT_EQ(closer.Seen().size(), 1u) << "no error box";
+  EXPECT_EQ(ReadWholeFile("a_1_1"), Slot("z"));
+}
+
+// In a shared folder a file under the test's name may be someone else's.
+TEST_F(Editor, TheReplaceQuestionNamesTheOwnerOfAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  ASSERT_TRUE(support::WriteWholeFile("old", QByteArray(kQuestionSize, 'q')));
+  ASSERT_TRUE(support::WriteWholeFile("old_1", QByteArray(kKeySize, 'k')));
+  ASSERT_EQ(chown("old_1", support::kNobody, support::kNogroup), 0);
+  driver_.ChooseNew();
+  support::ModalCloser closer({support::Answer::Click("Нет")});
+  driver_.NameTest("old");
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text,
+            "Файл «old_1» принадлежит пользователю nobody.\nЗаменить?");
+  EXPECT_EQ(ReadWholeFile("old_1"), QByteArray(kKeySize, 'k'));
+}
+
+// In a folder all may write to, another user's file is never written into, whatever the
+// answer.
+TEST_F(Editor, AnotherUsersFileInAClassFolderIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  ASSERT_EQ(chmod(".", 01777), 0);
+  ASSERT_TRUE(support::WriteWholeFile("exam_1", "student's"));
+  ASSERT_EQ(chown("exam_1", support::kNobody, support::kNogroup), 0);
+  ASSERT_EQ(chmod("exam_1", 0666), 0);
+  driver_.ChooseNew();
+  support::ModalCloser closer({support::Answer::Click("Да"), support::Answer::Click("OK")});
+  driver_.NameTest("exam");
+  ASSERT_EQ(closer.Seen().size(), 2u);
+  EXPECT_EQ(closer.Seen()[0].text, "Файл «exam_1» принадлежит пользователю nobody.\nЗаменить?");
+  EXPECT_EQ(closer.Seen()[1].text, "File access denied.");
+  EXPECT_EQ(ReadWholeFile("exam_1"), "student's");
+  EXPECT_FALSE(QFile::exists("exam"));
+}
+
 struct ExitWay {
   const char* what;
   std::function<void(EditorDriver&)> exit;
@@ -862,6 +927,32 @@ TEST_P(EditorExit, EndsTheProgramAtOnceWithoutTheCloseHandler) {
   EXPECT_EQ(support::OpenDescriptorsTo("left_1"), 1);
   EXPECT_EQ(ReadWholeFile("left").size(), kQuestionSize);
   EXPECT_EQ(ReadWholeFile("left_1"), Slot("b"));
+}
+
+// The Exit command leaves the pair open, so it puts what was appended on the disk first.
+TEST_P(EditorExit, PutsTheTestOnTheDiskFirst) {
+  StartTest("left");
+  driver_.FillQuestion("q", "a", "b", "c");
+  driver_.ChooseOption(2);
+  driver_.ClickNext();
+  support::ScopedFaults faults;
+  const int code = support::RunLoop([this] { GetParam().exit(driver_); });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(support::flushPlan.calls, 2) << "the questions file and the key file";
+}
+
+// A test that might not survive a power cut is said so, and the program stays.
+TEST_P(EditorExit, AFlushTheSystemRefusesIsShownAndTheProgramStays) {
+  StartTest("left");
+  const bool exitBefore = support::TestApplication().ExitRequested();
+  support::ScopedFaults faults;
+  support::flushPlan = {.failOnCall = 1, .err = EIO};
+  support::ModalCloser closer(QStringLiteral("OK"));
+  GetParam().exit(driver_);
+  ASSERT_EQ(closer.Seen().size(), 1u);
+  EXPECT_EQ(closer.Seen().front().text, "I/O error 1117.");
+  EXPECT_EQ(support::TestApplication().ExitRequested(), exitBefore);
+  EXPECT_EQ(driver_.CurrentView(), View::Entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(

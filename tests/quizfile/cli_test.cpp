@@ -25,23 +25,7 @@ using quizfiletesting::WriteTest;
 using support::ReadWholeFile;
 using support::WriteWholeFile;
 
-class QuizfileCommand : public ::testing::Test {
- protected:
-  quizfiletesting::RunResult Run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    return RunQuizfile(arguments, folder.Path().string(), input);
-  }
-  std::string At(const std::string& name) const { return folder.Path(name); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  support::TempFolder folder;
-};
+class QuizfileCommand : public quizfiletesting::InQuizfileFolder {};
 
 TEST_F(QuizfileCommand, ShowPrintsEachQuestionItsOptionsAndItsKeyInUtf8) {
   WriteTest(At("t"), {{testfiles::Cp1251FromUtf8("Столица?"), {"a", "b", "c"}, "b"},

@@ -163,4 +163,32 @@ RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::stri
   return result;
 }
 
+// The signals a test sends come with their default actions, whatever this process does
+// with them.
+Started StartQuizfile(const std::vector<std::string>& arguments, const std::string& folder) {
+  int in[2];
+  if (pipe(in) != 0) throw std::runtime_error("pipe");
+  std::vector<std::string> argumentStrings = {QUIZFILE_BINARY};
+  argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : argumentStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[0]);
+    close(in[1]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    if (chdir(folder.c_str()) == 0) execv(QUIZFILE_BINARY, argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  return {pid, in[1]};
+}
+
 }  // namespace quizfiletesting

@@ -2,11 +2,17 @@
 // back, and the quizfile binary run as a user runs it.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "testfiles/records.h"
+#include "tests/support/tempfolder.h"
 
 namespace quizfiletesting {
 
@@ -41,5 +47,33 @@ struct RunResult {
 // locale C.UTF-8 unless `environment` ("NAME=value" entries) says otherwise.
 RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::string& folder,
                       const std::string& input = "", const std::vector<std::string>& environment = {});
+
+// A test that runs quizfile in a fresh folder of its own.
+class InQuizfileFolder : public ::testing::Test {
+ protected:
+  RunResult Run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    return RunQuizfile(arguments, folder.Path().string(), input);
+  }
+  std::string At(const std::string& name) const { return folder.Path(name); }
+  // The names in the folder, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  support::TempFolder folder;
+};
+
+// build/bin/quizfile started with `arguments` in `folder`, reading standard input from
+// `input`, a pipe the caller writes to and closes; its output is dropped.
+struct Started {
+  pid_t pid = -1;
+  int input = -1;
+};
+Started StartQuizfile(const std::vector<std::string>& arguments, const std::string& folder);
 
 }  // namespace quizfiletesting

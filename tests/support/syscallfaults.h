@@ -23,7 +23,9 @@ struct FaultPlan {
 };
 
 // Plans for the calls a test may spoil; reset by every ScopedFaults.
-inline FaultPlan openPlan, readPlan, writePlan, truncatePlan, seekPlan, flushPlan, closePlan;
+// flushPlan is a file's fdatasync, folderFlushPlan a folder's fsync.
+inline FaultPlan openPlan, readPlan, writePlan, truncatePlan, seekPlan, flushPlan, folderFlushPlan,
+    closePlan;
 
 inline ssize_t Transfer(FaultPlan& plan, ssize_t (*real)(int, void*, size_t), int fd, void* buf,
                         size_t size) {
@@ -73,6 +75,12 @@ inline int FaultyFlush(int fd) {
   return -1;
 }
 
+inline int FaultyFolderFlush(int fd) {
+  if (!folderFlushPlan.Spoils()) return platform::RealSyscalls().fsync(fd);
+  errno = folderFlushPlan.err;
+  return -1;
+}
+
 // A spoiled close still releases the descriptor, as Linux does.
 inline int FaultyClose(int fd) {
   const int result = platform::RealSyscalls().close(fd);
@@ -86,7 +94,8 @@ inline int FaultyClose(int fd) {
 class ScopedFaults {
  public:
   ScopedFaults() {
-    openPlan = readPlan = writePlan = truncatePlan = seekPlan = flushPlan = closePlan = FaultPlan{};
+    openPlan = readPlan = writePlan = truncatePlan = seekPlan = flushPlan = folderFlushPlan = closePlan =
+        FaultPlan{};
     platform::SystemCalls& table = platform::Syscalls();
     table.open = FaultyOpen;
     table.read = FaultyRead;
@@ -94,6 +103,7 @@ class ScopedFaults {
     table.ftruncate = FaultyTruncate;
     table.lseek = FaultySeek;
     table.fdatasync = FaultyFlush;
+    table.fsync = FaultyFolderFlush;
     table.close = FaultyClose;
   }
   ~ScopedFaults() { platform::Syscalls() = platform::RealSyscalls(); }

@@ -406,31 +406,59 @@ TEST_F(RecordFileTest, OpenForWritingKeepsWhatTheFileHoldsAndStartsAtItsBeginnin
   EXPECT_EQ(ReadWholeFile("f"), record + PatternBytes(2 * kSize).substr(kSize));
 }
 
-TEST_F(RecordFileTest, AbandonRemovesOnlyAFileItsOpeningMade) {
+// A file made here but locked by another opener is that opener's: only a file made and
+// held is removed.
+TEST_F(RecordFileTest, AbandonRemovesOnlyAFileItsOpeningMadeAndHolds) {
   WriteWholeFile("there", "kept");
   RecordFile made;
   RecordFile found;
+  RecordFile madeNotHeld;
   made.OpenForWriting("new", kSize);
+  ASSERT_TRUE(made.Lock());
   found.OpenForWriting("there", kSize);
+  ASSERT_TRUE(found.Lock());
+  madeNotHeld.OpenForWriting("taken", kSize);
+  RecordFile taker;
+  taker.OpenForWriting("taken", kSize);
+  ASSERT_TRUE(taker.Lock());
   made.Abandon();
   found.Abandon();
+  madeNotHeld.Abandon();
   EXPECT_FALSE(made.IsOpen());
   EXPECT_FALSE(found.IsOpen());
+  EXPECT_FALSE(madeNotHeld.IsOpen());
   EXPECT_FALSE(std::filesystem::exists("new"));
   EXPECT_EQ(ReadWholeFile("there"), "kept");
+  EXPECT_TRUE(std::filesystem::exists("taken")) << "the file another opener holds is kept";
   made.Abandon();  // not open: nothing to do
   EXPECT_EQ(support::OpenDescriptorsTo("there"), 0);
 }
 
+// The lock counts only while the name still names the file: one removed, or replaced by
+// another file, between the opening and the lock is let go for the caller to open again.
+TEST_F(RecordFileTest, ALockOnAFileThatLostItsNameIsGivenUp) {
+  for (const bool replaced : {false, true}) {
+    RecordFile file;
+    file.OpenForWriting("f", kSize);
+    std::filesystem::remove("f");
+    if (replaced) {
+      WriteWholeFile("f", "another");
+    }
+    EXPECT_FALSE(file.Lock()) << (replaced ? "replaced" : "removed");
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(support::Exists("f") ? ReadWholeFile("f") : "", replaced ? "another" : "");
+  }
+}
+
 TEST_F(RecordFileTest, LockAndFlushNeedAnOpenFileAndReportTheSystemsRefusal) {
   RecordFile file;
-  EXPECT_EQ(Raised([&] { file.Lock(); }), Expected(103, "I/O error 103"));
+  EXPECT_EQ(Raised([&] { static_cast<void>(file.Lock()); }), Expected(103, "I/O error 103"));
   EXPECT_EQ(Raised([&] { file.Flush(); }), Expected(103, "I/O error 103"));
   file.OpenForWriting("f", kSize);
-  file.Lock();
+  EXPECT_TRUE(file.Lock());
   RecordFile other;
   other.OpenForWriting("f", kSize);
-  EXPECT_EQ(Raised([&] { other.Lock(); }), Expected(33, "I/O error 33"));
+  EXPECT_EQ(Raised([&] { static_cast<void>(other.Lock()); }), Expected(33, "I/O error 33"));
   support::ScopedFaults faults;
   support::flushPlan = {.failOnCall = 1, .err = ENOSPC};
   EXPECT_EQ(Raised([&] { file.Flush(); }), Expected(112, "I/O error 112"));

@@ -3,6 +3,7 @@
 // pair that a failed undo has left out of step.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "tests/support/syscallfaults.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -450,7 +452,96 @@ TEST_F(SharedFolderTest, CreatingTheTestAgainEndsTheRefusal) {
   ExpectTaggedTest("math", 2);
 }
 
+// One window going from "a" to "a_1" holds the new questions file already, as the old
+// key file: that is its own test, not another editor's.
+TEST_F(SharedFolderTest, AWindowMovingOnToTheTestItsKeyFileIsIsNoSecondEditor) {
+  TestFilePair editor;
+  editor.Create("a");
+  AppendTagged(editor, 0, 1);
+  editor.Create("a_1");
+  AppendTagged(editor, 0, 2);
+  ExpectTaggedTest("a_1", 2);
+  EXPECT_EQ(Raised([&] { TestFilePair().Create("a_1"); })->first, 33) << "and it holds it";
+}
+
+// --- another user's file in a class folder ---
+
+class StickyFolderTest : public SharedFolderTest {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    ASSERT_EQ(chmod(".", 01777), 0);
+  }
+  // A file of the user nobody, writable by everyone, as a student can leave one.
+  static void PlantForeign(const std::string& name, const std::string& bytes) {
+    ASSERT_TRUE(WriteWholeFile(name, bytes));
+    ASSERT_EQ(chown(name.c_str(), support::kNobody, support::kNogroup), 0);
+    ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+  }
+};
+
+TEST_F(StickyFolderTest, AnotherUsersFileUnderATestsNameIsNeverWrittenInto) {
+  for (const char* planted : {"exam", "exam_1"}) {
+    for (const char* name : {"exam", "exam_1"}) std::filesystem::remove(name);
+    PlantForeign(planted, "student's");
+    TestFilePair teacher;
+    EXPECT_EQ(Raised([&] { teacher.Create("exam"); }), kAccessDenied) << planted;
+    EXPECT_EQ(ReadWholeFile(planted), "student's") << planted;
+    const std::string other = std::string(planted) == "exam" ? "exam_1" : "exam";
+    EXPECT_FALSE(Present(other)) << "the file made for the refused test is gone";
+  }
+}
+
+TEST_F(StickyFolderTest, ATestOfAnotherUserIsStillTakenAndNamesItsOwner) {
+  WriteTest("exam", TaggedQuestions(1));
+  PlantForeign("exam_1", support::KeyFileBytes(TaggedQuestions(1)));
+  TestFilePair runner;
+  runner.Open("exam");
+  const std::vector<testfiles::ForeignTestFile> foreign = testfiles::FilesOfOtherUsers("exam");
+  ASSERT_EQ(foreign.size(), 1U);
+  EXPECT_EQ(foreign[0].file, "exam_1");
+  EXPECT_EQ(foreign[0].owner, "nobody");
+}
+
+// Outside such a folder another user's file is guarded by its permission bits alone.
+TEST_F(StickyFolderTest, AFolderNotWritableByAllKeepsTheUsualRights) {
+  ASSERT_EQ(chmod(".", 0755), 0);
+  PlantForeign("exam_1", "student's");
+  TestFilePair teacher;
+  teacher.Create("exam");
+  EXPECT_EQ(ReadWholeFile("exam_1"), "");
+}
+
+// A drop box: a folder others may write into but not list, which cannot be opened to be
+// flushed; the test is written all the same.
+TEST_F(SharedFolderTest, AFolderOneMayWriteToButNotReadTakesATest) {
+  ASSERT_EQ(chmod(".", 0711), 0);
+  std::filesystem::create_directory("dropbox");
+  ASSERT_EQ(chmod("dropbox", 01733), 0);
+  support::CheckedAsNobody nobody;
+  if (!nobody.Enforced()) GTEST_SKIP() << "can't check permissions as another user";
+  TestFilePair editor;
+  editor.Create("dropbox/t");
+  AppendTagged(editor, 0, 1);
+  editor.Close();
+  TestFilePair runner;
+  runner.Open("dropbox/t");
+}
+
 // --- the disk ---
+
+TEST_F(SharedFolderTest, TheTestGivenUpForANewOneGoesToTheDiskAndTheNamesWithIt) {
+  TestFilePair editor;
+  editor.Create("first");
+  AppendTagged(editor, 0, 2);
+  support::ScopedFaults faults;
+  editor.Create("second");
+  EXPECT_EQ(support::flushPlan.calls, 4) << "the first test's two files, then the second's";
+  EXPECT_EQ(support::folderFlushPlan.calls, 1) << "the new names";
+  support::flushPlan = {.failOnCall = 1, .err = EIO};
+  EXPECT_EQ(Raised([&] { editor.Create("third"); }), Expected(1117, "I/O error 1117"));
+  EXPECT_FALSE(Present("third")) << "a test that may not be on the disk is not left silently";
+}
 
 TEST_F(SharedFolderTest, APairGoesToTheDiskWhenCreatedAndClosedNotAtEachAppend) {
   support::ScopedFaults faults;

@@ -1,0 +1,75 @@
+#include "testfiles/temporaryfiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string_view>
+
+#include "testfiles/replaceintent.h"
+#include "testfiles/testfilepair.h"
+#include "platform/fileservices.h"
+
+namespace testfiles {
+namespace {
+
+constexpr std::string_view kPrefix = ".testpair-";
+// What versions before this one named them; they held no lock on them.
+constexpr std::string_view kOlderPrefix = ".quizfile-";
+constexpr int kStemLength = 8;
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& testName) {
+  return std::filesystem::path(testName).parent_path().string();
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return (std::filesystem::path(folder) / name).string();
+}
+
+// Letters and digits only, so a stem never reads as the replace record's name.
+std::string NewTemporaryName(const std::string& testName) {
+  static std::mt19937 generator{std::random_device{}()};
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string name(kPrefix);
+  for (int i = 0; i < kStemLength; ++i) name.push_back(kLetters[pick(generator)]);
+  return InFolder(FolderOf(testName), name);
+}
+
+bool IsTemporaryName(const std::string& name) {
+  if (IsReplaceRecordName(name)) return false;
+  return StartsWith(name, kPrefix) || StartsWith(name, kOlderPrefix);
+}
+
+// The staged files of a replace that is still to be finished are the new test, not
+// leftovers.
+std::vector<std::string> AbandonedTemporaries(const std::string& folder) {
+  std::vector<std::string> pending;
+  for (const std::string& staged : PendingTemporaries(folder)) {
+    pending.push_back(staged);
+    pending.push_back(KeyFileName(staged));
+  }
+  std::vector<std::string> abandoned;
+  for (const std::string& name : platform::NamesInFolder(folder)) {
+    if (!IsTemporaryName(name)) continue;
+    const std::string path = InFolder(folder, name);
+    if (std::find(pending.begin(), pending.end(), path) != pending.end()) continue;
+    if (!platform::HeldByAnother(path)) abandoned.push_back(path);
+  }
+  return abandoned;
+}
+
+void RemoveAbandonedTemporaries(const std::string& folder) noexcept {
+  try {
+    for (const std::string& path : AbandonedTemporaries(folder)) platform::DeleteFile(path);
+  } catch (...) {
+    // Only memory can run out here; the files then wait for the next import.
+  }
+}
+
+}  // namespace testfiles

@@ -1,0 +1,155 @@
+// quizfile import in a folder others use: an editor holding the test, a name that is a file
+// of another test, an import ended by a signal or killed, and a file-size limit.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testfiles/testfilepair.h"
+#include "tests/quizfile/quizfiletesting.h"
+#include "tests/support/files.h"
+#include "tests/support/tempfolder.h"
+#include "tests/support/testfiles.h"
+
+namespace {
+
+using quizfiletesting::ReadTest;
+using quizfiletesting::RunQuizfile;
+using quizfiletesting::Simple;
+using quizfiletesting::WriteTest;
+using support::ReadWholeFile;
+using support::WriteWholeFile;
+
+const char kTwoQuestions[] = "Q1\nA) a\nB) b\nC) c\nANSWER: A\n\nQ2\nA) a\nB) b\nC) c\nANSWER: C\n";
+
+class QuizfileSharedFolder : public quizfiletesting::InQuizfileFolder {
+ protected:
+  std::size_t Staged() const {
+    const std::vector<std::string> names = Names();
+    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const std::string& n) {
+      return n.rfind(".testpair-", 0) == 0;
+    }));
+  }
+};
+
+TEST_F(QuizfileSharedFolder, ForceRefusesATestAnEditorHoldsInTheEditorsWords) {
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  testfiles::TestFilePair editor;
+  editor.Create(At("m"));
+  const auto refused = Run({"import", "in.txt", "--name", "m", "--force"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "quizfile: m: the files of the test «m» are open in another editor. Close the test "
+            "there or choose another name.\n");
+  editor.Append(support::TaggedQuestion("0"), support::TaggedKey("0"));
+  EXPECT_EQ(ReadWholeFile(At("m")), support::BytesOf(support::TaggedQuestion("0")))
+      << "the editor still writes into the files under the test's name";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt", "m", "m_1"}));
+  editor.Close();
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "m", "--force"}).status, 0);
+  EXPECT_EQ(ReadTest(At("m")).size(), 2u);
+}
+
+TEST_F(QuizfileSharedFolder, ANameWhoseFileIsAnotherTestsIsRefusedByNameEvenWithForce) {
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  WriteTest(At("a"), {Simple("a")});
+  const std::string keys = ReadWholeFile(At("a_1"));
+  for (const bool force : {false, true}) {
+    std::vector<std::string> arguments = {"import", "in.txt", "--name", "a_1"};
+    if (force) arguments.push_back("--force");
+    const auto refused = Run(arguments);
+    EXPECT_EQ(refused.status, 2) << force;
+    EXPECT_EQ(refused.err,
+              "quizfile: a_1: a_1 is the key file of the test a; replacing it would spoil that test\n");
+    EXPECT_EQ(ReadWholeFile(At("a_1")), keys);
+  }
+  WriteTest(At("b_1"), {Simple("b")});
+  const auto refused = Run({"import", "in.txt", "--name", "b", "--force"});
+  EXPECT_EQ(refused.err,
+            "quizfile: b: b_1 is the questions file of the test b_1; replacing it would spoil that test\n");
+}
+
+// Standard input kept open holds the import in the middle, its staged files made and
+// written to, for as long as the test likes.
+class SignalledImport : public QuizfileSharedFolder, public ::testing::WithParamInterface<int> {
+ protected:
+  // Starts an import (replacing any test "t") of a large text from standard input and
+  // sends `signal` in the middle.
+  int ImportEndedBy(int signal) {
+    const quizfiletesting::Started import =
+        quizfiletesting::StartQuizfile({"import", "-", "--format", "aiken", "--name", "t", "--force"},
+                                      folder.Path());
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "Q" + std::to_string(i) + "\nA) a\nB) b\nC) c\nANSWER: B\n\n";
+    const bool written = write(import.input, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    // Bounded: a quizfile that never stages its files fails the test instead of hanging it.
+    for (int i = 0; i < 1000 && Staged() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Staged(), 2u) << "the import is under way";
+    kill(import.pid, signal);
+    close(import.input);
+    int status = 0;
+    waitpid(import.pid, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+  }
+};
+
+TEST_P(SignalledImport, RemovesItsStagedFilesAndEndsByTheSignal) {
+  EXPECT_EQ(ImportEndedBy(GetParam()), GetParam());
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalledImport, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& signal) {
+                           return std::string(sigabbrev_np(signal.param));
+                         });
+
+TEST_F(SignalledImport, AKilledImportsFilesAreNamedByCheckAndRemovedByTheNextImport) {
+  WriteTest(At("t"), {Simple("old")});
+  EXPECT_EQ(ImportEndedBy(SIGKILL), SIGKILL);
+  ASSERT_EQ(Staged(), 2u) << "nothing runs on the way out of a kill -9";
+  EXPECT_EQ(ReadTest(At("t")).size(), 1u) << "the old test is untouched";
+  const auto checked = Run({"check", "t"});
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_EQ(std::count(checked.out.begin(), checked.out.end(), '\n'), 2) << checked.out;
+  EXPECT_NE(checked.out.find(": a temporary file an interrupted import left; the next import into this "
+                             "folder removes it\n"),
+            std::string::npos)
+      << checked.out;
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "u"}).status, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt", "t", "t_1", "u", "u_1"}));
+  EXPECT_EQ(Run({"check", "t"}).status, 0);
+}
+
+// A file-size limit ends neither command without a word; it is said as the editor says it.
+TEST_F(QuizfileSharedFolder, AFileSizeLimitIsReportedAndNothingIsLeftHalfWritten) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "Q" + std::to_string(i) + "\nA) a\nB) b\nC) c\nANSWER: B\n\n";
+  WriteWholeFile(At("in.txt"), text);
+  ASSERT_EQ(Run({"import", "in.txt", "--name", "t"}).status, 0);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  if (saved.rlim_max < limited.rlim_cur) GTEST_SKIP() << "the hard file-size limit is lower";
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const auto exported = Run({"export", "t", "--output", "out.txt"});
+  const auto imported = Run({"import", "in.txt", "--name", "u"});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(exported.status, 2);
+  EXPECT_EQ(exported.err, "quizfile: out.txt: I/O error 223\n");
+  EXPECT_EQ(imported.status, 2);
+  EXPECT_EQ(imported.err, "quizfile: u: I/O error 223\n");
+  EXPECT_FALSE(std::filesystem::exists(At("u")));
+}
+
+}  // namespace
