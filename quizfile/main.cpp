@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quizfile/commands/commands.h"
+#include "quizfile/commands/parserwords.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/messages/messagesink.h"
 #include "quizfile/messages/trouble.h"
@@ -49,14 +50,22 @@ int main(int argc, char** argv) {
   InitMessages();
   std::ios::sync_with_stdio(false);
   CLI::App app(Tr("Check, show, compare, export and import multiple-choice tests; gather a class's results"), "quizfile");
-  app.set_version_flag("--version", std::string("quizfile ") + QUIZFILE_VERSION);
+  SetParserWords(app, std::string("quizfile ") + QUIZFILE_VERSION);
   app.require_subcommand(1);
   const ChosenCommands commands = AddCommands(app);
+  SetValueWords(app);
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version);
   } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return status == 0 ? kAllWell : kTroubleStatus;
+    Messages().Failure(UsageError(ParserErrorInWords(error)));
+    Messages().Say(Tr("Run with --help for more information."));
+    return kTroubleStatus;
   }
   try {
     return RunChosen(commands);

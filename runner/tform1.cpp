@@ -28,10 +28,19 @@ namespace {
 
 constexpr QSize kClientSize(451, 249);
 
-// An option's text is shown as it stands; a "&" is not a shortcut marker here.
-QString ButtonText(const QString& text) {
+// The question and the options are shown on one line each, so a text written over several
+// lines (as files from elsewhere may hold it) reads whole instead of running under the
+// controls below; the stored bytes, which the scoring compares, stay as they are.
+QString OnOneLine(const QString& text) {
   QString shown = text;
-  return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// An option's text is shown as it stands on one line; a "&" is not a shortcut marker here.
+QString ButtonText(const QString& text) {
+  return OnOneLine(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 // Shows an option's text; a screen reader names the option by its number, then that text,
@@ -227,7 +236,7 @@ void TForm1::LayOutClientArea() {
 }
 
 void TForm1::ShowCurrentQuestion() {
-  ui_->Label1->setText(shell::WindowText(CurrentQuestion.Question.Text()));
+  ui_->Label1->setText(OnOneLine(shell::WindowText(CurrentQuestion.Question.Text())));
   ui_->Label1->adjustSize();
   shownOptions_ = {CurrentQuestion.Answer1.Text(), CurrentQuestion.Answer2.Text(),
                    CurrentQuestion.Answer3.Text()};

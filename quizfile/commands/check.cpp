@@ -6,6 +6,7 @@
 #include "testfiles/temporaryfiles.h"
 
 #include "quizfile/commands/commands.h"
+#include "quizfile/commands/printedoutput.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/messages/messagesink.h"
 #include "quizfile/messages/trouble.h"
@@ -139,7 +140,7 @@ namespace {
 CommandRun CheckOptions(CLI::App& command) {
   auto tests = std::make_shared<std::vector<std::string>>();
   command.add_option("TEST", *tests, Tr("The tests (their questions files)"))->required();
-  return [tests] { return Check(*tests, std::cout); };
+  return [tests] { return PrintingTo(std::cout, [&] { return Check(*tests, std::cout); }); };
 }
 
 }  // namespace

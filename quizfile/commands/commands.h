@@ -38,6 +38,8 @@ struct ImportRequest {
   bool force = false;
   bool skipBad = false;
   FitOptions fit;
+  ReadingOptions reading;
+  bool verbose = false;  // every note as it comes, not each kind once
 };
 int Import(const ImportRequest& request, std::istream& standardInput);
 Command ImportCommand();

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "quizfile/commands/commands.h"
+#include "quizfile/commands/printedoutput.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/messages/trouble.h"
 #include "quizfile/model/pairreader.h"
@@ -72,7 +73,7 @@ namespace {
 CommandRun DiffOptions(CLI::App& command) {
   auto tests = std::make_shared<std::vector<std::string>>();
   command.add_option("A", *tests, Tr("The two tests"))->required()->expected(2);
-  return [tests] { return Diff((*tests)[0], (*tests)[1], std::cout); };
+  return [tests] { return PrintingTo(std::cout, [&] { return Diff((*tests)[0], (*tests)[1], std::cout); }); };
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ std::optional<std::string> Unfit(const StoredQuestion& stored, const testfiles::
 }
 
 struct FirstPass {
-  std::vector<std::uint64_t> skipped;  // questions the format cannot say, by number
+  std::vector<std::uint64_t> skipped;  // questions the format cannot say or carry, by number
   std::size_t problems = 0;
 };
 
@@ -46,8 +46,7 @@ FirstPass LookThrough(const ExportRequest& request, const FormatWriter& writer, 
     const StoredQuestion stored = Stored(*question, *key);
     const std::optional<std::string> why = Unfit(stored, *question, *key, writer);
     if (!why) continue;
-    const bool skippable = writer.NeedsOneRightOption() && stored.answer == 0;
-    if (skippable && request.skipBad) {
+    if (request.skipBad) {
       pass.skipped.push_back(number);
       report.Note(0, Format(Tr("question {} skipped: {}"), {std::to_string(number), *why}));
     } else {
@@ -119,17 +118,18 @@ int Export(const ExportRequest& request, std::ostream& standardOutput) {
   Report report(request.testName);
   const FirstPass pass = writer->CarriesEverything() ? LengthsOnly(request, report)
                                                       : LookThrough(request, *writer, report);
+  report.TellNotes();
   if (pass.problems > 0) return kFindings;
   if (request.output.empty()) {
     WriteTo(Tr("standard output"), request, pass, *writer, standardOutput, [&] { standardOutput.flush(); });
-    return kAllWell;
+    return pass.skipped.empty() ? kAllWell : kFindings;  // 0 says everything was written
   }
   RefuseOutputOverTheTest(request);
   errno = 0;
   std::ofstream file(request.output, std::ios::binary | std::ios::trunc);
   if (!file) throw Trouble(request.output, ReasonFromErrno(errno));
   WriteTo(request.output, request, pass, *writer, file, [&] { file.close(); });
-  return kAllWell;
+  return pass.skipped.empty() ? kAllWell : kFindings;
 }
 
 namespace {
@@ -149,7 +149,7 @@ CommandRun ExportOptions(CLI::App& command) {
   command.add_flag("--excel", arguments->excel,
                    Tr("CSV for a spreadsheet: a byte-order mark and ';' between fields"));
   command.add_flag("--skip-bad", request.skipBad,
-                   Tr("Leave out the questions the format cannot say, and list them"));
+                   Tr("Leave out the questions the format cannot say or carry, and list them (exit status 1)"));
   command.add_option("--output", request.output, Tr("Write to FILE, not to standard output"));
   return [arguments] {
     arguments->request.format = {*FormatFromName(arguments->formatName), arguments->excel};

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "testfiles/othertestfiles.h"
 #include "testfiles/stagedtestpair.h"
@@ -68,18 +67,13 @@ Tally ReadAndStage(const ImportRequest& request, FormatReader& reader, std::istr
   return tally;
 }
 
-// Standard input cannot be read twice; for a reader that needs that, it is held whole.
-std::istream& OpenInput(const ImportRequest& request, const FormatReader& reader,
-                        std::istream& standardInput, std::ifstream& file, std::stringstream& held) {
-  if (request.input != kStandardInput) {
-    errno = 0;
-    file.open(request.input, std::ios::binary);
-    if (!file) throw Trouble(request.input, ReasonFromErrno(errno));
-    return file;
-  }
-  if (!reader.NeedsSeekableInput()) return standardInput;
-  held << standardInput.rdbuf();
-  return held;
+// Every reader reads its input once, so a pipe serves as well as a file.
+std::istream& OpenInput(const ImportRequest& request, std::istream& standardInput, std::ifstream& file) {
+  if (request.input == kStandardInput) return standardInput;
+  errno = 0;
+  file.open(request.input, std::ios::binary);
+  if (!file) throw Trouble(request.input, ReasonFromErrno(errno));
+  return file;
 }
 
 // A file of the new test that is a file of another test would spoil that test, so it is
@@ -110,23 +104,30 @@ void Commit(const ImportRequest& request, testfiles::StagedTestPair& staged) {
 }  // namespace
 
 int Import(const ImportRequest& request, std::istream& standardInput) {
-  const std::unique_ptr<FormatReader> reader = MakeReader(ChosenFormat(request));
+  const FormatName format = ChosenFormat(request);
+  const ReadingOptions plain;
+  if (format != FormatName::Csv &&
+      (request.reading.header != plain.header || request.reading.answers != plain.answers)) {
+    throw UsageError(Tr("--no-header and --answers are for CSV only"));
+  }
+  const std::unique_ptr<FormatReader> reader = MakeReader(format, request.reading);
   RefuseFilesOfOtherTests(request.testName);
   if (!request.force && testfiles::StagedTestPair::NameTaken(request.testName)) {
     throw Trouble(request.testName, Tr("the test exists; --force replaces it"));
   }
   std::ifstream file;
-  std::stringstream held;
-  std::istream& in = OpenInput(request, *reader, standardInput, file, held);
+  std::istream& in = OpenInput(request, standardInput, file);
   testfiles::StagedTestPair staged;
   AboutFile(request.testName, [&] { staged.Begin(request.testName); });
   Report report(request.input == kStandardInput ? Tr("standard input") : request.input);
+  if (request.verbose) report.TellEveryNote();
   errno = 0;
   const Tally tally = ReadAndStage(request, *reader, in, staged, report);
   if (in.bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
   if (tally.questions == 0 && report.Problems() == 0) {
     report.Problem(0, Tr("no question found; a test needs at least one"));
   }
+  report.TellNotes();
   // A text broken as a whole (not one question of it) is never written in part.
   const bool textBroken = report.Problems() > tally.questionProblems;
   const bool someBad = report.Problems() > 0;
@@ -140,7 +141,7 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
                           {request.testName, LineList(tally.badLines)}));
   }
   Messages().Say(Format(Tr("{}: questions written: {}"), {request.testName, std::to_string(tally.written)}));
-  return kAllWell;
+  return tally.badLines.empty() ? kAllWell : kFindings;  // 0 says everything was written
 }
 
 namespace {
@@ -148,6 +149,8 @@ namespace {
 struct ImportArguments {
   ImportRequest request;
   std::string formatName;  // empty: from the extension
+  std::string answers;     // empty: either, as each answer reads
+  bool noHeader = false;
 };
 
 CommandRun ImportOptions(CLI::App& command) {
@@ -158,13 +161,23 @@ CommandRun ImportOptions(CLI::App& command) {
   command.add_option("--format", arguments->formatName, Tr("aiken, gift, csv or json; else from the extension"))
       ->check(CLI::IsMember(FormatNames()));
   command.add_flag("--force", request.force, Tr("Replace an existing test"));
-  command.add_flag("--skip-bad", request.skipBad, Tr("Write the questions that fit, list the others"));
+  command.add_flag("--skip-bad", request.skipBad,
+                   Tr("Write the questions that fit, list the others (exit status 1)"));
   command.add_flag("--replace-unmappable", request.fit.replaceUnmappable,
                    Tr("Write '?' for each character Windows-1251 lacks"));
   command.add_flag("--keep-unanswerable", request.fit.keepUnanswerable,
                    Tr("Keep a key that matches no option, or several, as it stands"));
+  command.add_flag("--verbose", request.verbose, Tr("Tell every note, not each kind once"));
+  command.add_flag("--no-header", arguments->noHeader, Tr("CSV: the first line is a question, not the column names"));
+  command.add_option("--answers", arguments->answers, Tr("CSV: read an answer 1, 2 or 3 as numbers, or as texts"))
+      ->check(CLI::IsMember({"numbers", "texts"}));
   return [arguments] {
     if (!arguments->formatName.empty()) arguments->request.format = FormatFromName(arguments->formatName);
+    arguments->request.reading.header = !arguments->noHeader;
+    if (!arguments->answers.empty()) {
+      arguments->request.reading.answers =
+          arguments->answers == "numbers" ? AnswerReading::Numbers : AnswerReading::Texts;
+    }
     return Import(arguments->request, std::cin);
   };
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "quizfile/commands/commands.h"
+#include "quizfile/commands/printedoutput.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/messages/report.h"
 #include "quizfile/messages/trouble.h"
@@ -202,7 +203,7 @@ CommandRun ResultsOptions(CLI::App& command) {
       ->check(CLI::IsMember({"table", "csv"}));
   return [arguments] {
     arguments->request.csv = arguments->formatName == "csv";
-    return Results(arguments->request, std::cout);
+    return PrintingTo(std::cout, [&] { return Results(arguments->request, std::cout); });
   };
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "quizfile/commands/commands.h"
+#include "quizfile/commands/printedoutput.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/messages/messagesink.h"
 #include "quizfile/messages/trouble.h"
@@ -44,7 +45,7 @@ namespace {
 CommandRun ShowOptions(CLI::App& command) {
   auto test = std::make_shared<std::vector<std::string>>();
   command.add_option("TEST", *test, Tr("The test (its questions file)"))->required()->expected(1);
-  return [test] { return Show(test->front(), std::cout); };
+  return [test] { return PrintingTo(std::cout, [&] { return Show(test->front(), std::cout); }); };
 }
 
 }  // namespace

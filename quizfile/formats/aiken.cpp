@@ -11,34 +11,129 @@
 namespace quizfile {
 namespace {
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+constexpr std::string_view kBlanks = " \t";
 
-// "A) text", "B. text": the letter, and the text after one space.
-bool ParseOption(std::string_view line, char& letter, std::string& text) {
-  if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z') return false;
-  if (line[1] != ')' && line[1] != '.') return false;
-  if (line.size() > 2 && line[2] != ' ') return false;
+bool IsBlankCharacter(char c) { return c == ' ' || c == '\t'; }
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(kBlanks) == std::string_view::npos; }
+
+std::string_view Trimmed(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool IsLabelEnd(char c) { return c == ')' || c == '.'; }
+
+// "A) text", "B.text": the letter, and the text after it.
+bool ParseOption(std::string_view line, char& letter, std::string_view& text) {
+  if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z' || !IsLabelEnd(line[1])) return false;
   letter = line[0];
-  text = std::string(line.substr(line.size() > 2 ? 3 : 2));
+  text = Trimmed(line.substr(2));
   return true;
 }
 
-// "ANSWER: B", spaces around the letter tolerated.
-bool ParseAnswer(std::string_view line, char& letter) {
+// A capital Cyrillic letter (in UTF-8, U+0401 or U+0410 to U+042F) at the start, as
+// on a Russian keyboard: "А)" looks like "A)" and is not.
+bool StartsWithCyrillicCapital(std::string_view text) {
+  if (text.size() < 2) return false;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const auto next = static_cast<unsigned char>(text[1]);
+  return (lead == 0xD0 && next >= 0x90 && next <= 0xAF) || (lead == 0xD0 && next == 0x81);
+}
+
+bool IsCyrillicLabel(std::string_view line) {
+  return StartsWithCyrillicCapital(line) && line.size() > 2 && IsLabelEnd(line[2]);
+}
+
+// "ANSWER: B" or "ANSWER: B) text": the text after the tag; its first letter counts.
+bool ParseAnswer(std::string_view line, std::string_view& answer) {
   constexpr std::string_view kTag = "ANSWER:";
   if (line.substr(0, kTag.size()) != kTag) return false;
-  line.remove_prefix(kTag.size());
-  const std::size_t first = line.find_first_not_of(" \t");
-  const std::size_t last = line.find_last_not_of(" \t");
-  letter = first != std::string_view::npos && first == last ? line[first] : '\0';
+  answer = Trimmed(line.substr(kTag.size()));
   return true;
+}
+
+const char* kLatinHint = Marked("Aiken's labels are the Latin letters A, B, C");
+
+// Every line is read trimmed, so a text with blanks at either end would come back
+// without them. Its two ends only are looked at: a million questions are.
+bool EndsTrimmed(std::string_view text) {
+  return text.empty() || (!IsBlankCharacter(text.front()) && !IsBlankCharacter(text.back()));
 }
 
 // One question being read: its lines until ANSWER.
 struct Pending {
   TextQuestion question;
-  std::string letters;
   bool open = false;
+};
+
+// Reads a question's option and ANSWER lines into `pending`; whether the question ends.
+class QuestionLines {
+ public:
+  // `whole` is the line as read, `line` the part of it that is not blank.
+  QuestionLines(Pending& pending, std::string_view whole) : pending_(pending), whole_(whole) {}
+
+  bool Take(std::string_view line, std::size_t number) {
+    line_ = line;
+    std::string_view answer;
+    if (ParseAnswer(line, answer)) {
+      Answer(answer, number);
+      return true;
+    }
+    char letter = '\0';
+    std::string_view text;
+    if (ParseOption(line, letter, text)) {
+      Option(letter, text, number);
+    } else if (IsCyrillicLabel(line)) {
+      Refuse(Format(Tr("\"{}\" starts with a Cyrillic letter; {}"), {std::string(line), Tr(kLatinHint)}), number,
+             line);
+    } else {
+      Refuse(Format(Tr("\"{}\" is neither an option nor the ANSWER line"), {std::string(line)}), number, line);
+    }
+    return false;
+  }
+
+ private:
+  // Moodle counts an option by its place, so its label must say that place.
+  void Option(char letter, std::string_view text, std::size_t number) {
+    TextQuestion& question = pending_.question;
+    question.places.push_back({number, ColumnAt(whole_, static_cast<std::size_t>(text.data() - whole_.data()))});
+    const char expected = static_cast<char>('A' + question.options.size());
+    if (letter != expected && expected <= 'Z') {
+      Refuse(Format(Tr("option {} is labelled {} where {} was expected"),
+                    {std::to_string(question.options.size() + 1), std::string(1, letter),
+                     std::string(1, expected)}),
+             number, line_);
+    }
+    question.options.emplace_back(text);
+  }
+
+  void Answer(std::string_view answer, std::size_t number) {
+    TextQuestion& question = pending_.question;
+    const char letter = answer.empty() ? '\0' : answer[0];
+    const bool names = letter >= 'A' && static_cast<std::size_t>(letter - 'A') < question.options.size();
+    if (names) {
+      question.answer = letter - 'A' + 1;
+    } else if (StartsWithCyrillicCapital(answer)) {
+      Refuse(Format(Tr("\"ANSWER: {}\" names no option; {}"), {std::string(answer), Tr(kLatinHint)}), number,
+             answer);
+    } else {
+      Refuse(Format(Tr("\"{}\" names no option"), {"ANSWER: " + std::string(answer)}), number,
+             answer.empty() ? line_ : answer);
+    }
+  }
+
+  // At `at`, a piece of the line being read.
+  void Refuse(std::string message, std::size_t number, std::string_view at) {
+    if (!pending_.question.problems.empty()) return;
+    const auto offset = static_cast<std::size_t>(at.data() - whole_.data());
+    pending_.question.Refuse(std::move(message), TextPlace{number, ColumnAt(whole_, offset)});
+  }
+
+  Pending& pending_;
+  std::string_view whole_;
+  std::string_view line_;  // the part of it that is not blank
 };
 
 // The most a question's text can come to: its texts' UTF-8 and what stands around them.
@@ -56,54 +151,49 @@ char* Put(char* at, std::string_view text) {
 
 }  // namespace
 
+// Line by line, each trimmed, as Moodle reads it; a blank line ends a question.
 void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) {
   TextLines lines(in);
   Pending pending;
   auto finish = [&](const char* missing) {
     if (!pending.open) return;
-    if (missing != nullptr) pending.question.problems.push_back(Tr(missing));
+    if (missing != nullptr && pending.question.problems.empty()) pending.question.Refuse(Tr(missing));
     take(std::move(pending.question));
     pending = Pending{};
   };
-  std::string line;
-  while (lines.Next(line)) {
-    if (IsBlank(line)) {
+  std::string read;
+  while (lines.Next(read)) {
+    const std::string_view line = Trimmed(read);
+    if (line.empty()) {
       finish(Marked("no ANSWER line"));
       continue;
     }
     if (!pending.open) {
       pending.open = true;
-      pending.question.question = line;
+      pending.question.question = std::string(line);
       pending.question.line = lines.Number();
+      pending.question.places.push_back(
+          {lines.Number(), ColumnAt(read, static_cast<std::size_t>(line.data() - read.data()))});
       continue;
     }
-    char letter = '\0';
-    std::string text;
-    if (ParseAnswer(line, letter)) {
-      const std::size_t at = pending.letters.find(letter);
-      if (letter == '\0' || at == std::string::npos) {
-        pending.question.problems.push_back(Format(Tr("\"{}\" names no option"), {line}));
-      } else {
-        pending.question.answer = static_cast<int>(at) + 1;
-      }
-      finish(nullptr);
-    } else if (ParseOption(line, letter, text)) {
-      pending.letters.push_back(letter);
-      pending.question.options.push_back(std::move(text));
-    } else {
-      pending.question.problems.push_back(
-          Format(Tr("\"{}\" is neither an option nor the ANSWER line"), {line}));
-    }
+    if (QuestionLines(pending, read).Take(line, lines.Number())) finish(nullptr);
   }
   finish(Marked("no ANSWER line"));
 }
 
 std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& question) const {
-  if (IsBlank(question.question)) return Tr("Aiken cannot carry an empty question");
-  if (HasLineBreak(question.question)) return Tr("Aiken cannot carry a line break");
+  const std::string_view text = question.question;
+  // A question whose ends are not blank is not blank: the whole text is searched only
+  // when they are.
+  if (text.empty() || (!EndsTrimmed(text) && IsBlank(text))) return Tr("Aiken cannot carry an empty question");
+  bool lineBreak = HasLineBreak(text);
+  bool blanks = !EndsTrimmed(text);
   for (std::string_view option : question.options) {
-    if (HasLineBreak(option)) return Tr("Aiken cannot carry a line break");
+    lineBreak = lineBreak || HasLineBreak(option);
+    blanks = blanks || !EndsTrimmed(option);
   }
+  if (lineBreak) return Tr("Aiken cannot carry a line break");
+  if (blanks) return Tr("Aiken cannot carry blanks at either end of a text");
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
-// CSV as RFC 4180 has it: a header "question,option1,option2,option3,answer", the
-// separator ',' ';' or tab, the answer a number 1 to 3 or the key's text.
+// CSV as RFC 4180 has it: a header "question,option1,option2,option3,answer" (or its
+// Russian, or none), the separator ',' ';' or tab, the answer a number 1 to 3 or the
+// key's text.
 #pragma once
 
 #include "quizfile/formats/format.h"
@@ -8,10 +9,13 @@ namespace quizfile {
 
 class CsvReader : public FormatReader {
  public:
-  // Reads the whole input once to tell UTF-8 from Windows-1251 (read as such when it
-  // is not valid UTF-8), then again for the records.
+  explicit CsvReader(const ReadingOptions& options) : options_(options) {}
+  // One pass over any stream, a pipe too: UTF-8, or Windows-1251 where the first line
+  // that is not ASCII is not valid UTF-8.
   void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) override;
-  bool NeedsSeekableInput() const override { return true; }
+
+ private:
+  ReadingOptions options_;
 };
 
 class CsvWriter : public FormatWriter {
@@ -22,7 +26,8 @@ class CsvWriter : public FormatWriter {
   void Write(std::ostream& out, const StoredQuestion& question) override;
 
  private:
-  void Field(std::string_view cp1251);
+  // Quoted where it must be, or where `quoted` asks: a quoted answer is a text.
+  void Field(std::string_view cp1251, bool quoted = false);
 
   bool excel_;
   std::string text_;  // one question's line, kept to spare allocations

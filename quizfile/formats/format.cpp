@@ -50,11 +50,11 @@ std::optional<FormatName> FormatFromExtension(const std::string& fileName) {
   return std::nullopt;
 }
 
-std::unique_ptr<FormatReader> MakeReader(FormatName name) {
+std::unique_ptr<FormatReader> MakeReader(FormatName name, const ReadingOptions& options) {
   switch (name) {
     case FormatName::Aiken: return std::make_unique<AikenReader>();
     case FormatName::Gift: return std::make_unique<GiftReader>();
-    case FormatName::Csv: return std::make_unique<CsvReader>();
+    case FormatName::Csv: return std::make_unique<CsvReader>(options);
     case FormatName::Json: return std::make_unique<JsonReader>();
   }
   return nullptr;

@@ -17,14 +17,21 @@ namespace quizfile {
 
 using QuestionTaker = std::function<void(TextQuestion&&)>;
 
+// How a CSV answer 1, 2 or 3 is read where an option's text is that number too.
+enum class AnswerReading { Either, Numbers, Texts };
+
+// What the command line says of the text being read.
+struct ReadingOptions {
+  bool header = true;  // CSV: the first line names the columns
+  AnswerReading answers = AnswerReading::Either;
+};
+
 class FormatReader {
  public:
   virtual ~FormatReader() = default;
   // Hands every question of `in` to `take`, in order; problems of the text as a whole
   // (not of one question) go to `report`.
   virtual void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) = 0;
-  // Whether `in` must be one that can be read twice (a file, not a pipe).
-  virtual bool NeedsSeekableInput() const { return false; }
 };
 
 class FormatWriter {
@@ -56,7 +63,7 @@ std::optional<FormatName> FormatFromName(const std::string& name);
 // The format a file's extension names: .txt, .gift, .csv, .json.
 std::optional<FormatName> FormatFromExtension(const std::string& fileName);
 
-std::unique_ptr<FormatReader> MakeReader(FormatName name);
+std::unique_ptr<FormatReader> MakeReader(FormatName name, const ReadingOptions& options = {});
 std::unique_ptr<FormatWriter> MakeWriter(const FormatChoice& choice);
 
 // Whether a text holds a line break, which line-based formats cannot carry.

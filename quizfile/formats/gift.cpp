@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
 #include <optional>
 #include <string_view>
 
 #include "quizfile/model/utf8converter.h"
 #include "quizfile/messages/messages.h"
+#include "quizfile/formats/htmltext.h"
 #include "quizfile/formats/textlines.h"
+#include "quizfile/model/fitter.h"
 
 namespace quizfile {
 namespace {
@@ -35,8 +39,8 @@ std::size_t FindUnescaped(std::string_view text, std::string_view wanted, std::s
   return std::string_view::npos;
 }
 
-// The text a GIFT fragment stands for: escapes resolved, a line break of the layout
-// read as a space, spaces at either end trimmed.
+// The text a GIFT fragment stands for: escapes resolved, spaces at either end trimmed;
+// a line break of a text written over several lines stays one.
 std::string Unescaped(std::string_view raw) {
   std::string out;
   raw = Trimmed(raw);
@@ -54,7 +58,7 @@ std::string Unescaped(std::string_view raw) {
       }
       continue;
     }
-    out.push_back(c == '\n' ? ' ' : c);
+    out.push_back(c);
   }
   return out;
 }
@@ -71,6 +75,7 @@ const Utf8Converter& GiftText() {
 }
 
 bool IsTrueFalse(std::string_view body) {
+  body = Trimmed(body.substr(0, FindUnescaped(body, "#")));  // feedback may follow
   return body == "T" || body == "F" || body == "TRUE" || body == "FALSE";
 }
 
@@ -78,10 +83,35 @@ std::string NotSingleAnswer(const char* kind) {
   return Format(Tr("{}: not a single-answer question with three options"), {Tr(kind)});
 }
 
+enum class TextFormat { Unmarked, Plain, Html, Moodle, Markdown };
+
+// Drops the format marker at the start of `text`; the format it names.
+TextFormat TakeFormat(std::string_view& text) {
+  for (std::size_t i = 0; i < kTextFormats.size(); ++i) {
+    if (text.substr(0, kTextFormats[i].size()) != kTextFormats[i]) continue;
+    text = Trimmed(text.substr(kTextFormats[i].size()));
+    return static_cast<TextFormat>(i + 1);
+  }
+  return TextFormat::Unmarked;
+}
+
+// "%100%" before an answer: its weight in percent; NaN when it is no number.
+std::optional<double> TakeWeight(std::string_view& answer) {
+  if (answer.substr(0, 1) != "%") return std::nullopt;
+  const std::size_t end = answer.find('%', 1);
+  if (end == std::string_view::npos) return std::nullopt;
+  double weight = 0;
+  const auto [last, error] = std::from_chars(answer.data() + 1, answer.data() + end, weight);
+  const bool number = error == std::errc() && last == answer.data() + end;
+  answer = Trimmed(answer.substr(end + 1));
+  return number ? weight : std::numeric_limits<double>::quiet_NaN();
+}
+
 // The answers between the braces, each after its '=' (right) or '~' (wrong), and what
-// marks them as another kind of question.
+// marks them as another kind of question. A weight of 100% or 0% only says what '=' and
+// '~' say, as several exporters write a single right answer.
 struct Answers {
-  std::vector<std::string> texts;
+  std::vector<std::string_view> texts;  // weight and feedback gone, escapes still in
   int firstRight = 0;  // 1-based
   int rights = 0;
   int wrongs = 0;
@@ -95,17 +125,21 @@ Answers SplitAnswers(std::string_view body, std::vector<std::string>& notes) {
     const std::size_t next = FindUnescaped(body, "=~", at + 1);
     const std::size_t end = next == std::string_view::npos ? body.size() : next;
     std::string_view answer = body.substr(at + 1, end - at - 1);
-    const bool right = body[at] == '=';
-    ++(right ? answers.rights : answers.wrongs);
-    if (right && answers.firstRight == 0) answers.firstRight = static_cast<int>(answers.texts.size()) + 1;
     const std::size_t feedback = FindUnescaped(answer, "#");
     if (feedback != std::string_view::npos) {
       notes.push_back(Tr("feedback after # dropped"));
       answer = answer.substr(0, feedback);
     }
-    answers.weighted = answers.weighted || Trimmed(answer).substr(0, 1) == "%";
+    answer = Trimmed(answer);
+    const std::optional<double> weight = TakeWeight(answer);
+    const bool equals = body[at] == '=';
+    const double percent = weight.value_or(equals ? 100 : 0);
+    answers.weighted = answers.weighted || !(percent == 100 || (percent == 0 && !equals));
+    const bool right = percent == 100;
+    ++(right ? answers.rights : answers.wrongs);
+    if (right && answers.firstRight == 0) answers.firstRight = static_cast<int>(answers.texts.size()) + 1;
     answers.matching = answers.matching || answer.find("->") != std::string_view::npos;
-    answers.texts.push_back(Unescaped(answer));
+    answers.texts.push_back(answer);
     at = end;
   }
   return answers;
@@ -125,45 +159,135 @@ std::optional<std::string> OtherKind(std::string_view body, const Answers& answe
   return std::nullopt;
 }
 
-void ReadAnswers(std::string_view body, TextQuestion& question, std::vector<std::string>& notes) {
+// One question read: the texts as a reader sees them, and what was dropped on the way.
+// Where each line of a question's block starts, and its number in the input.
+struct BlockLine {
+  std::size_t offset;
+  std::size_t number;
+};
+
+class QuestionParser {
+ public:
+  QuestionParser(std::string_view block, const std::vector<BlockLine>& lines, std::vector<std::string>& notes)
+      : block_(block), lines_(lines), notes_(notes) {}
+
+  TextQuestion Parse();
+  std::size_t FromHtml() const noexcept { return fromHtml_; }
+
+ private:
+  void ReadAnswers(std::string_view body);
+  std::string Shown(std::string_view raw, TextFormat format, int part, TextPlace place);
+  bool Braces(std::string_view before, std::string_view after);
+  TextPlace Where(std::string_view piece) const;
+
+  std::string_view block_;
+  const std::vector<BlockLine>& lines_;
+  std::vector<std::string>& notes_;
+  TextQuestion question_;
+  TextFormat questionFormat_ = TextFormat::Unmarked;
+  std::size_t fromHtml_ = 0;
+};
+
+// The line and column of a piece of the block.
+TextPlace QuestionParser::Where(std::string_view piece) const {
+  const auto offset = static_cast<std::size_t>(piece.data() - block_.data());
+  auto line = std::upper_bound(lines_.begin(), lines_.end(), offset,
+                               [](std::size_t at, const BlockLine& l) { return at < l.offset; });
+  if (line == lines_.begin()) return {};
+  --line;
+  return {line->number, ColumnAt(block_.substr(line->offset), offset - line->offset)};
+}
+
+// The text of a fragment, which starts at `place`: escapes resolved, and HTML (which
+// [moodle] is too) as a reader sees it. A text marked neither way is kept as written.
+// Its column is kept only while it stands there as stored.
+std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int part, TextPlace place) {
+  std::string text = Unescaped(raw);
+  if (text != Trimmed(raw)) place.column = 0;
+  if (format != TextFormat::Html && format != TextFormat::Moodle) {
+    question_.places.push_back(place);
+    return text;
+  }
+  FlatText flat = FlattenHtml(text);
+  place.column = 0;
+  question_.places.push_back(place);
+  if (flat.unshowable != nullptr) {
+    question_.Refuse(
+        Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(flat.unshowable)}), place);
+    return text;
+  }
+  ++fromHtml_;
+  return std::move(flat.text);
+}
+
+void QuestionParser::ReadAnswers(std::string_view body) {
   const std::string_view trimmed = Trimmed(body);
   const bool answerList = !trimmed.empty() && (trimmed.front() == '=' || trimmed.front() == '~');
-  const Answers answers = answerList ? SplitAnswers(trimmed, notes) : Answers{};
+  const Answers answers = answerList ? SplitAnswers(trimmed, notes_) : Answers{};
   if (const std::optional<std::string> kind = OtherKind(trimmed, answers)) {
-    question.problems.push_back(*kind);
+    question_.Refuse(*kind, answerList || trimmed.empty() ? TextPlace{} : Where(trimmed));
     return;
   }
-  question.options = answers.texts;
-  question.answer = answers.firstRight;
+  for (std::string_view answer : answers.texts) {
+    const TextFormat own = TakeFormat(answer);
+    const int part = static_cast<int>(question_.options.size()) + 1;
+    question_.options.push_back(
+        Shown(answer, own == TextFormat::Unmarked ? questionFormat_ : own, part, Where(answer)));
+  }
+  question_.answer = answers.firstRight;
+}
+
+// Whether the braces around the one set of answers pair; the question is refused at the
+// brace that does not.
+bool QuestionParser::Braces(std::string_view before, std::string_view after) {
+  if (const std::size_t second = FindUnescaped(after, "{"); second != std::string_view::npos) {
+    question_.Refuse(NotSingleAnswer(Marked("a question with several sets of answers")),
+                     Where(after.substr(second)));
+    return false;
+  }
+  for (std::string_view side : {before, after}) {
+    const std::size_t stray = FindUnescaped(side, "}");
+    if (stray == std::string_view::npos) continue;
+    question_.Refuse(Tr("a } that no { opens"), Where(side.substr(stray)));
+    return false;
+  }
+  return true;
 }
 
 // One question's lines, comments gone, joined by line breaks.
-TextQuestion ParseQuestion(std::string_view block, std::vector<std::string>& notes) {
-  TextQuestion question;
-  std::string_view rest = Trimmed(block);
+TextQuestion QuestionParser::Parse() {
+  std::string_view rest = Trimmed(block_);
   if (rest.substr(0, 2) == "::") {
     const std::size_t end = rest.find("::", 2);
     if (end != std::string_view::npos) {
-      notes.push_back(Tr("title dropped"));
+      notes_.push_back(Tr("title dropped"));
       rest = Trimmed(rest.substr(end + 2));
     }
   }
-  for (std::string_view textFormat : kTextFormats) {
-    if (rest.substr(0, textFormat.size()) == textFormat) rest.remove_prefix(textFormat.size());
-  }
+  questionFormat_ = TakeFormat(rest);
   const std::size_t open = FindUnescaped(rest, "{");
-  const std::size_t close = open == std::string_view::npos ? open : FindUnescaped(rest, "}", open + 1);
+  if (open == std::string_view::npos) {
+    question_.Refuse(Tr("no answers in braces { }"));
+    return std::move(question_);
+  }
+  const std::size_t close = FindUnescaped(rest, "}", open + 1);
   if (close == std::string_view::npos) {
-    question.problems.push_back(Tr("no answers in braces { }"));
-    return question;
+    question_.Refuse(Tr("the { of the answers is never closed"), Where(rest.substr(open)));
+    return std::move(question_);
   }
-  question.question = Unescaped(rest.substr(0, open));
-  if (!Trimmed(rest.substr(close + 1)).empty()) {
-    question.problems.push_back(NotSingleAnswer(Marked("a missing-word question (text after the answers)")));
-    return question;
-  }
-  ReadAnswers(rest.substr(open + 1, close - open - 1), question, notes);
-  return question;
+  const std::string_view before = rest.substr(0, open);
+  const std::string_view after = rest.substr(close + 1);
+  if (!Braces(before, after)) return std::move(question_);
+  // Text on both sides of the answers: a missing-word question, the blank where they stood.
+  const bool missingWord = !Trimmed(after).empty();
+  if (missingWord) notes_.push_back(Tr("a missing-word question: its blank stored as _____"));
+  const std::string text = missingWord ? std::string(before) + "_____" + std::string(after) : std::string(before);
+  // The blank's text is made here, not read: its line stands, its columns do not.
+  question_.question = missingWord ? Shown(text, questionFormat_, 0, {Where(rest).line, 0})
+                                   : Shown(before, questionFormat_, 0, Where(Trimmed(before).empty() ? rest : Trimmed(before)));
+  ReadAnswers(rest.substr(open + 1, close - open - 1));
+  if (!question_.problems.empty()) fromHtml_ = 0;  // converted, then refused: none taken
+  return std::move(question_);
 }
 
 bool IsComment(std::string_view line) { return Trimmed(line).substr(0, 2) == "//"; }
@@ -173,15 +297,20 @@ bool IsComment(std::string_view line) { return Trimmed(line).substr(0, 2) == "//
 void GiftReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& take) {
   TextLines lines(in);
   std::string block;
+  std::vector<BlockLine> blockLines;
   std::size_t start = 0;
+  std::size_t fromHtml = 0;
   auto finish = [&] {
     if (Trimmed(block).empty()) return;
     std::vector<std::string> notes;
-    TextQuestion question = ParseQuestion(block, notes);
+    QuestionParser parser(block, blockLines, notes);
+    TextQuestion question = parser.Parse();
+    fromHtml += parser.FromHtml();
     question.line = start;
     for (const std::string& note : notes) report.Note(start, note);
     take(std::move(question));
     block.clear();
+    blockLines.clear();
   };
   std::string line;
   while (lines.Next(line)) {
@@ -195,10 +324,12 @@ void GiftReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& 
       continue;
     }
     if (block.empty()) start = lines.Number();
+    blockLines.push_back({block.size(), lines.Number()});
     block += line;
     block += '\n';
   }
   finish();
+  if (fromHtml > 0) report.Note(0, Format(Tr("texts converted from HTML: {}"), {std::to_string(fromHtml)}));
 }
 
 // GIFT trims every text, and a text that starts like a comment or a format tag would
@@ -214,6 +345,10 @@ std::optional<std::string> GiftWriter::CannotCarry(const StoredQuestion& questio
   for (std::string_view option : question.options) {
     if (option.find("->") != std::string_view::npos || option.substr(0, 1) == "%") {
       return Tr("GIFT cannot carry an option with -> or one that starts with %");
+    }
+    std::string_view rest = option;
+    if (TakeFormat(rest) != TextFormat::Unmarked) {
+      return Tr("GIFT cannot carry an option that starts with [plain], [html], [moodle] or [markdown]");
     }
   }
   const std::string_view text = question.question;

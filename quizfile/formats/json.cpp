@@ -82,6 +82,7 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
     if (depth_ != 2) return Other();
     current_ = TextQuestion{};
     unknownField_ = false;
+    fieldsGiven_.clear();
     current_.line = line_;
     hasQuestion_ = hasKey_ = hasAnswer_ = hasOptions_ = false;
     return true;
@@ -91,6 +92,11 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
     field_ = name;
     unknownField_ = name != "question" && name != "options" && name != "answer" && name != "key";
     if (unknownField_) Problem(Format(Tr("unknown field \"{}\""), {name}));
+    // The parser would keep the last of two values silently; which one was meant is a guess.
+    if (std::find(fieldsGiven_.begin(), fieldsGiven_.end(), name) != fieldsGiven_.end()) {
+      Problem(Format(Tr("the field \"{}\" is given twice"), {name}));
+    }
+    fieldsGiven_.push_back(name);
     return true;
   }
   bool end_object() override {
@@ -146,13 +152,17 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
       report_.Problem(line_, message);
       return;
     }
-    current_.problems.push_back(message);
+    current_.Refuse(message);
   }
 
   void Finish() {
-    if (!hasQuestion_) current_.problems.push_back(Tr("no \"question\""));
-    if (!hasOptions_) current_.problems.push_back(Tr("no \"options\""));
-    if (hasAnswer_ == hasKey_) current_.problems.push_back(Tr("one of \"answer\" and \"key\" is needed"));
+    if (!hasQuestion_) current_.Refuse(Tr("no \"question\""));
+    if (!hasOptions_) current_.Refuse(Tr("no \"options\""));
+    if (hasAnswer_ && hasKey_) {
+      current_.Refuse(Tr("both \"answer\" and \"key\" are given; one of them is needed"));
+    } else if (!hasAnswer_ && !hasKey_) {
+      current_.Refuse(Tr("one of \"answer\" and \"key\" is needed"));
+    }
     take_(std::move(current_));
   }
 
@@ -162,6 +172,7 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
   int depth_ = 0;
   std::string field_;
   bool unknownField_ = false;  // its value, whatever it is, was reported once already
+  std::vector<std::string> fieldsGiven_;  // in the question object being read
   TextQuestion current_;
   bool hasQuestion_ = false, hasKey_ = false, hasAnswer_ = false, hasOptions_ = false;
 };

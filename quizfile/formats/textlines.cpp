@@ -3,11 +3,30 @@
 namespace quizfile {
 
 bool TextLines::Next(std::string& line) {
-  if (!std::getline(in_, line)) return false;
+  if (!reading_) {
+    if (!std::getline(in_, read_)) return false;
+    readAt_ = 0;
+    reading_ = true;
+  }
+  const std::size_t end = read_.find('\r', readAt_);
+  if (end == std::string::npos || end + 1 == read_.size()) {
+    line.assign(read_, readAt_, end == std::string::npos ? std::string::npos : end - readAt_);
+    reading_ = false;
+  } else {
+    line.assign(read_, readAt_, end - readAt_);
+    readAt_ = end + 1;
+  }
   ++number_;
   if (number_ == 1) DropByteOrderMark(line);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
+}
+
+std::size_t ColumnAt(std::string_view line, std::size_t offset) {
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < offset && i < line.size(); ++i) {
+    if ((static_cast<unsigned char>(line[i]) & 0xC0U) != 0x80U) ++column;
+  }
+  return column;
 }
 
 bool DropByteOrderMark(std::string& text) {

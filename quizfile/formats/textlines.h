@@ -1,9 +1,11 @@
-// Lines of a UTF-8 text file, numbered from 1: a byte-order mark at the start and the
-// carriage return of a Windows line end are dropped.
+// Lines of a UTF-8 text file, numbered from 1: a byte-order mark at the start is
+// dropped, and a line ends at a line feed, a carriage return and line feed (Windows) or
+// a carriage return alone (old Macintosh editors).
 #pragma once
 
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace quizfile {
 
@@ -17,7 +19,13 @@ class TextLines {
  private:
   std::istream& in_;
   std::size_t number_ = 0;
+  std::string read_;        // up to a line feed; may hold lines that end at a carriage return
+  std::size_t readAt_ = 0;  // where the next line of read_ starts
+  bool reading_ = false;    // whether read_ still holds lines
 };
+
+// The column, in characters from 1, of the byte at `offset` of the UTF-8 `line`.
+std::size_t ColumnAt(std::string_view line, std::size_t offset);
 
 // Drops a UTF-8 byte-order mark from the start of `text`; whether there was one.
 bool DropByteOrderMark(std::string& text);

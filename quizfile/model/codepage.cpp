@@ -6,6 +6,16 @@
 #include "quizfile/model/utf8converter.h"
 
 namespace quizfile {
+namespace {
+
+// The byte 0x98, which Windows-1251 leaves undefined, read back from U+0098 as the
+// WHATWG Encoding Standard maps it (see Utf8Converter).
+std::optional<char> ByteOf(char32_t character) {
+  if (character == kUndefinedByteCharacter) return static_cast<char>(kUndefinedByte);
+  return testfiles::Cp1251ByteOf(character);
+}
+
+}  // namespace
 
 std::string ToUtf8(std::string_view cp1251) {
   std::string out;
@@ -24,7 +34,7 @@ Encoded ToCp1251(std::string_view utf8) {
       utf8.remove_prefix(1);
       continue;
     }
-    const std::optional<char> byte = testfiles::Cp1251ByteOf(decoded.character);
+    const std::optional<char> byte = ByteOf(decoded.character);
     encoded.bytes.push_back(byte.value_or('?'));
     if (!byte && !encoded.firstUnmappable) {
       encoded.firstUnmappable = Unmappable{std::string(utf8.substr(0, decoded.length)), column};

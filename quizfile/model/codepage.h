@@ -10,7 +10,7 @@
 
 namespace quizfile {
 
-// UTF-8 of Windows-1251 bytes; the undefined byte 0x98 becomes U+FFFD.
+// UTF-8 of Windows-1251 bytes; the undefined byte 0x98 becomes U+0098, and back.
 std::string ToUtf8(std::string_view cp1251);
 
 struct Unmappable {

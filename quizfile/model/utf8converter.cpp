@@ -25,11 +25,12 @@ std::size_t LengthOf(std::uint64_t packed) {
 
 }  // namespace
 
-// Each byte's UTF-8 as the file layer converts it, then the escapes over it.
+// Each byte's UTF-8 as the file layer converts it (0x98 aside), then the escapes over it.
 Utf8Converter::Utf8Converter(std::span<const Escape> escapes) {
   for (std::size_t b = 0; b < pieces_.size(); ++b) {
     const char byte = static_cast<char>(b);
-    const std::string utf8 = testfiles::Utf8FromCp1251(std::string_view(&byte, 1));
+    const std::string utf8 =
+        b == kUndefinedByte ? "\xC2\x98" : testfiles::Utf8FromCp1251(std::string_view(&byte, 1));
     pieces_[b] = Packed(utf8);
     longest_ = std::max(longest_, utf8.size());
   }

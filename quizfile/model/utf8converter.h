@@ -45,7 +45,13 @@ class Utf8Converter {
   std::size_t longest_ = 0;
 };
 
-// The plain conversion: the undefined byte 0x98 becomes U+FFFD, nothing is escaped.
+// The byte Windows-1251 leaves undefined, carried as the WHATWG Encoding Standard maps
+// it, so that a text format brings back every stored byte. Only here: the editor's
+// shared table keeps refusing a C1 control character as nothing a user means to type.
+inline constexpr unsigned char kUndefinedByte = 0x98;
+inline constexpr char32_t kUndefinedByteCharacter = 0x98;
+
+// The plain conversion: the undefined byte 0x98 becomes U+0098, nothing is escaped.
 const Utf8Converter& PlainUtf8();
 
 }  // namespace quizfile

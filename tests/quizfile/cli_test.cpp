@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "testfiles/cp1251.h"
 #include "tests/support/files.h"
@@ -161,7 +162,7 @@ TEST_F(QuizfileCommand, AikenExportOfAStaleKeyWritesNothingUnlessSkipBad) {
   EXPECT_EQ(refused.err, "t: question 2: the key matches no option\n");
   EXPECT_FALSE(std::filesystem::exists(At("t.txt")));
   const auto skipped = Run({"export", "t", "--skip-bad"});
-  EXPECT_EQ(skipped.status, 0);
+  EXPECT_EQ(skipped.status, 1);  // written, but not everything
   EXPECT_EQ(skipped.out, "Q1\nA) a1\nB) b1\nC) c1\nANSWER: A\n\nQ3\nA) a3\nB) b3\nC) c3\nANSWER: C\n\n");
   EXPECT_EQ(skipped.err, "t: note: question 2 skipped: the key matches no option\n");
   // CSV carries the key's own text.
@@ -175,7 +176,96 @@ TEST_F(QuizfileCommand, ExportRefusesATextTheFormatCannotCarry) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "t: question 1: Aiken cannot carry a line break\n");
+  const auto skipped = Run({"export", "t", "--format", "aiken", "--skip-bad"});
+  EXPECT_EQ(skipped.status, 1);
+  EXPECT_EQ(skipped.out, "");
+  EXPECT_EQ(skipped.err, "t: note: question 1 skipped: Aiken cannot carry a line break\n");
   EXPECT_EQ(Run({"export", "t", "--format", "gift", "--skip-bad"}).out, "two\\nlines {\n  =a\n  ~b\n  ~c\n}\n\n");
+}
+
+// GIFT would read the marker as the option's format and drop it.
+TEST_F(QuizfileCommand, GiftExportRefusesAnOptionThatStartsWithAFormatMarker) {
+  WriteTest(At("t"), {{"Q", {"[html]<b>a</b>", "b", "c"}, "b"}});
+  const auto result = Run({"export", "t", "--format", "gift"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "t: question 1: GIFT cannot carry an option that starts with [plain], [html], [moodle] or "
+            "[markdown]\n");
+}
+
+// A number that another option's text shares would read two ways: the key's text goes
+// out quoted, and a quoted answer equal to an option's text comes back as that text.
+TEST_F(QuizfileCommand, CsvExportOfAnAmbiguousNumberWritesTheTextQuoted) {
+  const std::vector<RawQuestion> test = {{"1+1?", {"3", "1", "2"}, "1"}, {"Q", {"2", "x", "1"}, "2"}};
+  WriteTest(At("t"), test);
+  const auto exported = Run({"export", "t", "--format", "csv", "--output", "t.csv"});
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_EQ(ReadWholeFile(At("t.csv")),
+            "question,option1,option2,option3,answer\r\n1+1?,3,1,2,\"1\"\r\nQ,2,x,1,\"2\"\r\n");
+  EXPECT_EQ(Run({"import", "t.csv", "--name", "u"}).status, 0);
+  EXPECT_EQ(ReadTest(At("u")), test);
+}
+
+// Windows-1251 leaves 0x98 undefined; U+0098 carries it through every format and back.
+TEST_F(QuizfileCommand, TheUndefinedByteComesBackThroughEveryFormat) {
+  const std::vector<RawQuestion> test = {{"Q\x98", {"a", "b\x98", "c"}, "b\x98"}};
+  WriteTest(At("t"), test);
+  for (const char* format : {"aiken", "gift", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const auto exported = Run({"export", "t", "--format", format, "--output", "out"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(ReadWholeFile(At("out")).find("Q\xC2\x98"), std::string::npos);
+    EXPECT_EQ(Run({"import", "out", "--format", format, "--name", "u", "--force"}).status, 0);
+    EXPECT_EQ(ReadTest(At("u")), test);
+  }
+  EXPECT_EQ(Run({"check", "u"}).out,
+            "u: question 1: the question holds the byte 0x98, which Windows-1251 leaves undefined\n"
+            "u: question 1: option 2 holds the byte 0x98, which Windows-1251 leaves undefined\n"
+            "u: question 1: the key holds the byte 0x98, which Windows-1251 leaves undefined\n");
+}
+
+// A pipe cannot be read twice: the CSV is read in one pass, from a FIFO as from a file.
+TEST_F(QuizfileCommand, CsvImportReadsAFifoAndStandardInputInOnePass) {
+  std::string csv = "question;option1;option2;option3;answer\n";
+  for (int i = 1; i <= 50; ++i) csv += "Q" + std::to_string(i) + ";a;b;c;1\n";
+  ASSERT_EQ(mkfifo(At("in.csv").c_str(), 0600), 0);
+  std::thread writer([&] { WriteWholeFile(At("in.csv"), csv); });
+  const auto fromFifo = Run({"import", "in.csv", "--name", "t"});
+  writer.join();
+  EXPECT_EQ(fromFifo.status, 0) << fromFifo.err;
+  EXPECT_EQ(ReadTest(At("t")).size(), 50u);
+  const auto fromInput = Run({"import", "-", "--format", "csv", "--name", "u"}, csv);
+  EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_EQ(ReadTest(At("u")).size(), 50u);
+}
+
+// Eighty titles dropped tell as one note; the one problem stands in full.
+TEST_F(QuizfileCommand, NotesOfAKindAreToldOnceAndVerboseTellsEach) {
+  std::string gift = "$CATEGORY: $course$/top/Default\n\n";
+  for (int i = 1; i <= 80; ++i) gift += "::Q" + std::to_string(i) + "::Q" + std::to_string(i) + "? {=a ~b ~c}\n\n";
+  gift += "::Bad::Bad? {=a ~b}\n";
+  WriteWholeFile(At("bank.gift"), gift);
+  const auto grouped = Run({"import", "bank.gift", "--name", "t"});
+  EXPECT_EQ(grouped.status, 1);
+  EXPECT_EQ(grouped.err,
+            "bank.gift:163: 2 options; a question needs exactly three\n"
+            "bank.gift:1: note: category dropped\n"
+            "bank.gift: note: title dropped: 81 times, at lines 3, 5, 7 and 78 more; --verbose lists them\n"
+            "t: nothing written\n");
+  const auto every = Run({"import", "bank.gift", "--name", "t", "--verbose"});
+  EXPECT_EQ(every.status, 1);
+  EXPECT_NE(every.err.find("bank.gift:161: note: title dropped\nbank.gift:163: note: title dropped\n"
+                           "bank.gift:163: 2 options"),
+            std::string::npos)
+      << every.err;
+}
+
+TEST_F(QuizfileCommand, CsvReadingOptionsAreForCsvOnly) {
+  WriteWholeFile(At("in.txt"), "Q\nA) a\nB) b\nC) c\nANSWER: A\n");
+  const auto result = Run({"import", "in.txt", "--name", "t", "--no-header"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "quizfile: --no-header and --answers are for CSV only\n");
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "t", "--answers", "words"}).status, 2);
 }
 
 TEST_F(QuizfileCommand, ExportNeverWritesOverTheTestItReads) {
@@ -195,6 +285,22 @@ TEST_F(QuizfileCommand, AnOutputThatFillsUpIsDiskFull) {
   const auto result = Run({"export", "t", "--output", "/dev/full"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "quizfile: /dev/full: Disk full\n");
+}
+
+TEST_F(QuizfileCommand, EveryCommandTellsAFailedStandardOutput) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+  WriteTest(At("t"), {Simple("1")});
+  WriteTest(At("u"), {Simple("1"), Simple("2")});
+  WriteTest(At("bad"), {{"Q", {"a", "", "c"}, "a"}});
+  std::filesystem::create_directory(At("results"));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"show", "t"}, {"diff", "t", "u"}, {"check", "bad"}, {"export", "t"},
+        {"results", "results"}}) {
+    SCOPED_TRACE(arguments.front());
+    const auto result = quizfiletesting::RunQuizfile(arguments, folder.Path().string(), "", {}, "/dev/full");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quizfile: standard output: Disk full\n");
+  }
 }
 
 TEST_F(QuizfileCommand, ExcelCsvHasAByteOrderMarkAndSemicolons) {
@@ -228,7 +334,7 @@ TEST_F(QuizfileCommand, AnyProblemWritesNothingAndSkipBadWritesTheRest) {
   EXPECT_EQ(refused.err, "in.txt:13: 2 options; a question needs exactly three\nt: nothing written\n");
   EXPECT_EQ(Names(), std::vector<std::string>{"in.txt"});
   const auto skipped = Run({"import", "in.txt", "--name", "t", "--skip-bad"});
-  EXPECT_EQ(skipped.status, 0);
+  EXPECT_EQ(skipped.status, 1);  // written, but not everything
   EXPECT_EQ(ReadTest(At("t")).size(), 2u);
 }
 
@@ -241,7 +347,7 @@ TEST_F(QuizfileCommand, AnInputWithoutAFittingQuestionIsNeverAnEmptyTest) {
   };
   const Case cases[] = {
       {{"import", "empty.json", "--name", "t"}, "empty.json: no question found; a test needs at least one\nt: nothing written\n"},
-      {{"import", "bad.txt", "--name", "t", "--skip-bad"}, "bad.txt:1: 1 options; a question needs exactly three\nt: nothing written\n"},
+      {{"import", "bad.txt", "--name", "t", "--skip-bad"}, "bad.txt:1: one option; a question needs exactly three\nt: nothing written\n"},
   };
   for (const Case& c : cases) {
     const auto result = Run(c.arguments);
@@ -397,6 +503,44 @@ TEST(QuizfileMessages, AreRussianUnderARussianLanguage) {
             "quizfile: missing: File not found\n");
   EXPECT_EQ(RunQuizfile({"check", "t"}, folder.Path().string(), "", {"LC_ALL=C.UTF-8"}).out,
             "t: question 1: the key matches no option: it can never be answered right\n");
+}
+
+// The parser's own words too: its help's labels and its errors, with quizfile's prefix.
+TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
+  support::TempFolder folder;
+  const std::vector<std::string> russian = {"LC_ALL=C.UTF-8", "LANGUAGE=ru"};
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"import", "--help"}, {"export", "--help"}, {"check", "--help"}}) {
+    const auto help = RunQuizfile(arguments, folder.Path().string(), "", russian);
+    SCOPED_TRACE(help.out);
+    EXPECT_EQ(help.status, 0);
+    for (const char* english : {"Usage", "Options", "Positionals", "Subcommands", "OPTIONS", "SUBCOMMAND",
+                                "TEXT", "REQUIRED", "Print this help", "Display program version"}) {
+      EXPECT_EQ(help.out.find(english), std::string::npos) << english;
+    }
+  }
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string english;
+    std::string russian;
+  };
+  const Case cases[] = {
+      {{}, "quizfile: a command is needed; --help lists them\nRun with --help for more information.\n",
+       "quizfile: нужна команда; --help их перечисляет\nПодробнее — с --help.\n"},
+      {{"export", "t", "--format", "xml"},
+       "quizfile: --format: xml is not one of aiken,gift,csv,json\nRun with --help for more information.\n",
+       "quizfile: --format: xml — не из aiken,gift,csv,json\nПодробнее — с --help.\n"},
+      {{"import", "in.txt"}, "quizfile: --name is required\nRun with --help for more information.\n",
+       "quizfile: --name обязателен\nПодробнее — с --help.\n"},
+  };
+  for (const Case& c : cases) {
+    const auto english = RunQuizfile(c.arguments, folder.Path().string());
+    EXPECT_EQ(english.status, 2);
+    EXPECT_EQ(english.err, c.english);
+    const auto inRussian = RunQuizfile(c.arguments, folder.Path().string(), "", russian);
+    EXPECT_EQ(inRussian.status, 2);
+    EXPECT_EQ(inRussian.err, c.russian);
+  }
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 
 namespace {
 
+using quizfile::AnswerReading;
 using quizfile::FitOptions;
+using quizfile::ReadingOptions;
 using quizfile::FormatName;
 using quizfiletesting::RawQuestion;
 
@@ -28,12 +30,13 @@ struct Imported {
   std::string messages;
 };
 
-Imported ImportText(FormatName format, const std::string& text, const FitOptions& fit) {
+Imported ImportText(FormatName format, const std::string& text, const FitOptions& fit,
+                    const ReadingOptions& reading = {}) {
   std::istringstream in(text);
   std::ostringstream messages;
   quizfile::Report report("in", messages);
   Imported imported;
-  quizfile::MakeReader(format)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
+  quizfile::MakeReader(format, reading)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
     const auto fitted = quizfile::Fit(question, fit, report);
     if (!fitted) return;
     const testfiles::QuestionRecord& q = fitted->question;
@@ -41,6 +44,7 @@ Imported ImportText(FormatName format, const std::string& text, const FitOptions
                                   {q.Answer1.Text(), q.Answer2.Text(), q.Answer3.Text()},
                                   fitted->key.CorrectAnswer.Text()});
   });
+  report.TellNotes();
   imported.messages = messages.str();
   return imported;
 }
@@ -52,6 +56,7 @@ struct FormatCase {
   std::vector<RawQuestion> questions;
   std::string messages;
   FitOptions fit{};
+  ReadingOptions reading{};
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
@@ -60,7 +65,7 @@ class FormatTable : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatTable, GivesTheQuestionsOrTheMessages) {
   const FormatCase& c = GetParam();
-  const Imported imported = ImportText(c.format, c.input, c.fit);
+  const Imported imported = ImportText(c.format, c.input, c.fit, c.reading);
   EXPECT_EQ(imported.messages, c.messages);
   EXPECT_EQ(imported.questions, c.questions);
 }
@@ -80,13 +85,13 @@ const FormatCase kAikenCases[] = {
     {"no answer line", FormatName::Aiken, "Q\nA) a\nB) b\nC) c\n\nR\nA) a\nB) b\nC) c\nANSWER: B\n",
      {Raw("R", {"a", "b", "c"}, 2)}, "in:1: no ANSWER line\n"},
     {"answer naming no option", FormatName::Aiken, "Q\nA) a\nB) b\nC) c\nANSWER: D\n", {},
-     "in:1: \"ANSWER: D\" names no option\n"},
+     "in:5:9: \"ANSWER: D\" names no option\n"},
     {"a stray line", FormatName::Aiken, "Q\nA) a\nmore text\nB) b\nC) c\nANSWER: A\n", {},
-     "in:1: \"more text\" is neither an option nor the ANSWER line\n"},
+     "in:3:1: \"more text\" is neither an option nor the ANSWER line\n"},
     {"a text too long", FormatName::Aiken, kLong + "\nA) a\nB) b\nC) c\nANSWER: A\n", {},
-     "in:1: the question is 256 bytes long in Windows-1251; at most 255 fit\n"},
+     "in:1:1: the question is 256 bytes long in Windows-1251; at most 255 fit\n"},
     {"a character Windows-1251 lacks", FormatName::Aiken, "Q\nA) a\nB) да ✓\nC) c\nANSWER: A\n", {},
-     "in:1: option 2: the character ✓ (U+2713) at column 4 is not in Windows-1251\n"},
+     "in:3:7: option 2: the character ✓ (U+2713) is not in Windows-1251\n"},
     {"a character Windows-1251 lacks, replaced", FormatName::Aiken,
      "Q\nA) a\nB) да ✓\nC) c\nANSWER: B\n", {Raw("Q", {"a", "да ?", "c"}, 2)}, "",
      {.keepUnanswerable = false, .replaceUnmappable = true}},
@@ -95,20 +100,41 @@ const FormatCase kAikenCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Aiken, FormatTable, ::testing::ValuesIn(kAikenCases), support::CaseName());
 
+// Aiken as Moodle reads it: each line trimmed, the options counted by their place.
+const FormatCase kAikenLineCases[] = {
+    {"trailing blanks, indentation, labels without a blank, the answer with its text",
+     FormatName::Aiken,
+     "  Сколько будет 2+2?\t\n\tA)3 \n  B.  4\t\nC) 5\nANSWER: B) 4\n\nQ\nA) x\nB) y\t\nC) z\n   ANSWER:C  \n",
+     {Raw("Сколько будет 2+2?", {"3", "4", "5"}, 2), Raw("Q", {"x", "y", "z"}, 3)}, ""},
+    {"carriage returns alone end the lines", FormatName::Aiken,
+     "Q\rA) a\rB) b\rC) c\rANSWER: C\r\rR\rA) a\rB) b\rC) c\rANSWER: A\r",
+     {Raw("Q", {"a", "b", "c"}, 3), Raw("R", {"a", "b", "c"}, 1)}, ""},
+    {"letters out of order or skipped", FormatName::Aiken,
+     "Q\nB) x\nA) y\nC) z\nANSWER: A\n\nR\nA) x\nB) y\nD) z\nANSWER: D\n", {},
+     "in:2:1: option 1 is labelled B where A was expected\n"
+     "in:10:1: option 3 is labelled D where C was expected\n"},
+    {"Cyrillic look-alike labels", FormatName::Aiken,
+     "Q\nА) x\nБ) y\nВ) z\nANSWER: А\n\nR\nA) x\nB) y\nC) z\nANSWER: В\n", {},
+     "in:2:1: \"А) x\" starts with a Cyrillic letter; Aiken's labels are the Latin letters A, B, C\n"
+     "in:11:9: \"ANSWER: В\" names no option; Aiken's labels are the Latin letters A, B, C\n"},
+};
+INSTANTIATE_TEST_SUITE_P(AikenLines, FormatTable, ::testing::ValuesIn(kAikenLineCases),
+                         support::CaseName());
+
 const FormatCase kGiftCases[] = {
     {"multiple choice with title, comment, feedback, format tag and escapes", FormatName::Gift,
-     "// a comment\n::Q1::[html]Сколько \\= 2\\{x\\}? {\n  ~3 # no\n  =4\n  ~a\\~b\\:c\\\\d\\nz\n}\n",
+     "// a comment\n::Q1::[plain]Сколько \\= 2\\{x\\}? {\n  ~3 # no\n  =4\n  ~a\\~b\\:c\\\\d\\nz\n}\n",
      {Raw("Сколько = 2{x}?", {"3", "4", "a~b:c\\d\nz"}, 2)},
      "in:2: note: title dropped\nin:2: note: feedback after # dropped\n"},
     {"on one line, two questions", FormatName::Gift, "A? {=a ~b ~c}\n\n\nB? {~a ~b =c}\n",
      {Raw("A?", {"a", "b", "c"}, 1), Raw("B?", {"a", "b", "c"}, 3)}, ""},
     {"true false", FormatName::Gift, "Sky is blue {T}\n\nGrass is red {FALSE}\n", {},
-     "in:1: a true/false question: not a single-answer question with three options\n"
-     "in:3: a true/false question: not a single-answer question with three options\n"},
+     "in:1:14: a true/false question: not a single-answer question with three options\n"
+     "in:3:15: a true/false question: not a single-answer question with three options\n"},
     {"short answer", FormatName::Gift, "Name? {=Ann =Anna}\n", {},
      "in:1: a short-answer question: not a single-answer question with three options\n"},
     {"numeric", FormatName::Gift, "How much? {#3:1}\n", {},
-     "in:1: a numeric question: not a single-answer question with three options\n"},
+     "in:1:12: a numeric question: not a single-answer question with three options\n"},
     {"matching", FormatName::Gift, "Match {\n=a -> 1\n=b -> 2\n=c -> 3\n}\n", {},
      "in:1: a matching question: not a single-answer question with three options\n"},
     {"essay", FormatName::Gift, "Write about summer {}\n", {},
@@ -117,9 +143,9 @@ const FormatCase kGiftCases[] = {
      "in:1: a question with several right answers: not a single-answer question with three options\n"},
     {"weights", FormatName::Gift, "Pick {~%50%a ~%50%b ~%-100%c}\n", {},
      "in:1: a question with weights: not a single-answer question with three options\n"},
-    {"missing word", FormatName::Gift, "Moscow is {=the capital ~a town ~a river} of Russia\n", {},
-     "in:1: a missing-word question (text after the answers): not a single-answer question with "
-     "three options\n"},
+    {"missing word", FormatName::Gift, "Moscow is {=the capital ~a town ~a river} of Russia\n",
+     {Raw("Moscow is _____ of Russia", {"the capital", "a town", "a river"}, 1)},
+     "in:1: note: a missing-word question: its blank stored as _____\n"},
     {"no right answer", FormatName::Gift, "Pick {~a ~b ~c}\n", {}, "in:1: no right answer (=)\n"},
     {"every kind in one file", FormatName::Gift,
      "// a bank\n$CATEGORY: geography\n\n::MC::Capital? {=Moscow ~Tver ~Pskov}\n\n"
@@ -127,21 +153,109 @@ const FormatCase kGiftCases[] = {
      "::Match::Match {\n=a -> 1\n=b -> 2\n=c -> 3\n}\n\n::Essay::Write {}\n\n"
      "::Several::Pick {=a =b ~c}\n\n::Weights::Pick {~%50%a ~%50%b ~%-100%c}\n\n"
      "::Word::Moscow is {=the capital ~a town ~a river} of Russia\n",
-     {Raw("Capital?", {"Moscow", "Tver", "Pskov"}, 1)},
+     {Raw("Capital?", {"Moscow", "Tver", "Pskov"}, 1),
+      Raw("Moscow is _____ of Russia", {"the capital", "a town", "a river"}, 1)},
+     "in:6:20: a true/false question: not a single-answer question with three options\n"
+     "in:8: a short-answer question: not a single-answer question with three options\n"
+     "in:10:19: a numeric question: not a single-answer question with three options\n"
+     "in:12: a matching question: not a single-answer question with three options\n"
+     "in:18: an essay: not a single-answer question with three options\n"
+     "in:20: a question with several right answers: not a single-answer question with three options\n"
+     "in:22: a question with weights: not a single-answer question with three options\n"
      "in:2: note: category dropped\n"
-     "in:4: note: title dropped\n"
-     "in:6: note: title dropped\nin:6: a true/false question: not a single-answer question with three options\n"
-     "in:8: note: title dropped\nin:8: a short-answer question: not a single-answer question with three options\n"
-     "in:10: note: title dropped\nin:10: a numeric question: not a single-answer question with three options\n"
-     "in:12: note: title dropped\nin:12: a matching question: not a single-answer question with three options\n"
-     "in:18: note: title dropped\nin:18: an essay: not a single-answer question with three options\n"
-     "in:20: note: title dropped\nin:20: a question with several right answers: not a single-answer question with three options\n"
-     "in:22: note: title dropped\nin:22: a question with weights: not a single-answer question with three options\n"
-     "in:24: note: title dropped\nin:24: a missing-word question (text after the answers): not a single-answer question with three options\n"},
+     "in: note: title dropped: 9 times, at lines 4, 6, 8 and 6 more; --verbose lists them\n"
+     "in:24: note: a missing-word question: its blank stored as _____\n"},
     {"two options", FormatName::Gift, "Pick {=a ~b}\n", {},
      "in:1: 2 options; a question needs exactly three\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Gift, FormatTable, ::testing::ValuesIn(kGiftCases), support::CaseName());
+
+// GIFT's texts as Moodle reads them: format markers, HTML as a reader sees it, line
+// breaks, weights that only say right or wrong, missing-word questions.
+const FormatCase kGiftTextCases[] = {
+    {"as Moodle's export writes it: category, titles, HTML with paragraphs and entities, "
+     "options marked [plain]",
+     FormatName::Gift,
+     "// question: 0  name: Switch category to $course$/top/Default for Тест\n"
+     "$CATEGORY: $course$/top/Default for Тест\n\n\n"
+     "// question: 41  name: Столица\n"
+     "::Столица::[html]<p>Столица России?</p>\n<p>Выберите &laquo;один&raquo;&nbsp;ответ "
+     "&amp; только\\: &#1086;&#x434;&#1080;&#1085;.</p>{\n"
+     "\t=<p>Москва</p>\n\t~<p>Тверь</p>\n\t~%0%<p>Неправильный   ответ</p>\n}\n\n"
+     "// question: 42  name: Цвет\n"
+     "::Цвет::[html]<p>Цвет неба?</p>{\n\t=[plain]blue\n\t~[plain]red &amp; green\n\t~[plain]grey\n}\n",
+     {Raw("Столица России?\nВыберите «один» ответ & только: один.",
+          {"Москва", "Тверь", "Неправильный ответ"}, 1),
+      Raw("Цвет неба?", {"blue", "red &amp; green", "grey"}, 1)},
+     "in:2: note: category dropped\nin: note: title dropped: 2 times, at lines 6, 14\n"
+     "in: note: texts converted from HTML: 5\n"},
+    {"HTML line breaks, list items, one-column table rows, a less-than sign", FormatName::Gift,
+     "[html]Что<br>верно?<ol><li>x &lt; y</li><li>y <b>и</b> z</li></ol>"
+     "<table><tr><td>1</td></tr><tr><td>2 < 3</td></tr></table>{=a ~b ~c}\n",
+     {Raw("Что\nверно?\nx < y\ny и z\n1\n2 < 3", {"a", "b", "c"}, 1)},
+     "in: note: texts converted from HTML: 4\n"},
+    {"what a record cannot show", FormatName::Gift,
+     "[html]<p>Кто это?</p><img src\\=\"@@PLUGINFILE@@/a.png\">{=a ~b ~c}\n\n"
+     "[html]Q{=a ~<img src\\=\"b.png\"> ~c}\n\n"
+     "[html]<table><tr><td>1</td><td>2</td></tr></table>{=a ~b ~c}\n\n"
+     "[moodle]Сколько будет $$x^2$$?{=a ~b ~c}\n",
+     {},
+     "in:1: the question holds a picture, which a test cannot show\n"
+     "in:3: option 2 holds a picture, which a test cannot show\n"
+     "in:5: the question holds a table of several columns, which a test cannot show\n"
+     "in:7: the question holds a formula, which a test cannot show\n"},
+    {"markers after weights; an option's own marker before its question's", FormatName::Gift,
+     "[html]<i>Q</i>{=%100%[plain]<a> ~%0%[markdown]*b* ~c &amp; d}\n",
+     {Raw("Q", {"<a>", "*b*", "c & d"}, 1)}, "in: note: texts converted from HTML: 2\n"},
+    {"unmarked texts kept as written", FormatName::Gift, "<b>Q</b> {=<i>a</i> ~b &amp; c ~c}\n",
+     {Raw("<b>Q</b>", {"<i>a</i>", "b &amp; c", "c"}, 1)}, ""},
+    {"a question over several lines keeps its line breaks", FormatName::Gift,
+     "::T::Line one\nline two? {\n=a ~b ~c}\n", {Raw("Line one\nline two?", {"a", "b", "c"}, 1)},
+     "in:1: note: title dropped\n"},
+    {"a single right answer written with weights", FormatName::Gift,
+     "A {=%100%a ~%0%b ~%0%c}\n\nB {~%0%a ~%100%b ~%0%c}\n\nC {~a ~%100.0%b ~c}\n",
+     {Raw("A", {"a", "b", "c"}, 1), Raw("B", {"a", "b", "c"}, 2), Raw("C", {"a", "b", "c"}, 2)}, ""},
+    {"other weights stay refused", FormatName::Gift,
+     "A {~%100%a ~%100%b ~c}\n\nB {=%50%a ~b ~c}\n\nC {=%0%a ~b ~c}\n\nD {~%x%a =b ~c}\n", {},
+     "in:1: a question with several right answers: not a single-answer question with three options\n"
+     "in:3: a question with weights: not a single-answer question with three options\n"
+     "in:5: a question with weights: not a single-answer question with three options\n"
+     "in:7: a question with weights: not a single-answer question with three options\n"},
+    {"a missing-word question with three options", FormatName::Gift,
+     "Москва — столица {=России ~Франции ~Китая}.\n\n{=Два ~Три ~Пять} плюс два — четыре\n",
+     {Raw("Москва — столица _____.", {"России", "Франции", "Китая"}, 1),
+      Raw("_____ плюс два — четыре", {"Два", "Три", "Пять"}, 1)},
+     "in: note: a missing-word question: its blank stored as _____: 2 times, at lines 1, 3\n"},
+    {"a missing-word question of another size", FormatName::Gift,
+     "Москва {=город ~река} России\n\nA {=a} B {=b ~c ~d}\n", {},
+     "in:1: 2 options; a question needs exactly three\n"
+     "in:3:10: a question with several sets of answers: not a single-answer question with three "
+     "options\n"
+     "in:1: note: a missing-word question: its blank stored as _____\n"},
+    {"the real reason: true/false with feedback, unclosed, stray, one option", FormatName::Gift,
+     "Sky is red {FALSE#It is blue}\n\nQ {=a ~b ~c\n\nR {=a ~b ~c}}\n\nS {=a}\n\nT {=a # x}\n", {},
+     "in:1:13: a true/false question: not a single-answer question with three options\n"
+     "in:3:3: the { of the answers is never closed\n"
+     "in:5:13: a } that no { opens\n"
+     "in:7: a short-answer question: not a single-answer question with three options\n"
+     "in:9: a short-answer question: not a single-answer question with three options\n"
+     "in:9: note: feedback after # dropped\n"},
+    {"each problem at the line and column of its text", FormatName::Gift,
+     "Q {\n  =a\n  ~b ✓\n  ~c\n}\n\nR {\n=a\n~\\=b ✓\n~c}\n\nS {=a\n~" + kLong + "\n~c}\n\n"
+     "[html]T {\n=a\n~<img src\\=\"x\">\n~c}\n",
+     {},
+     "in:3:6: option 2: the character ✓ (U+2713) is not in Windows-1251\n"
+     "in:9: option 2: the character ✓ (U+2713), character 4 of the text, is not in Windows-1251\n"
+     "in:13:2: option 2 is 256 bytes long in Windows-1251; at most 255 fit\n"
+     "in:18: option 2 holds a picture, which a test cannot show\n"},
+    {"a missing-word question's problem on its own line", FormatName::Gift,
+     "::T::\n  Москва ✓ {=a ~b ~c} город\n", {},
+     "in:2: the question: the character ✓ (U+2713), character 8 of the text, is not in Windows-1251\n"
+     "in:1: note: title dropped\n"
+     "in:1: note: a missing-word question: its blank stored as _____\n"},
+};
+INSTANTIATE_TEST_SUITE_P(GiftTexts, FormatTable, ::testing::ValuesIn(kGiftTextCases),
+                         support::CaseName());
 
 const FormatCase kCsvCases[] = {
     {"commas, quotes, a line break in quotes, a typed answer", FormatName::Csv,
@@ -174,9 +288,63 @@ const FormatCase kCsvCases[] = {
      "question,option1,option2,option3,answer\nQ,a,b,c\nR,a,b,c,\n", {},
      "in:2: 4 fields; a line needs five\nin:3: no answer\n"},
     {"no header", FormatName::Csv, "Q,a,b,c,1\n", {Raw("Q", {"a", "b", "c"}, 1)},
-     "in:1: the first line is not the header question,option1,option2,option3,answer\n"},
+     "in:1: the first line is no header; the headers understood are "
+     "question,option1,option2,option3,answer; Вопрос,Вариант 1,Вариант 2,Вариант 3,Ответ "
+     "(--no-header reads it as a question)\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Csv, FormatTable, ::testing::ValuesIn(kCsvCases), support::CaseName());
+
+// Spreadsheets as teachers save them: headers in Russian or none, answers that are
+// numbers and texts at once.
+const FormatCase kCsvSheetCases[] = {
+    {"a Russian header", FormatName::Csv, "Вопрос;Вариант 1;Вариант 2;Вариант 3;Ответ\nQ;a;b;c;2\n",
+     {Raw("Q", {"a", "b", "c"}, 2)}, ""},
+    {"a Russian header in capitals, with «ё», without blanks", FormatName::Csv,
+     "ВОПРОС;вариант1;ВАРИАНТ 2;Вариант 3;ОТВЁТ\nR;a;b;c;1\n", {Raw("R", {"a", "b", "c"}, 1)}, ""},
+    {"a NUL byte in a text", FormatName::Csv, std::string("question,option1,option2,option3,answer\nQ,a,b\0,c,1\n", 51),
+     {}, "in:2:5: option 2 holds a NUL character (U+0000)\n"},
+    {"problems at the line and column of their field", FormatName::Csv,
+     "question,option1,option2,option3,answer\nQ,a,\"x ✓\",c,1\nR,a,\"two\nlines ✓\",c,1\n", {},
+     "in:2:8: option 2: the character ✓ (U+2713) is not in Windows-1251\n"
+     "in:4:7: option 2: the character ✓ (U+2713) is not in Windows-1251\n"},
+    {"a line longer than any question can be", FormatName::Csv,
+     "question,option1,option2,option3,answer\n" + std::string(6000, 'x') + ",a,b,c,1\n" +
+         std::string(100000, ',') + "\nQ,a,b,c,2\n",
+     {Raw("Q", {"a", "b", "c"}, 2)},
+     "in:2: the line is longer than any question can be (over 5115 bytes)\n"
+     "in:3: 100001 fields; a line needs five\n"},
+    {"Windows-1251 told by the first line that is not ASCII, «п» first", FormatName::Csv,
+     "question,option1,option2,option3,answer\nQ,a,b,c,1\n" + W("пора?,да,нет,может быть,1") + "\n",
+     {Raw("Q", {"a", "b", "c"}, 1), Raw("пора?", {"да", "нет", "может быть"}, 1)},
+     "in: note: not UTF-8; read as Windows-1251\n"},
+    {"a line in the other encoding", FormatName::Csv,
+     "question,option1,option2,option3,answer\nДа?,а,б,в,1\n" + W("Нет?,а,б,в,1") + "\n", 
+     {Raw("Да?", {"а", "б", "в"}, 1)}, "in:3: the line is not UTF-8, though the lines before it are\n"},
+    {"Question in any case", FormatName::Csv, "Question,Option 1,OPTION2,option3,Answer\nQ,a,b,c,3\n",
+     {Raw("Q", {"a", "b", "c"}, 3)}, ""},
+    {"no header, said so", FormatName::Csv, "Q,a,b,c,1\nR,a,b,c,c\n",
+     {Raw("Q", {"a", "b", "c"}, 1), Raw("R", {"a", "b", "c"}, 3)}, "", {},
+     {.header = false, .answers = AnswerReading::Either}},
+    {"a number that is another option's text is ambiguous", FormatName::Csv,
+     "question,option1,option2,option3,answer\nСколько будет 1+1?,3,1,2,2\nQ,1,2,3,2\nR,x,1,y,1\n",
+     {Raw("Q", {"1", "2", "3"}, 2)},
+     "in:2: the answer 2 is option 2 (\"1\") by its number and option 3 by its text; --answers "
+     "numbers or --answers texts says which\n"
+     "in:4: the answer 1 is option 1 (\"x\") by its number and option 2 by its text; --answers "
+     "numbers or --answers texts says which\n"},
+    {"the ambiguous numbers read as numbers", FormatName::Csv,
+     "question,option1,option2,option3,answer\nСколько будет 1+1?,3,1,2,2\n",
+     {Raw("Сколько будет 1+1?", {"3", "1", "2"}, 2)}, "", {},
+     {.header = true, .answers = AnswerReading::Numbers}},
+    {"the answers read as texts", FormatName::Csv,
+     "question,option1,option2,option3,answer\nСколько будет 1+1?,3,1,2,2\nQ,a,b,c,1\n",
+     {Raw("Сколько будет 1+1?", {"3", "1", "2"}, 3)}, "in:3: the key \"1\" matches no option\n", {},
+     {.header = true, .answers = AnswerReading::Texts}},
+    {"a quoted answer that is an option's text is that text", FormatName::Csv,
+     "question,option1,option2,option3,answer\nСколько будет 1+1?,3,1,2,\"2\"\nQ,a,b,c,\"2\"\n",
+     {Raw("Сколько будет 1+1?", {"3", "1", "2"}, 3), Raw("Q", {"a", "b", "c"}, 2)}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(CsvSheets, FormatTable, ::testing::ValuesIn(kCsvSheetCases), support::CaseName());
 
 const FormatCase kJsonCases[] = {
     {"an answer and a key", FormatName::Json,
@@ -192,6 +360,15 @@ const FormatCase kJsonCases[] = {
      "in:1: unknown field \"choices\"\nin:1: no \"options\"\n"},
     {"two options", FormatName::Json, "[{\"question\": \"Q\", \"options\": [\"a\", \"b\"], \"answer\": 1}]",
      {}, "in:1: 2 options; a question needs exactly three\n"},
+    {"both an answer and a key", FormatName::Json,
+     "[{\"question\": \"Q\", \"options\": [\"a\", \"b\", \"c\"], \"answer\": 1, \"key\": \"b\"}]", {},
+     "in:1: both \"answer\" and \"key\" are given; one of them is needed\n"},
+    {"a field given twice", FormatName::Json,
+     "[\n{\"question\": \"Q\", \"options\": [\"a\", \"b\", \"c\"], \"answer\": 1,\n \"answer\": 2}]", {},
+     "in:2: the field \"answer\" is given twice\n"},
+    {"a NUL character in a text", FormatName::Json,
+     "[{\"question\": \"Q\\u0000\", \"options\": [\"a\", \"b\", \"c\"], \"answer\": 1}]", {},
+     "in:1: the question holds a NUL character (U+0000)\n"},
     {"not an array", FormatName::Json, "{\"question\": \"Q\"}", {},
      "in:1: the text is not an array of questions\n"},
 };

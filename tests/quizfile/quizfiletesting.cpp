@@ -93,7 +93,8 @@ RawQuestion Simple(const std::string& tag, int right) {
 // Standard input is fed from a thread, so that a large input cannot block the child
 // while the parent waits for its output.
 RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::string& folder,
-                      const std::string& input, const std::vector<std::string>& environment) {
+                      const std::string& input, const std::vector<std::string>& environment,
+                      const std::string& outputFile) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -101,6 +102,7 @@ RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::stri
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  if (!outputFile.empty()) posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY, 0);
   for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 

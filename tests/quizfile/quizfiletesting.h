@@ -44,9 +44,11 @@ struct RunResult {
 };
 
 // Runs build/bin/quizfile with `arguments` in `folder`, `input` on standard input, the
-// locale C.UTF-8 unless `environment` ("NAME=value" entries) says otherwise.
+// locale C.UTF-8 unless `environment` ("NAME=value" entries) says otherwise; standard
+// output goes to `outputFile` where one is named.
 RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::string& folder,
-                      const std::string& input = "", const std::vector<std::string>& environment = {});
+                      const std::string& input = "", const std::vector<std::string>& environment = {},
+                      const std::string& outputFile = "");
 
 // A test that runs quizfile in a fresh folder of its own.
 class InQuizfileFolder : public ::testing::Test {

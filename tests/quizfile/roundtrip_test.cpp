@@ -16,8 +16,6 @@ namespace {
 using quizfile::FormatName;
 using quizfiletesting::RawQuestion;
 
-constexpr char kUndefinedByte = '\x98';
-
 // Makes a random text fit what a format can carry; the rest of it stays random.
 using Fitting = void (*)(std::string& text, bool isQuestion);
 
@@ -27,6 +25,8 @@ void ForAiken(std::string& text, bool isQuestion) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = 'n';
   }
+  if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.front() = 'b';
+  if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.back() = 'b';
   if (!isQuestion || text.find_first_not_of(" \t") != std::string::npos) return;
   if (text.empty()) text = "q";
   text.front() = 'q';
@@ -41,7 +41,8 @@ void ForGift(std::string& text, bool isQuestion) {
   if (!text.empty() && ends.find(text.front()) != std::string::npos) text.front() = 'x';
   if (!text.empty() && ends.find(text.back()) != std::string::npos) text.back() = 'x';
   if (!text.empty() && std::string("%/[$").find(text.front()) != std::string::npos) text.front() = 'y';
-  (void)isQuestion;
+  // A question over two lines, as GIFT carries it.
+  if (isQuestion && text.size() > 2) text[text.size() / 2] = '\n';
 }
 
 struct Generator {
@@ -58,7 +59,8 @@ struct Generator {
     std::string text;
     while (text.size() < length) {
       const char c = static_cast<char>(bytes(random));
-      if (c != kUndefinedByte) text.push_back(c);
+      // Import refuses a NUL, which no text format brings back.
+      if (c != '\0') text.push_back(c);
     }
     fitting(text, isQuestion);
     return text;

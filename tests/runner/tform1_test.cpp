@@ -197,6 +197,20 @@ TEST_F(RunnerWindowTest, TakesATestQuestionByQuestion) {
   EXPECT_EQ(w.ChoiceText(), Shown(questions[2].key));
 }
 
+// A text written over several lines, as a file from elsewhere may hold it, is shown on one
+// line; the key is still compared with the stored bytes, line breaks and all.
+TEST_F(RunnerWindowTest, ShowsATextOfSeveralLinesOnOneLineAndScoresItsBytes) {
+  WriteTest("lines", {{"Line one\nline two\r\nline three?", "a\nb", "c", "d\re", "a\nb"}});
+  RunnerDriver& w = driver_;
+  ASSERT_TRUE(w.StartTest(QStringLiteral("lines")).isEmpty());
+  EXPECT_EQ(w.QuestionText(), QStringLiteral("Line one line two line three?"));
+  const QLabel* label = w.Child<QLabel>("Label1");
+  EXPECT_LE(label->height(), label->fontMetrics().height() + 1) << "one line high";
+  EXPECT_EQ(w.OptionTexts(), QStringList({"a b", "c", "d e"}));
+  w.ChooseOption(1);
+  EXPECT_EQ(w.ClickFinish(), QStringList({kScoreText.arg(1)}));
+}
+
 struct RunCase {
   const char* what;
   std::vector<int> choices;  // option per question, 0 for none; the last one finishes

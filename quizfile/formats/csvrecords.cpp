@@ -1,0 +1,113 @@
+#include "quizfile/formats/csvrecords.h"
+
+#include <string_view>
+
+namespace quizfile {
+namespace {
+
+constexpr std::string_view kCandidateSeparators = ",;\t";
+constexpr std::size_t kKeptFields = 6;  // five, and one to tell that there are more
+constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+}  // namespace
+
+// The bytes looked at for a byte-order mark come first, then the stream.
+int CsvRecords::Get() {
+  if (aheadAt_ < ahead_.size()) return static_cast<unsigned char>(ahead_[aheadAt_++]);
+  return in_.get();
+}
+
+int CsvRecords::Peek() {
+  if (aheadAt_ < ahead_.size()) return static_cast<unsigned char>(ahead_[aheadAt_]);
+  return in_.peek();
+}
+
+// Up to three bytes read ahead, so that a pipe need not go back: Windows-1251 text may
+// well start with 0xEF («п»).
+void CsvRecords::DropByteOrderMark() {
+  for (int i = 0; i < 3 && in_.peek() != std::char_traits<char>::eof(); ++i) {
+    ahead_.push_back(static_cast<char>(in_.get()));
+    if (static_cast<unsigned char>(ahead_[static_cast<std::size_t>(i)]) != kByteOrderMark[static_cast<std::size_t>(i)]) return;
+  }
+  if (ahead_.size() == 3) ahead_.clear();
+}
+
+void CsvRecords::Start(CsvRecord& record) {
+  ++record.fieldCount;
+  if (record.texts.size() >= kKeptFields) return;
+  record.texts.emplace_back();
+  record.quoted.push_back(false);
+  record.places.push_back({line_, column_});
+}
+
+void CsvRecords::Keep(CsvRecord& record, char c) {
+  if (++recordBytes_ > kMostRecordBytes) record.tooLong = true;
+  if (record.tooLong || record.fieldCount > record.texts.size()) return;
+  record.texts.back().push_back(c);
+}
+
+// The first candidate on the first line is the separator; a first line without one
+// leaves it ','.
+bool CsvRecords::IsSeparator(char c) {
+  if (separator_ != '\0') return c == separator_;
+  if (kCandidateSeparators.find(c) == std::string_view::npos) return false;
+  separator_ = c;
+  return true;
+}
+
+void CsvRecords::Advance(char c) {
+  if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) ++column_;
+}
+
+bool CsvRecords::Next(CsvRecord& record) {
+  if (!started_) {
+    started_ = true;
+    DropByteOrderMark();
+  }
+  record = CsvRecord{};
+  record.line = line_;
+  recordBytes_ = 0;
+  Start(record);
+  bool quoted = false;
+  bool any = false;
+  for (int c = Get(); c != std::char_traits<char>::eof(); c = Get()) {
+    any = true;
+    const char ch = static_cast<char>(c);
+    Advance(ch);
+    if (quoted) {
+      if (ch == '"' && Peek() == '"') {
+        Keep(record, static_cast<char>(Get()));
+        Advance('"');
+        if (record.fieldCount <= record.texts.size()) record.places.back().column = 0;  // no longer as read
+      } else if (ch == '"') {
+        quoted = false;
+      } else {
+        if (ch == '\n') {
+          ++line_;
+          column_ = 1;
+        }
+        Keep(record, ch);
+      }
+    } else if (ch == '"') {
+      quoted = true;
+      if (record.fieldCount <= record.texts.size()) {
+        record.quoted.back() = true;
+        record.places.back() = {line_, column_};
+      }
+    } else if (ch == '\r' && Peek() == '\n') {
+      continue;
+    } else if (ch == '\n') {
+      ++line_;
+      column_ = 1;
+      if (separator_ == '\0') separator_ = ',';
+      return true;
+    } else if (IsSeparator(ch)) {
+      Start(record);
+    } else {
+      Keep(record, ch);
+    }
+  }
+  return any;
+}
+
+}  // namespace quizfile
