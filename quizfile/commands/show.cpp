@@ -27,11 +27,8 @@ int Show(const std::string& testName, std::ostream& out) {
     const KeyMatch matching = MatchKey(*question, *key);
     if (matching.TheOne() != 0) {
       out << "   " << Format(Tr("key: {}"), {std::to_string(matching.TheOne())}) << "\n\n";
-    } else if (matching.None()) {
-      out << "   " << Format(Tr("key matches no option: {}"), {text.key}) << "\n\n";
     } else {
-      out << "   " << Format(Tr("key matches options {}: {}"), {NumberList(matching.Numbers()), text.key})
-          << "\n\n";
+      out << "   " << Format("{}: {}", {KeyMatchProblem(matching), text.key}) << "\n\n";
     }
   }
   const PairTail tail = pair.Finish();

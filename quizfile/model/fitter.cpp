@@ -80,13 +80,8 @@ std::optional<std::string> KeyBytes(const TextQuestion& text, const std::vector<
   if (matching.TheOne() != 0 || options.keepUnanswerable) return key;
   const std::string& keyText =
       text.answer > 0 ? text.options[static_cast<std::size_t>(text.answer) - 1] : text.key;
-  if (matching.None()) {
-    problems.push_back({Format(Tr("the key \"{}\" matches no option"), {keyText}), {}});
-  } else {
-    problems.push_back({Format(Tr("the key \"{}\" matches options {}, not one"),
-                               {keyText, NumberList(matching.Numbers())}),
-                        {}});
-  }
+  // One wording of the key's trouble, here with the key's text beside it.
+  problems.push_back({Format(Tr("{}: \"{}\""), {KeyMatchProblem(matching), keyText}), {}});
   return std::nullopt;
 }
 

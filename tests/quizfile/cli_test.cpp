@@ -36,8 +36,8 @@ TEST_F(QuizfileCommand, ShowPrintsEachQuestionItsOptionsAndItsKeyInUtf8) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out,
             "1. Столица?\n   1) a\n   2) b\n   3) c\n   key: 2\n\n"
-            "2. Q\n   1) a\n   2) a\n   3) c\n   key matches options 1 and 2: a\n\n"
-            "3. R\n   1) a\n   2) b\n   3) c\n   key matches no option: stale\n\n");
+            "2. Q\n   1) a\n   2) a\n   3) c\n   the key matches options 1 and 2: a\n\n"
+            "3. R\n   1) a\n   2) b\n   3) c\n   the key matches no option: stale\n\n");
   EXPECT_EQ(result.err, "");
 }
 
