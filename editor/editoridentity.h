@@ -6,6 +6,7 @@
 namespace editor {
 
 inline constexpr shell::ProgramIdentity kIdentity{
-    {"quizsmith", "Quizsmith, the editor of multiple-choice tests."}, "org.quizsmith.Quizsmith"};
+    {"quizsmith", "The editor of multiple-choice tests."}, "org.quizsmith.Quizsmith",
+    &resources::kEditorIcon};
 
 }  // namespace editor

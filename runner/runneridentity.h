@@ -6,6 +6,7 @@
 namespace runner {
 
 inline constexpr shell::ProgramIdentity kIdentity{
-    {"quizsmith-test", "Test, the runner of multiple-choice tests."}, "org.quizsmith.Test"};
+    {"quizsmith-test", "The runner of multiple-choice tests."}, "org.quizsmith.Test",
+    &resources::kRunnerIcon};
 
 }  // namespace runner

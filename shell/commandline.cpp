@@ -1,6 +1,10 @@
 #include "shell/commandline.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -11,52 +15,142 @@ namespace {
 constexpr int kExitAnswered = 0;
 // The usual code for a command line the program can't use.
 constexpr int kExitUsage = 2;
+// Help lines are wrapped to fit a terminal of the usual width.
+constexpr qsizetype kHelpWidth = 79;
+
+// Which programs know an option: both, or only the runner (the attempt options).
+enum class Takers { kBoth, kRunner };
+
+// One option as --help shows it; every text is the English of a catalogue entry.
+struct OptionText {
+  QStringList names;        // the short name first
+  const char* valueName;    // nullptr for a switch
+  const char* description;  // one sentence, wrapped when printed
+  Takers takers = Takers::kBoth;
+  bool inUsage = true;  // named in the usage line
+};
+
+const OptionText kFolder{{QStringLiteral("folder")}, "DIR",
+                         "work in DIR (created when missing) instead of the folder \"Тесты\" in "
+                         "your documents folder"};
+const OptionText kResults{{QStringLiteral("results")}, "DIR",
+                          "record each finished attempt in DIR/LOGIN.csv, a file of the "
+                          "student's own (time, login, full name, computer, test, score, "
+                          "questions answered and in the test); "
+                          "'quizfile\u00a0results\u00a0DIR' reads the class's table",
+                          Takers::kRunner};
+const OptionText kShuffle{{QStringLiteral("shuffle")}, nullptr,
+                          "each attempt takes the questions, and each question's options, in a "
+                          "new random order",
+                          Takers::kRunner};
+const OptionText kShuffleSeed{{QStringLiteral("shuffle-seed")}, "N",
+                              "as --shuffle, the order made from the number N every attempt",
+                              Takers::kRunner};
+const OptionText kHelp{{QStringLiteral("h"), QStringLiteral("help")}, nullptr,
+                       "show this help and exit", Takers::kBoth, false};
+const OptionText kVersion{{QStringLiteral("v"), QStringLiteral("version")}, nullptr,
+                          "show the version and exit", Takers::kBoth, false};
+// In the order --help lists them.
+const OptionText* const kAllOptions[] = {&kFolder,      &kResults, &kShuffle,
+                                         &kShuffleSeed, &kHelp,    &kVersion};
+
+// The options one program knows, in --help's order.
+std::vector<const OptionText*> OptionsOf(bool takesAttemptOptions) {
+  std::vector<const OptionText*> options;
+  for (const OptionText* option : kAllOptions) {
+    if (takesAttemptOptions || option->takers == Takers::kBoth) options.push_back(option);
+  }
+  return options;
+}
+
+// What one reading of the command line answers in: the command's name, the options it
+// knows, the user's language.
+struct Reading {
+  QString command;
+  std::vector<const OptionText*> options;
+  QLocale::Language language;
+};
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), stream);
   std::fflush(stream);
 }
 
-// The options after the command in the usage line.
-QString UsageOptions(bool takesAttemptOptions) {
-  QString options = QStringLiteral("[--folder DIR]");
-  if (takesAttemptOptions) options += QStringLiteral(" [--results DIR] [--shuffle] [--shuffle-seed N]");
-  return options;
+QCommandLineOption ParserOption(const OptionText& option) {
+  if (!option.valueName) return QCommandLineOption(option.names);
+  return QCommandLineOption(option.names, QString(), QString::fromUtf8(option.valueName));
 }
 
-// The runner's own options, for its help.
-QString AttemptOptionsHelp() {
-  return QStringLiteral(
-      "  --results DIR  record each finished attempt in DIR/LOGIN.csv, a file of the\n"
-      "                 student's own (time, login, full name, computer, test, score,\n"
-      "                 questions answered and in the test); 'quizfile results DIR'\n"
-      "                 reads the class's table\n"
-      "  --shuffle      each attempt takes the questions, and each question's options,\n"
-      "                 in a new random order\n"
-      "  --shuffle-seed N\n"
-      "                 as --shuffle, the order made from the number N every attempt\n");
+// "-h, --help" or "--folder DIR", the value's name in the user's language.
+QString Spelling(const OptionText& option, QLocale::Language language) {
+  QStringList names;
+  for (const QString& name : option.names) {
+    names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+  }
+  QString spelling = names.join(QStringLiteral(", "));
+  if (option.valueName) {
+    spelling += u' ' + Translated(QString::fromUtf8(option.valueName), language);
+  }
+  return spelling;
 }
 
-QString HelpText(const QString& command, const ProgramSummary& summary,
-                 bool takesAttemptOptions) {
-  return QStringLiteral(
-             "Usage: %1 %3\n"
-             "%2\n"
-             "\n"
-             "Options:\n"
-             "  --folder DIR   work in DIR (created when missing) instead of the folder\n"
-             "                 \"Тесты\" in your documents folder\n"
-             "%4"
-             "  -h, --help     show this help and exit\n"
-             "  -v, --version  show the version and exit\n")
-      .arg(command, QString::fromUtf8(summary.description), UsageOptions(takesAttemptOptions),
-           takesAttemptOptions ? AttemptOptionsHelp() : QString());
+QString UsageLine(const Reading& reading) {
+  QString line = Translated(QStringLiteral("Usage:"), reading.language) + u' ' + reading.command;
+  for (const OptionText* option : reading.options) {
+    if (option->inUsage) line += QStringLiteral(" [%1]").arg(Spelling(*option, reading.language));
+  }
+  return line + u'\n';
 }
 
-AnsweredExit Refuse(const QString& command, const QString& reason, bool takesAttemptOptions) {
-  Print(stderr,
-        QStringLiteral("%1: %2\nUsage: %1 %3\nTry '%1 --help' for more information.\n")
-            .arg(command, reason, UsageOptions(takesAttemptOptions)));
+// `text` broken at blanks into lines that fit kHelpWidth after `indent` columns; the first
+// line's indent is already printed. A no-break space (U+00A0) keeps a command to type or a
+// value's name with its neighbours, and is printed as a blank.
+QString Wrapped(const QString& text, qsizetype indent) {
+  QString wrapped;
+  qsizetype column = indent;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    if (column > indent && column + 1 + word.size() > kHelpWidth) {
+      wrapped += u'\n' + QString(indent, u' ');
+      column = indent;
+    } else if (column > indent) {
+      wrapped += u' ';
+      ++column;
+    }
+    wrapped += word;
+    column += word.size();
+  }
+  return wrapped.replace(QChar(0x00A0), u' ');
+}
+
+QString HelpText(const Reading& reading, const ProgramSummary& summary) {
+  QStringList spellings;
+  qsizetype widest = 0;
+  for (const OptionText* option : reading.options) {
+    spellings << Spelling(*option, reading.language);
+    widest = std::max(widest, spellings.last().size());
+  }
+  const qsizetype indent = 2 + widest + 2;
+  QString text = UsageLine(reading) +
+                 Translated(QString::fromUtf8(summary.description), reading.language) +
+                 QStringLiteral("\n\n") + Translated(QStringLiteral("Options:"), reading.language) +
+                 u'\n';
+  for (qsizetype i = 0; i < spellings.size(); ++i) {
+    const QString description =
+        Translated(QString::fromUtf8(reading.options[static_cast<std::size_t>(i)]->description),
+                   reading.language);
+    text += QStringLiteral("  ") + spellings[i].leftJustified(widest + 2) +
+            Wrapped(description, indent) + u'\n';
+  }
+  return text;
+}
+
+AnsweredExit Refuse(const Reading& reading, const QString& reason) {
+  Print(stderr, reading.command + QStringLiteral(": ") + Translated(reason, reading.language) +
+                    u'\n' + UsageLine(reading) +
+                    Translated(QStringLiteral("Try '%1 --help' for more information."),
+                               reading.language)
+                        .arg(reading.command) +
+                    u'\n');
   return {kExitUsage};
 }
 
@@ -91,43 +185,41 @@ QStringList ArgumentsOf(int argc, char** argv) {
 }
 
 CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSummary& summary,
-                                   bool takesAttemptOptions) {
-  const QString command = QString::fromUtf8(summary.command);
-  const auto refuse = [&](const QString& reason) {
-    return Refuse(command, reason, takesAttemptOptions);
-  };
+                                   bool takesAttemptOptions, QLocale::Language language) {
+  const Reading reading{QString::fromUtf8(summary.command), OptionsOf(takesAttemptOptions),
+                        language};
   QCommandLineParser parser;
-  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-  const QCommandLineOption folder(QStringLiteral("folder"), QString(), QStringLiteral("DIR"));
-  const QCommandLineOption results(QStringLiteral("results"), QString(), QStringLiteral("DIR"));
-  const QCommandLineOption shuffle(QStringLiteral("shuffle"));
-  const QCommandLineOption shuffleSeed(QStringLiteral("shuffle-seed"), QString(), QStringLiteral("N"));
+  const QCommandLineOption help = ParserOption(kHelp);
+  const QCommandLineOption version = ParserOption(kVersion);
+  const QCommandLineOption folder = ParserOption(kFolder);
+  const QCommandLineOption results = ParserOption(kResults);
+  const QCommandLineOption shuffle = ParserOption(kShuffle);
+  const QCommandLineOption shuffleSeed = ParserOption(kShuffleSeed);
   parser.addOptions({help, version, folder});
   if (takesAttemptOptions) parser.addOptions({results, shuffle, shuffleSeed});
-  if (!parser.parse(arguments)) return refuse(parser.errorText());
+  if (!parser.parse(arguments)) return Refuse(reading, parser.errorText());
   if (!parser.positionalArguments().isEmpty()) {
-    return refuse(
-        QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    return Refuse(reading, Translated(QStringLiteral("unexpected argument '%1'"), language)
+                               .arg(parser.positionalArguments().first()));
   }
   if (parser.isSet(help)) {
-    Print(stdout, HelpText(command, summary, takesAttemptOptions));
+    Print(stdout, HelpText(reading, summary));
     return AnsweredExit{kExitAnswered};
   }
   if (parser.isSet(version)) {
-    Print(stdout, QStringLiteral("%1 %2\n").arg(command, QStringLiteral(QUIZ_VERSION)));
+    Print(stdout, QStringLiteral("%1 %2\n").arg(reading.command, QStringLiteral(QUIZ_VERSION)));
     return AnsweredExit{kExitAnswered};
   }
   StartOptions options;
   if (parser.isSet(folder)) {
     const QString dir = parser.value(folder);
-    if (dir.isEmpty()) return refuse(QStringLiteral("--folder needs a folder name"));
+    if (dir.isEmpty()) return Refuse(reading, QStringLiteral("--folder needs a folder name"));
     options.folder = dir;
   }
   if (!takesAttemptOptions) return options;
   if (const std::optional<QString> refusal =
           ReadAttemptOptions(parser, results, shuffle, shuffleSeed, options)) {
-    return refuse(*refusal);
+    return Refuse(reading, *refusal);
   }
   return options;
 }

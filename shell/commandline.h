@@ -10,12 +10,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/terminaltexts.h"
+
 namespace shell {
 
 // What a program says about itself on --help.
 struct ProgramSummary {
   const char* command;      // the installed command the texts name
-  const char* description;  // one line, what the program is for
+  const char* description;  // one line, what the program is for, in English (the catalogue
+                            // has its Russian)
 };
 
 // The options of a run that goes on to the window.
@@ -37,11 +40,13 @@ struct AnsweredExit {
 using CommandLineOutcome = std::variant<StartOptions, AnsweredExit>;
 
 // Reads `arguments`, the program's name first; the texts name `summary.command` instead,
-// whatever link started the program. Help and version go to standard output (exit 0); an
-// unknown option or a stray argument gets a short usage on standard error (exit 2).
-// Only a program that `takesAttemptOptions` (the runner) knows the attempt options.
+// whatever link started the program, and are in `language` (Russian or English). Help and
+// version go to standard output (exit 0); an unknown option or a stray argument gets a
+// short usage on standard error (exit 2). Only a program that `takesAttemptOptions` (the
+// runner) knows the attempt options.
 CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSummary& summary,
-                                   bool takesAttemptOptions = false);
+                                   bool takesAttemptOptions = false,
+                                   QLocale::Language language = TerminalLanguage());
 
 // The process's arguments as text, the program's name first.
 QStringList ArgumentsOf(int argc, char** argv);

@@ -60,7 +60,7 @@ int ReportEarlyExit(const EarlyExit& exit) {
 
 void PrepareApplication(Application& application, const ProgramIdentity& identity) {
   ApplicationTitle();
-  application.setWindowIcon(resources::ProgramIcon());
+  application.setWindowIcon(resources::ProgramIcon(*identity.icon));
   application.setApplicationVersion(QStringLiteral(QUIZ_VERSION));
   // The class of every window (WM_CLASS on X11), which the desktop entry's StartupWMClass
   // names so that a taskbar groups the windows with their launcher.

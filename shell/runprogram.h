@@ -8,6 +8,7 @@
 
 #include "shell/application.h"
 #include "shell/commandline.h"
+#include "resources/programicon.h"
 
 namespace shell {
 
@@ -15,6 +16,7 @@ namespace shell {
 struct ProgramIdentity {
   ProgramSummary summary;       // the installed command (also the windows' class), --help
   const char* desktopFileName;  // the desktop entry's id
+  const resources::IconSizes* icon;  // the window icon
 };
 
 // How a program ends before its main window: with the code of a command line it answered,

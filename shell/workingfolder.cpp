@@ -29,7 +29,9 @@ std::optional<QString> ChooseWorkFolder(const std::optional<QString>& requested,
   if (requested) return requested;
   if (!dataFolder) return std::nullopt;
   // Qt reads the same user-dirs.dirs as xdg-user-dir, so this is the documents folder the
-  // desktop shows, in the user's language.
+  // desktop shows, in the user's language. Where that file names none, Qt says ~/Documents
+  // while xdg-user-dir says the home folder; ~/Documents keeps the tests out of the home
+  // folder's top, and the manual pages and the README say so.
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   return QDir(documents).filePath(QStringLiteral("Тесты"));
 }

@@ -2,6 +2,9 @@
 // pixel, wherever the programs show them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
@@ -89,13 +92,19 @@ TEST(Pictures, TheRunnerShowsItsTitlePngPixelForPixel) {
   ExpectTitleAsItsPng<runner::TForm1>(QStringLiteral(":/images/title-runner.png"));
 }
 
-TEST(Pictures, EveryIconSizeIsItsPngPixelForPixel) {
-  const QIcon icon = resources::ProgramIcon();
-  for (const QSize& size : icon.availableSizes()) {
-    SCOPED_TRACE(size.width());
-    const QImage source = Source(QStringLiteral(":/images/icon-%1.png").arg(size.width()));
-    ASSERT_FALSE(source.isNull());
-    EXPECT_EQ(Comparable(icon.pixmap(size).toImage()), source);
+TEST(Pictures, EveryIconSizeOfEachProgramIsItsPngPixelForPixel) {
+  for (const auto& [sizes, name] : {std::pair{&resources::kEditorIcon, "editor"},
+                                     std::pair{&resources::kRunnerIcon, "runner"}}) {
+    const QIcon icon = resources::ProgramIcon(*sizes);
+    ASSERT_EQ(icon.availableSizes().size(), 4) << name;
+    for (const QSize& size : icon.availableSizes()) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(size.width()));
+      const QImage source = Source(QStringLiteral(":/images/icon-%1-%2.png")
+                                       .arg(QString::fromUtf8(name))
+                                       .arg(size.width()));
+      ASSERT_FALSE(source.isNull());
+      EXPECT_EQ(Comparable(icon.pixmap(size).toImage()), source);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -23,6 +25,7 @@
 #include "shell/exitprogram.h"
 #include "shell/handler.h"
 #include "shell/runprogram.h"
+#include "resources/picture.h"
 #include "tests/support/casename.h"
 #include "tests/support/guitestmain.h"
 #include "tests/support/modalcloser.h"
@@ -100,9 +103,32 @@ INSTANTIATE_TEST_SUITE_P(
     support::CaseName());
 
 const shell::ProgramIdentity kEditorIdentity{{"quizsmith", "The editor."},
-                                             "org.quizsmith.Quizsmith"};
+                                             "org.quizsmith.Quizsmith",
+                                             &resources::kEditorIcon};
+const shell::ProgramIdentity kRunnerIdentity{{"quizsmith-test", "The runner."},
+                                             "org.quizsmith.Test",
+                                             &resources::kRunnerIcon};
 
-TEST(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass) {
+// In one format, so that images compare by their pixels.
+QImage Premultiplied(const QImage& image) {
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+QImage WindowIconAt48() {
+  return Premultiplied(QApplication::windowIcon().pixmap(48, 48).toImage());
+}
+
+// Qt's Russian texts go again with each test, so that the tests after these see Qt's
+// own words as a program sees them before its application is set up.
+class PrepareApplication : public testing::Test {
+ protected:
+  void TearDown() override {
+    for (QTranslator* translator : support::TestApplication().findChildren<QTranslator*>()) {
+      delete translator;
+    }
+  }
+};
+
+TEST_F(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass) {
   shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
   EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0.0.0");
   EXPECT_EQ(QGuiApplication::desktopFileName(), "org.quizsmith.Quizsmith");
@@ -115,7 +141,20 @@ TEST(PrepareApplication, GivesTheProgramItsVersionIconDesktopEntryAndWindowClass
   EXPECT_EQ(sizes, (QList<int>{16, 24, 32, 48}));
 }
 
-TEST(PrepareApplication, PutsQtsOwnTextsInRussian) {
+// A teacher tells the two programs apart in the task bar by their icons alone.
+TEST_F(PrepareApplication, GivesEachProgramItsOwnIcon) {
+  shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
+  const QImage editor = WindowIconAt48();
+  shell::PrepareApplication(support::TestApplication(), kRunnerIdentity);
+  const QImage runner = WindowIconAt48();
+  ASSERT_FALSE(editor.isNull());
+  ASSERT_FALSE(runner.isNull());
+  EXPECT_EQ(editor, Premultiplied(resources::Picture(resources::baked::kIconEditor48)));
+  EXPECT_EQ(runner, Premultiplied(resources::Picture(resources::baked::kIconRunner48)));
+  EXPECT_NE(editor, runner);
+}
+
+TEST_F(PrepareApplication, PutsQtsOwnTextsInRussian) {
   shell::PrepareApplication(support::TestApplication(), kEditorIdentity);
   QLineEdit field;
   const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());

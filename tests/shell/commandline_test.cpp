@@ -5,13 +5,15 @@
 
 #include <QDir>
 
+#include <QRegularExpression>
+
 #include "shell/commandline.h"
 #include "tests/support/casename.h"
 #include "tests/support/qtprinters.h"
 
 namespace {
 
-const shell::ProgramSummary kSummary{"quizsmith-test", "Test, the runner."};
+const shell::ProgramSummary kSummary{"quizsmith-test", "The runner of multiple-choice tests."};
 
 struct Answer {
   shell::CommandLineOutcome outcome;
@@ -19,13 +21,15 @@ struct Answer {
   std::string err;
 };
 
-// `takesAttemptOptions`: read as the runner reads it, with --results and --shuffle.
-Answer Read(const QStringList& options, bool takesAttemptOptions = false) {
+// `takesAttemptOptions`: read as the runner reads it, with --results and --shuffle. In
+// English unless told, whatever the locale the suite runs under.
+Answer Read(const QStringList& options, bool takesAttemptOptions = false,
+            QLocale::Language language = QLocale::English) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   Answer answer{shell::ReadCommandLine(
                     QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options, kSummary,
-                    takesAttemptOptions),
+                    takesAttemptOptions, language),
                 {},
                 {}};
   answer.out = testing::internal::GetCapturedStdout();
@@ -68,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineHelp, NamesEveryOptionAndWhatTheProgramIs) {
   const Answer answer = Read({"--help"});
-  for (const char* part : {"Test, the runner.", "--folder DIR", "--help", "--version", "Тесты"}) {
+  for (const char* part :
+       {"The runner of multiple-choice tests.", "--folder DIR", "--help", "--version", "Тесты"}) {
     EXPECT_NE(answer.out.find(part), std::string::npos) << part;
   }
 }
@@ -179,6 +184,59 @@ TEST(CommandLineAttemptOptions, TheEditorRefusesThem) {
                                      QStringList{"--shuffle-seed", "1"}}) {
     EXPECT_EQ(ExitCodeOf(Read(options).outcome), 2) << options.first().toStdString();
   }
+}
+
+bool HasCyrillic(const QString& text) {
+  return text.contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]")));
+}
+
+TEST(CommandLineHelpInRussian, SaysEveryLineInRussian) {
+  const Answer answer = Read({"--help"}, false, QLocale::Russian);
+  const QStringList lines = QString::fromStdString(answer.out).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 5);
+  EXPECT_EQ(lines.first(), "Использование: quizsmith-test [--folder ПАПКА]");
+  EXPECT_EQ(lines[1], "Программа прохождения тестов с выбором ответа.");
+  // An option added without its catalogue entry would show its English description here.
+  for (const QString& line : lines) EXPECT_TRUE(HasCyrillic(line)) << line.toStdString();
+  for (const QString& line : lines) EXPECT_LE(line.size(), 79) << line.toStdString();
+}
+
+TEST(CommandLineHelpInRussian, LeavesTheVersionAsItIs) {
+  EXPECT_EQ(Read({"--version"}, false, QLocale::Russian).out, "quizsmith-test 1.0.0.0\n");
+}
+
+class RefusedInRussian : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedInRussian, TranslatesTheParsersWordsAndKeepsWhatWasTyped) {
+  const Answer answer = Read(GetParam().options, false, QLocale::Russian);
+  EXPECT_EQ(ExitCodeOf(answer.outcome), 2);
+  EXPECT_EQ(answer.err, std::string("quizsmith-test: ") + GetParam().reason +
+                            "\nИспользование: quizsmith-test [--folder ПАПКА]\n"
+                            "Подробнее: «quizsmith-test --help».\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadOptions, RefusedInRussian,
+    testing::Values(
+        RefusedCase{"unknownLong", {"--bogus"}, "Неизвестный параметр «bogus»."},
+        RefusedCase{"twoUnknown", {"-xy"}, "Неизвестные параметры: x, y."},
+        RefusedCase{"folderWithoutValue", {"--folder"}, "Нет значения после «--folder»."},
+        RefusedCase{"valueOfASwitch", {"--help=yes"}, "Лишнее значение после «--help»."},
+        RefusedCase{"emptyFolder", {"--folder="}, "для --folder нужно имя папки"},
+        RefusedCase{"strayArgument", {"Образец"}, "лишний аргумент «Образец»"}),
+    support::CaseName());
+
+TEST(CommandLineHelpInRussian, SaysTheRunnersOwnOptionsInRussianToo) {
+  const Answer answer = Read({"--help"}, true, QLocale::Russian);
+  const QStringList lines = QString::fromStdString(answer.out).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.first(),
+            "Использование: quizsmith-test [--folder ПАПКА] [--results ПАПКА] [--shuffle] "
+            "[--shuffle-seed N]");
+  for (const QString& line : lines) EXPECT_TRUE(HasCyrillic(line)) << line.toStdString();
+  const Answer refused = Read({"--shuffle-seed", "seven"}, true, QLocale::Russian);
+  EXPECT_NE(refused.err.find("для --shuffle-seed нужно целое число от 0"), std::string::npos)
+      << refused.err;
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ class StartUp : public testing::Test {
   }
 
   static constexpr shell::ProgramIdentity kIdentity{{"quizsmith-test", "The runner."},
-                                                    "org.quizsmith.Test"};
+                                                    "org.quizsmith.Test",
+                                                    &resources::kRunnerIcon};
   support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
   std::string out_;
   std::string err_;

@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace support {
@@ -39,9 +40,10 @@ class CheckedAsNobody {
 
  private:
   void Restore() {
-    static_cast<void>(seteuid(0));
-    static_cast<void>(setegid(group_));
-    static_cast<void>(setgroups(groups_.size(), groups_.data()));
+    // A test that could not get its privileges back would report nonsense from here on.
+    if (seteuid(0) != 0 || setegid(group_) != 0 || setgroups(groups_.size(), groups_.data()) != 0) {
+      std::abort();
+    }
   }
 
   bool wasRoot_;

@@ -40,7 +40,8 @@ struct Gates {
 void WaitForClose(int gate[2]) {
   close(gate[1]);
   char ignored = 0;
-  static_cast<void>(read(gate[0], &ignored, 1));
+  // The read ends when the gate's other end closes; what it returns says nothing more.
+  [[maybe_unused]] const ssize_t opened = read(gate[0], &ignored, 1);
 }
 
 // A child that creates `testName` at the start gate and appends one record tagged with
@@ -61,7 +62,8 @@ pid_t StartEditor(Gates& gates, const std::string& testName) {
     outcome = kOtherFailure;
   }
   const char told = 1;
-  static_cast<void>(write(gates.tried[1], &told, 1));
+  // A word the parent may wait for; the exit code tells the outcome whatever this returns.
+  [[maybe_unused]] const ssize_t sent = write(gates.tried[1], &told, 1);
   WaitForClose(gates.finish);
   _exit(outcome);
 }

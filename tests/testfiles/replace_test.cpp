@@ -325,7 +325,8 @@ TEST_F(ReplaceTest, TwoReplacesAtOnceRunOneAfterTheOther) {
       if (children[i] != 0) continue;
       close(start[1]);
       char ignored = 0;
-      static_cast<void>(read(start[0], &ignored, 1));
+      // The read ends when the start gate closes; what it returns says nothing more.
+      [[maybe_unused]] const ssize_t opened = read(start[0], &ignored, 1);
       try {
         Replace("t", i == 0 ? "a" : "b", 2);
       } catch (...) {
