@@ -11,7 +11,6 @@
 #include <exception>
 
 #include "runner/attemptlog.h"
-#include "runner/questioncount.h"
 #include "runner/questionorder.h"
 #include "shell/aboutwindow.h"
 #include "shell/commonlook.h"
@@ -287,7 +286,7 @@ void TForm1::ReadNextQuestion() {
 }
 
 // Runs once the first question has been read: a test that cannot be started begins no
-// attempt. The files are asked for their count only when the attempt is to be recorded.
+// attempt. The open files are asked for their count only when the attempt is to be recorded.
 void TForm1::BeginAttempt() {
   attemptTest_ = ui_->Edit2->text();
   answered_ = 0;
@@ -295,7 +294,7 @@ void TForm1::BeginAttempt() {
   if (options_.shuffle) {
     questionsInTest_ = static_cast<std::int64_t>(deck_.Size());
   } else if (options_.results) {
-    questionsInTest_ = QuestionsInTest(shell::FileName(attemptTest_));
+    questionsInTest_ = static_cast<std::int64_t>(pair_.WholePairs());
   }
   attemptOpen_ = true;
 }

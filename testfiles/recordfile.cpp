@@ -116,6 +116,13 @@ void RecordFile::CutBackTo(std::uint64_t length) {
   position_ = length;
 }
 
+std::uint64_t RecordFile::WholeRecords() const {
+  if (!IsOpen()) throw IoError(kFileNotOpen);
+  const platform::LengthResult result = platform::FileLength(handle_);
+  if (result.error != platform::kNoError) throw IoError(result.error);
+  return result.length / recordSize_;
+}
+
 void RecordFile::Close() {
   if (!IsOpen()) throw IoError(kFileNotOpen);
   const platform::FileHandle handle = handle_;

@@ -50,6 +50,8 @@ class RecordFile {
   void WriteRecord(std::span<const std::byte> buffer);
   // Cuts the file back to `length` bytes, the position with it. Throws IoError.
   void CutBackTo(std::uint64_t length);
+  // The whole records the open file holds now. Throws IoError.
+  std::uint64_t WholeRecords() const;
   // Closes the file; it counts as closed even when the release fails. Throws IoError.
   void Close();
 

@@ -1,5 +1,6 @@
 #include "testfiles/testfilepair.h"
 
+#include <algorithm>
 #include <span>
 
 #include "testfiles/folderlock.h"
@@ -201,6 +202,10 @@ void TestFilePair::Close() {
   }
   FlushAndClose(questions_);
   FlushAndClose(keys_);
+}
+
+std::uint64_t TestFilePair::WholePairs() const {
+  return std::min(questions_.WholeRecords(), keys_.WholeRecords());
 }
 
 }  // namespace testfiles

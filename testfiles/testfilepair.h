@@ -41,6 +41,9 @@ class TestFilePair {
   // reading. Throws IoError.
   void Flush();
 
+  // The questions that have their keys: the whole records both open files hold now.
+  // Throws IoError.
+  std::uint64_t WholePairs() const;
   const RecordFile& Questions() const noexcept { return questions_; }
   const RecordFile& Keys() const noexcept { return keys_; }
 
