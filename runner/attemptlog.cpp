@@ -4,13 +4,14 @@
 
 #include "results/resultslog.h"
 #include "shell/textbridge.h"
+#include "winerrors/winerrors.h"
 
 namespace runner {
 namespace {
 
 QString Reason(std::int32_t code) {
   switch (code) {
-    case 2:
+    case winerrors::kFileNotFound:
     case results::kNoFolder:
       return QStringLiteral("такой папки нет");
     case results::kNotAllowed:

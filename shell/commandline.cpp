@@ -199,7 +199,7 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSu
   if (takesAttemptOptions) parser.addOptions({results, shuffle, shuffleSeed});
   if (!parser.parse(arguments)) return Refuse(reading, parser.errorText());
   if (!parser.positionalArguments().isEmpty()) {
-    return Refuse(reading, Translated(QStringLiteral("unexpected argument '%1'"), language)
+    return Refuse(reading, QStringLiteral("unexpected argument '%1'")
                                .arg(parser.positionalArguments().first()));
   }
   if (parser.isSet(help)) {
