@@ -13,13 +13,14 @@
 #include "quizfile/model/keymatch.h"
 #include "quizfile/model/pairreader.h"
 #include "quizfile/model/recordtext.h"
+#include "quizfile/model/utf8converter.h"
 
 namespace quizfile {
 namespace {
 
-constexpr char kUndefinedByte = '\x98';
-
-bool HasUndefinedByte(std::string_view text) { return text.find(kUndefinedByte) != std::string_view::npos; }
+bool HasUndefinedByte(std::string_view text) {
+  return text.find(static_cast<char>(kUndefinedByte)) != std::string_view::npos;
+}
 
 std::string Range(std::uint64_t first, std::uint64_t last) {
   if (first == last) return std::to_string(first);

@@ -39,12 +39,6 @@ struct Tally {
   std::size_t questionProblems = 0;  // the rest of the report's problems are the text's
 };
 
-std::string LineList(const std::vector<std::size_t>& lines) {
-  std::string out;
-  for (std::size_t line : lines) out += (out.empty() ? "" : ", ") + std::to_string(line);
-  return out;
-}
-
 // Questions are written to the temporary pair as they come while all fit so far; the
 // pair is put in place only at the end, so a problem anywhere still leaves nothing.
 Tally ReadAndStage(const ImportRequest& request, FormatReader& reader, std::istream& in,
@@ -138,7 +132,7 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
   Commit(request, staged);
   if (!tally.badLines.empty()) {
     Messages().Say(Format(Tr("{}: skipped the questions at lines {}"),
-                          {request.testName, LineList(tally.badLines)}));
+                          {request.testName, CommaList(tally.badLines)}));
   }
   Messages().Say(Format(Tr("{}: questions written: {}"), {request.testName, std::to_string(tally.written)}));
   return tally.badLines.empty() ? kAllWell : kFindings;  // 0 says everything was written

@@ -24,11 +24,10 @@ int Show(const std::string& testName, std::ostream& out) {
     for (std::size_t i = 0; i < text.options.size(); ++i) {
       out << "   " << i + 1 << ") " << text.options[i] << '\n';
     }
-    const KeyMatch matching = MatchKey(*question, *key);
-    if (matching.TheOne() != 0) {
-      out << "   " << Format(Tr("key: {}"), {std::to_string(matching.TheOne())}) << "\n\n";
+    if (text.answer != 0) {
+      out << "   " << Format(Tr("key: {}"), {std::to_string(text.answer)}) << "\n\n";
     } else {
-      out << "   " << Format("{}: {}", {KeyMatchProblem(matching), text.key}) << "\n\n";
+      out << "   " << Format("{}: {}", {KeyMatchProblem(MatchKey(*question, *key)), text.key}) << "\n\n";
     }
   }
   const PairTail tail = pair.Finish();

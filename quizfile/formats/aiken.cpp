@@ -17,12 +17,6 @@ bool IsBlankCharacter(char c) { return c == ' ' || c == '\t'; }
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(kBlanks) == std::string_view::npos; }
 
-std::string_view Trimmed(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
-}
-
 bool IsLabelEnd(char c) { return c == ')' || c == '.'; }
 
 // "A) text", "B.text": the letter, and the text after it.

@@ -27,10 +27,6 @@ constexpr std::array<FormatEntry, 4> kFormats = {{
     {FormatName::Json, "json", ".json"},
 }};
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 }  // namespace
 
 std::vector<std::string> FormatNames() {
@@ -48,7 +44,7 @@ std::optional<FormatName> FormatFromName(const std::string& name) {
 
 std::optional<FormatName> FormatFromExtension(const std::string& fileName) {
   for (const FormatEntry& entry : kFormats) {
-    if (EndsWith(fileName, entry.extension)) return entry.format;
+    if (fileName.ends_with(entry.extension)) return entry.format;
   }
   return std::nullopt;
 }

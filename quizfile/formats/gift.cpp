@@ -17,15 +17,8 @@ namespace quizfile {
 namespace {
 
 constexpr std::string_view kEscapable = "~=#{}:\\";
-constexpr std::string_view kSpaces = " \t\n\r";
 constexpr std::array<std::string_view, 4> kTextFormats = {"[plain]", "[html]", "[moodle]",
                                                           "[markdown]"};
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kSpaces);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpaces) - first + 1);
-}
 
 // The position of the first of `wanted` at or after `from` that no backslash escapes.
 std::size_t FindUnescaped(std::string_view text, std::string_view wanted, std::size_t from = 0) {

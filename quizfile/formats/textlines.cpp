@@ -29,6 +29,13 @@ std::size_t ColumnAt(std::string_view line, std::size_t offset) {
   return column;
 }
 
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\n\r";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 bool DropByteOrderMark(std::string& text) {
   if (text.rfind("\xEF\xBB\xBF", 0) != 0) return false;
   text.erase(0, 3);

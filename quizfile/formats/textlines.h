@@ -27,6 +27,9 @@ class TextLines {
 // The column, in characters from 1, of the byte at `offset` of the UTF-8 `line`.
 std::size_t ColumnAt(std::string_view line, std::size_t offset);
 
+// `text` without the blanks (spaces, tabs, line breaks) at either end.
+std::string_view Trimmed(std::string_view text);
+
 // Drops a UTF-8 byte-order mark from the start of `text`; whether there was one.
 bool DropByteOrderMark(std::string& text);
 

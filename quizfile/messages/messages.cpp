@@ -58,6 +58,12 @@ std::string NumberList(const std::vector<int>& numbers) {
   return out;
 }
 
+std::string CommaList(const std::vector<std::size_t>& numbers) {
+  std::string out;
+  for (std::size_t number : numbers) out += (out.empty() ? "" : ", ") + std::to_string(number);
+  return out;
+}
+
 std::string PartName(int part) {
   if (part == 0) return Tr("the question");
   return Format(Tr("option {}"), {std::to_string(part)});

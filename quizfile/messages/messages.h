@@ -3,6 +3,7 @@
 
 #include <libintl.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ std::string Format(const char* pattern, std::initializer_list<std::string> argum
 
 // "1", "1 and 2", "1, 2 and 3".
 std::string NumberList(const std::vector<int>& numbers);
+
+// "3, 7, 12": line numbers as messages list them.
+std::string CommaList(const std::vector<std::size_t>& numbers);
 
 // A question's part as messages name it: 0 the question, 1 and on its options.
 std::string PartName(int part);

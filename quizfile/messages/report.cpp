@@ -21,8 +21,7 @@ namespace {
 constexpr std::size_t kLinesTold = 3;
 
 std::string LinesOf(const std::vector<std::size_t>& lines, std::size_t count) {
-  std::string out;
-  for (std::size_t line : lines) out += (out.empty() ? "" : ", ") + std::to_string(line);
+  std::string out = CommaList(lines);
   if (count > lines.size()) {
     out = Format(Tr("{} and {} more; --verbose lists them"), {out, std::to_string(count - lines.size())});
   }
