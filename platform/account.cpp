@@ -52,6 +52,15 @@ std::string OwnerLogin(const std::string& name) {
   return entry.found ? entry.fields.pw_name : "";
 }
 
+std::string OwnerIfOther(const std::string& name) {
+  struct stat info {};
+  if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
+  if (info.st_uid == Syscalls().geteuid()) return {};
+  Entry entry;
+  LookUp(info.st_uid, entry);
+  return entry.found ? entry.fields.pw_name : std::to_string(info.st_uid);
+}
+
 std::string ComputerName() {
   char name[HOST_NAME_MAX + 1] = {};
   if (gethostname(name, sizeof name - 1) != 0) return {};

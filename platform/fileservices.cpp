@@ -1,7 +1,6 @@
 #include "platform/fileservices.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -318,20 +317,6 @@ bool HeldByAnother(const std::string& name) {
   }
   Syscalls().close(fd);
   return held;
-}
-
-std::string OwnerIfOther(const std::string& name) {
-  struct stat info {};
-  if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
-  if (info.st_uid == Syscalls().geteuid()) return {};
-  std::vector<char> buffer(16384);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  if (getpwuid_r(info.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 &&
-      found != nullptr) {
-    return found->pw_name;
-  }
-  return std::to_string(info.st_uid);
 }
 
 WinError DeleteFile(const std::string& name) {
