@@ -47,9 +47,9 @@ int OpenFlags(Access access) {
 }
 
 // A descriptor, or -1 with errno set.
-int OpenOnce(const std::string& name, int flags) {
+int OpenOnce(const std::string& name, int flags, mode_t attributes = kNormalAttributes) {
   for (;;) {
-    const int fd = Syscalls().open(name.c_str(), flags, kNormalAttributes);
+    const int fd = Syscalls().open(name.c_str(), flags, attributes);
     if (fd >= 0 || errno != EINTR) return fd;
   }
 }
@@ -165,11 +165,7 @@ OpenResult OpenFile(const std::string& name, Access access, Disposition disposit
 OpenResult OpenForAppend(const std::string& name) {
   IgnoreFileSizeSignal();
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  int fd = -1;
-  for (;;) {
-    fd = Syscalls().open(name.c_str(), kFlags, kAppendAttributes);
-    if (fd >= 0 || errno != EINTR) break;
-  }
+  const int fd = OpenOnce(name, kFlags, kAppendAttributes);
   if (fd < 0) {
     if (errno == ELOOP) return {kInvalidHandle, winerrors::kCantResolveFilename, false};
     // With O_CREAT, a missing name means a missing folder.
