@@ -36,7 +36,7 @@ void LookUp(uid_t uid, Entry& entry) {
 
 Account CurrentAccount() {
   Entry entry;
-  LookUp(geteuid(), entry);
+  LookUp(Syscalls().geteuid(), entry);
   if (!entry.found) return {};
   std::string description = entry.fields.pw_gecos == nullptr ? "" : entry.fields.pw_gecos;
   // The description's other fields are the room, telephones and the like.

@@ -5,7 +5,6 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -177,7 +176,7 @@ OpenResult OpenForAppend(const std::string& name) {
     refusal = WinErrorFromErrno(errno);
   } else if (!S_ISREG(info.st_mode)) {
     refusal = WinErrorFromErrno(kRefused);
-  } else if (info.st_uid != geteuid()) {
+  } else if (info.st_uid != Syscalls().geteuid()) {
     refusal = winerrors::kInvalidOwner;
   } else if (Syscalls().setStatusFlags(fd, O_APPEND) != 0) {
     refusal = WinErrorFromErrno(errno);
