@@ -36,7 +36,7 @@ void LookUp(uid_t uid, Entry& entry) {
 
 Account CurrentAccount() {
   Entry entry;
-  LookUp(geteuid(), entry);
+  LookUp(Syscalls().geteuid(), entry);
   if (!entry.found) return {};
   std::string description = entry.fields.pw_gecos == nullptr ? "" : entry.fields.pw_gecos;
   // The description's other fields are the room, telephones and the like.
@@ -50,6 +50,15 @@ std::string OwnerLogin(const std::string& name) {
   Entry entry;
   LookUp(info.st_uid, entry);
   return entry.found ? entry.fields.pw_name : "";
+}
+
+std::string OwnerIfOther(const std::string& name) {
+  struct stat info {};
+  if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
+  if (info.st_uid == Syscalls().geteuid()) return {};
+  Entry entry;
+  LookUp(info.st_uid, entry);
+  return entry.found ? entry.fields.pw_name : std::to_string(info.st_uid);
 }
 
 std::string ComputerName() {

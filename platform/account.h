@@ -18,6 +18,10 @@ Account CurrentAccount();
 // empty when there is no such file or the system knows no such account.
 std::string OwnerLogin(const std::string& name);
 
+// The user name (or number) of the owner of `name` (a link itself) when that is not this
+// process's user; empty when it is, or when nothing has the name.
+std::string OwnerIfOther(const std::string& name);
+
 // The computer's name on the network; empty when the system gives none.
 std::string ComputerName();
 

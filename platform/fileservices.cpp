@@ -1,12 +1,10 @@
 #include "platform/fileservices.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -48,9 +46,9 @@ int OpenFlags(Access access) {
 }
 
 // A descriptor, or -1 with errno set.
-int OpenOnce(const std::string& name, int flags) {
+int OpenOnce(const std::string& name, int flags, mode_t attributes = kNormalAttributes) {
   for (;;) {
-    const int fd = Syscalls().open(name.c_str(), flags, kNormalAttributes);
+    const int fd = Syscalls().open(name.c_str(), flags, attributes);
     if (fd >= 0 || errno != EINTR) return fd;
   }
 }
@@ -166,11 +164,7 @@ OpenResult OpenFile(const std::string& name, Access access, Disposition disposit
 OpenResult OpenForAppend(const std::string& name) {
   IgnoreFileSizeSignal();
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  int fd = -1;
-  for (;;) {
-    fd = Syscalls().open(name.c_str(), kFlags, kAppendAttributes);
-    if (fd >= 0 || errno != EINTR) break;
-  }
+  const int fd = OpenOnce(name, kFlags, kAppendAttributes);
   if (fd < 0) {
     if (errno == ELOOP) return {kInvalidHandle, winerrors::kCantResolveFilename, false};
     // With O_CREAT, a missing name means a missing folder.
@@ -182,7 +176,7 @@ OpenResult OpenForAppend(const std::string& name) {
     refusal = WinErrorFromErrno(errno);
   } else if (!S_ISREG(info.st_mode)) {
     refusal = WinErrorFromErrno(kRefused);
-  } else if (info.st_uid != geteuid()) {
+  } else if (info.st_uid != Syscalls().geteuid()) {
     refusal = winerrors::kInvalidOwner;
   } else if (Syscalls().setStatusFlags(fd, O_APPEND) != 0) {
     refusal = WinErrorFromErrno(errno);
@@ -318,20 +312,6 @@ bool HeldByAnother(const std::string& name) {
   }
   Syscalls().close(fd);
   return held;
-}
-
-std::string OwnerIfOther(const std::string& name) {
-  struct stat info {};
-  if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
-  if (info.st_uid == Syscalls().geteuid()) return {};
-  std::vector<char> buffer(16384);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  if (getpwuid_r(info.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 &&
-      found != nullptr) {
-    return found->pw_name;
-  }
-  return std::to_string(info.st_uid);
 }
 
 WinError DeleteFile(const std::string& name) {

@@ -91,10 +91,6 @@ std::vector<std::string> NamesInFolder(const std::string& folder);
 // when that cannot be found out, so that nothing in use is ever taken for abandoned.
 bool HeldByAnother(const std::string& name);
 
-// The user name (or number) of the owner of `name` when that is not this process's
-// user; empty when it is, or when nothing has the name.
-std::string OwnerIfOther(const std::string& name);
-
 // Removes the name `name` from its folder; a link is removed, never what it points to.
 WinError DeleteFile(const std::string& name);
 

@@ -1,6 +1,7 @@
 #include "testfiles/othertestfiles.h"
 
 #include "testfiles/testfilepair.h"
+#include "platform/account.h"
 #include "platform/fileservices.h"
 
 namespace testfiles {

@@ -120,7 +120,7 @@ void RemoveReplaced(const std::string& staged, std::uint64_t identity) {
 }  // namespace
 
 bool IsReplaceRecordName(const std::string& name) {
-  return std::string_view(name).substr(0, kRecordPrefix.size()) == kRecordPrefix;
+  return name.starts_with(kRecordPrefix);
 }
 
 bool ReplacePending(const std::string& testName) { return platform::NameTaken(RecordName(testName)); }

@@ -17,10 +17,6 @@ constexpr std::string_view kPrefix = ".testpair-";
 constexpr std::string_view kOlderPrefix = ".quizfile-";
 constexpr int kStemLength = 8;
 
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
 }  // namespace
 
 std::string FolderOf(const std::string& testName) {
@@ -43,7 +39,7 @@ std::string NewTemporaryName(const std::string& testName) {
 
 bool IsTemporaryName(const std::string& name) {
   if (IsReplaceRecordName(name)) return false;
-  return StartsWith(name, kPrefix) || StartsWith(name, kOlderPrefix);
+  return name.starts_with(kPrefix) || name.starts_with(kOlderPrefix);
 }
 
 // The staged files of a replace that is still to be finished are the new test, not
