@@ -40,8 +40,10 @@ std::string CantOpen(const std::string& what, platform::WinError error) {
 }
 
 // The rule of a root-owned setting: a file, or the folder it lies in.
-std::optional<ConfigProblem> OnlyRootChanges(const std::string& what, const platform::FileFacts& facts) {
-  if (facts.owner != kRoot) return ConfigProblem{what + " должен принадлежать root."};
+// `must` agrees with `what`: "должен" for a file, "должна" for a folder.
+std::optional<ConfigProblem> OnlyRootChanges(const std::string& what, const char* must,
+                                             const platform::FileFacts& facts) {
+  if (facts.owner != kRoot) return ConfigProblem{what + " " + must + " принадлежать root."};
   if ((facts.mode & kWritableByOthers) != 0) {
     return ConfigProblem{what + " может менять не только root: уберите право записи у группы и остальных."};
   }
@@ -88,7 +90,8 @@ std::variant<std::string, ConfigProblem> ReadAdminsFile(const std::string& path)
   const Handle folder(folderOpened.handle);
   const std::optional<platform::FileFacts> folderFacts = platform::HandleFacts(folder.get());
   if (!folderFacts) return ConfigProblem{CantOpen("Папку " + Quoted(folderName), winerrors::kAccessDenied)};
-  if (auto problem = OnlyRootChanges("Папка " + Quoted(folderName) + " с файлом настройки", *folderFacts)) {
+  if (auto problem = OnlyRootChanges("Папка " + Quoted(folderName) + " с файлом настройки", "должна",
+                                     *folderFacts)) {
     return *problem;
   }
   const platform::OpenResult opened = platform::OpenBeneath(folder.get(), path.substr(slash + 1));
@@ -99,7 +102,7 @@ std::variant<std::string, ConfigProblem> ReadAdminsFile(const std::string& path)
   const Handle file(opened.handle);
   const std::optional<platform::FileFacts> facts = platform::HandleFacts(file.get());
   if (!facts) return ConfigProblem{CantOpen(what, winerrors::kAccessDenied)};
-  if (auto problem = OnlyRootChanges(what, *facts)) return *problem;
+  if (auto problem = OnlyRootChanges(what, "должен", *facts)) return *problem;
   std::string text(kMostConfigBytes + 1, '\0');
   std::uint32_t filled = 0;
   for (;;) {
