@@ -114,13 +114,16 @@ OpenResult OpenBeneath(FileHandle folder, const std::string& name) {
 }
 
 WinError MakeFolderBeneath(FileHandle folder, const std::string& name, unsigned int mode) {
-  if (Syscalls().mkdirat(folder, name.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
-    return WinErrorFromErrno(errno);
-  }
+  const bool made = Syscalls().mkdirat(folder, name.c_str(), static_cast<mode_t>(mode)) == 0;
+  if (!made && errno != EEXIST) return WinErrorFromErrno(errno);
   const int fd = Retried([&] { return Syscalls().openat(folder, name.c_str(), kFolderFlags, 0); });
   if (fd < 0) return RefusalOf(errno);
+  // The umask keeps what the process creates from others; a shared folder it makes is
+  // the group's to write in as well.
+  WinError error = kNoError;
+  if (made && Syscalls().fchmod(fd, static_cast<mode_t>(mode)) != 0) error = WinErrorFromErrno(errno);
   Syscalls().close(fd);
-  return kNoError;
+  return error;
 }
 
 std::optional<FileFacts> HandleFacts(FileHandle handle) {

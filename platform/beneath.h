@@ -20,8 +20,8 @@ OpenResult OpenFolder(const std::string& path);
 // time with O_NOFOLLOW, which holds the same.
 OpenResult OpenBeneath(FileHandle folder, const std::string& name);
 
-// Makes the folder `name` directly in `folder` with `mode` (less the umask) unless it is
-// there; kNoError when a folder (not a link) has the name afterwards.
+// Makes the folder `name` directly in `folder` with exactly `mode`, whatever the umask,
+// unless it is there; kNoError when a folder (not a link) has the name afterwards.
 WinError MakeFolderBeneath(FileHandle folder, const std::string& name, unsigned int mode);
 
 // Who owns an open file and who may do what with it.

@@ -69,6 +69,7 @@ const SystemCalls kReal{
     .openat2 = OpenAt2,
     .openat = OpenAt,
     .mkdirat = ::mkdirat,
+    .fchmod = ::fchmod,
     .setDumpable = SetDumpable,
     .setrlimit = SetLimit,
     .closeFrom = CloseFrom,

@@ -31,6 +31,7 @@ struct SystemCalls {
   int (*openat2)(int folder, const char* path, int flags, unsigned long long resolve);
   int (*openat)(int folder, const char* path, int flags, mode_t mode);
   int (*mkdirat)(int folder, const char* path, mode_t mode);
+  int (*fchmod)(int fd, mode_t mode);
   int (*setDumpable)(int dumpable);  // prctl(PR_SET_DUMPABLE)
   int (*setrlimit)(int resource, const struct rlimit* limit);
   int (*closeFrom)(unsigned int first);  // close_range(first, ~0U, 0)
