@@ -62,30 +62,31 @@ Frame ExamSession::Open(const std::string& name) {
   return Done();
 }
 
+// The first question is read before the start is recorded and given out only after it:
+// a test that cannot be read starts nothing, and no question leaves unrecorded.
 Frame ExamSession::Start(const std::string& name) {
   EndAttempt();
   if (const std::int32_t refusal = TestNameRefusal(name)) return ErrorFrame(refusal);
   try {
     pair_.Open(config_.tests, name);
     questions_ = static_cast<std::int64_t>(pair_.WholePairs());
-    // A test that has no first question starts nothing, and nothing is recorded.
-    if (questions_ == 0) throw testfiles::IoError(testfiles::kReadBeyondEnd);
+    ReadRecords();
     if (!RecordStart(config_.results, name, questions_, config_.attempts)) {
-      pair_.Close();
+      EndAttempt();
       return Problem(AllAttemptsUsed(*config_.attempts));
     }
   } catch (const testfiles::IoError& error) {
-    pair_.Close();
+    EndAttempt();
     return ErrorFrame(error.Code());
   } catch (const results::NotSaved& failure) {
-    pair_.Close();
+    EndAttempt();
     return Problem(StartNotRecorded(failure.Code()));
   }
   attemptOpen_ = true;
   test_ = name;
   score_ = 0;
   answered_ = 0;
-  return ReadQuestion();
+  return QuestionFrame({question_, options_});
 }
 
 Frame ExamSession::Next() {
@@ -94,19 +95,24 @@ Frame ExamSession::Next() {
 }
 
 Frame ExamSession::ReadQuestion() {
-  testfiles::QuestionRecord question{};
-  testfiles::AnswerKeyRecord key{};
   try {
-    pair_.ReadNext(question, key);
+    ReadRecords();
   } catch (const testfiles::IoError& error) {
     return ErrorFrame(error.Code());
   }
+  return QuestionFrame({question_, options_});
+}
+
+// Only the texts are kept: the bytes after them in a slot may hold what an earlier,
+// longer text left there.
+void ExamSession::ReadRecords() {
+  testfiles::QuestionRecord question{};
+  testfiles::AnswerKeyRecord key{};
+  pair_.ReadNext(question, key);
+  question_ = question.Question.Text();
   options_ = {question.Answer1.Text(), question.Answer2.Text(), question.Answer3.Text()};
   key_ = key.CorrectAnswer.Text();
   scored_ = false;
-  // Only the texts: the bytes after them in a slot may hold what an earlier, longer
-  // text left there.
-  return QuestionFrame({question.Question.Text(), options_});
 }
 
 // The runner's rule: one answer per question, the first; no option chosen scores nothing.

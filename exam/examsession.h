@@ -27,8 +27,11 @@ class ExamSession {
   Frame Next();
   Frame Choose(int option);
   Frame Finish();
-  // Reads the next question into the one on screen; its options and key stay here.
+  // Reads the next question into the one on screen and gives out its texts.
   Frame ReadQuestion();
+  // Reads the next record pair into the question on screen; its key stays here. Throws
+  // IoError.
+  void ReadRecords();
   void EndAttempt();
 
   ExamConfig config_;
@@ -39,6 +42,7 @@ class ExamSession {
   std::int32_t score_ = 0;
   std::int32_t answered_ = 0;
   // The question on screen: its options and key, and whether its answer was taken.
+  std::string question_;
   std::array<std::string, 3> options_;
   std::string key_;
   bool scored_ = true;
