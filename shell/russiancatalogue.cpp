@@ -25,7 +25,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"take an exam: the test's files are opened, and the attempt scored and recorded, by "
      "the exam helper alone, as /etc/quizsmith/exam.conf says",
      "пройти экзамен: файлы теста открывает, попытку оценивает и записывает только помощник "
-     "экзамена, как велит /etc/quizsmith/exam.conf"},
+     "экзамена, как велит\u00a0/etc/quizsmith/exam.conf"},
     {"show this help and exit", "показать эту справку и выйти"},
     {"show the version and exit", "показать версию и выйти"},
     {"The editor of multiple-choice tests.", "Редактор тестов с выбором ответа."},
