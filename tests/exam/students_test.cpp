@@ -9,6 +9,7 @@
 
 #include "exam/messages.h"
 #include "tests/exam/accounts.h"
+#include "tests/exam/examscene.h"
 #include "tests/support/casename.h"
 #include "tests/support/files.h"
 #include "tests/support/testfiles.h"
@@ -23,85 +24,37 @@ using examtesting::FramesIn;
 using examtesting::Ran;
 using examtesting::RunProgram;
 
-constexpr const char* kStudent = "quizsmith-student1";
-constexpr const char* kClassmate = "quizsmith-student2";
-constexpr const char* kTeacher = "quizsmith-teacher";
-constexpr int kAttempts = 3;
+using examtesting::kAttempts;
+using examtesting::kStudent;
 
-struct Scene {
-  Account student, classmate, teacher;
-  std::string prefix, helper, quizfile, probe, tests, results, desk, config;
-};
+examtesting::Scene* scene = nullptr;
+std::string quizfile;
+std::string probe;
 
-Scene* scene = nullptr;
-
-void Install(const std::string& from, const std::string& to, gid_t group, mode_t mode) {
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-  if (chown(to.c_str(), 0, group) != 0 || chmod(to.c_str(), mode) != 0) throw std::runtime_error(to);
-}
-
-void MakeFolder(const std::string& path, uid_t owner, gid_t group, mode_t mode) {
-  fs::create_directories(path);
-  if (chown(path.c_str(), owner, group) != 0 || chmod(path.c_str(), mode) != 0) {
-    throw std::runtime_error(path);
-  }
-}
-
-void WriteConfig(const std::string& text, mode_t mode = 0644) {
-  support::WriteWholeFile(scene->config, text);
-  chmod(scene->config.c_str(), mode);
-}
-
-std::string GoodConfig() {
-  return "# the test prefix\ntests = " + scene->tests + "\nresults = " + scene->results +
-         "\nattempts = " + std::to_string(kAttempts) + "\n";
-}
+void WriteConfig(const std::string& text, mode_t mode = 0644) { examtesting::WriteConfig(*scene, text, mode); }
+std::string GoodConfig() { return examtesting::GoodConfig(*scene); }
 
 class StudentsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (geteuid() != 0) return;
-    auto student = examtesting::Ensure(kStudent, false);
-    auto classmate = examtesting::Ensure(kClassmate, false);
-    auto teacher = examtesting::Ensure(kTeacher, true);
-    if (!student || !classmate || !teacher) return;
-    char pattern[] = "/tmp/quizsmith-exam-prefix.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    const std::string prefix = pattern;
-    const gid_t group = examtesting::ExamGroup();
-    scene = new Scene{*student, *classmate, *teacher, prefix, prefix + "/quizsmith-exam-helper",
-                      prefix + "/quizfile", prefix + "/preloadprobe.so", prefix + "/tests",
-                      prefix + "/results", prefix + "/desk", QUIZ_EXAM_TEST_CONFIG};
-    chmod(prefix.c_str(), 0755);
-    Install(QUIZ_EXAM_HELPER_BUILT, scene->helper, group, 02755);
-    Install(QUIZFILE_BUILT, scene->quizfile, 0, 0755);
-    Install(QUIZ_PRELOAD_PROBE, scene->probe, 0, 0755);
-    // As the README lays out an exam: the teacher's tests, the group's results.
-    MakeFolder(scene->tests, teacher->uid, group, 02770);
-    MakeFolder(scene->results, 0, group, 02770);
-    const std::string exam = scene->tests + "/exam";
-    support::WriteTest(exam, examtesting_questions());
-    for (const std::string& file : {exam, exam + "_1"}) {
-      if (chown(file.c_str(), teacher->uid, group) != 0) throw std::runtime_error(file);
-      chmod(file.c_str(), 0640);
-    }
-    fs::remove_all(fs::path(scene->config).parent_path());
-    MakeFolder(fs::path(scene->config).parent_path().string(), 0, 0, 0755);
+    std::optional<examtesting::Scene> made =
+        examtesting::MakeScene(QUIZ_EXAM_HELPER_BUILT, QUIZ_EXAM_TEST_CONFIG);
+    if (!made) return;
+    scene = new examtesting::Scene(*made);
+    quizfile = scene->prefix + "/quizfile";
+    probe = scene->prefix + "/preloadprobe.so";
+    examtesting::Install(QUIZFILE_BUILT, quizfile, 0, 0755);
+    examtesting::Install(QUIZ_PRELOAD_PROBE, probe, 0, 0755);
   }
-  static std::vector<support::TestQuestion> examtesting_questions() { return support::TaggedQuestions(3); }
   static void TearDownTestSuite() {
     if (scene == nullptr) return;
-    fs::remove_all(scene->prefix);
-    fs::remove_all(fs::path(scene->config).parent_path());
+    examtesting::RemoveScene(*scene);
     delete scene;
     scene = nullptr;
   }
   void SetUp() override {
     if (scene == nullptr) GTEST_SKIP() << "needs root and useradd to make the exam's accounts";
-    WriteConfig(GoodConfig());
-    for (const auto& entry : fs::directory_iterator(scene->results)) fs::remove_all(entry.path());
-    fs::remove_all(scene->desk);
-    MakeFolder(scene->desk, scene->student.uid, scene->student.gid, 0700);
+    examtesting::ResetScene(*scene);
   }
 
   // The program run as `account`, in the student's desk folder when it is theirs.
@@ -153,9 +106,9 @@ TEST_F(StudentsTest, NoProgramOfTheStudentsReadsAByteOfTheExamFiles) {
       {"/bin/cat", exam},
       {"/bin/ls", "-l", scene->tests},
       {"/bin/ls", scene->results},
-      {scene->quizfile, "show", exam},
-      {scene->quizfile, "check", exam},
-      {scene->quizfile, "export", "--format", "gift", exam},
+      {quizfile, "show", exam},
+      {quizfile, "check", exam},
+      {quizfile, "export", "--format", "gift", exam},
   };
   for (const auto& command : commands) {
     const Ran ran = As(scene->student, command);
@@ -198,7 +151,7 @@ TEST_F(StudentsTest, AWholeAttemptIsScoredByTheHelperAndRecordedOutOfTheStudents
 
   // The teacher reads it, and quizfile shows it in the class's table.
   EXPECT_NE(As(scene->teacher, {"/bin/cat", results}).out.find(kStudent), std::string::npos);
-  const Ran table = As(scene->teacher, {scene->quizfile, "results", scene->results});
+  const Ran table = As(scene->teacher, {quizfile, "results", scene->results});
   EXPECT_EQ(table.status, 0);
   EXPECT_NE(table.out.find(kStudent), std::string::npos) << table.out;
 }
@@ -227,7 +180,7 @@ TEST_F(StudentsTest, TheHelperTakesNoArguments) {
 TEST_F(StudentsTest, TheStudentsEnvironmentHasNoSayInTheHelper) {
   const std::string mark = scene->desk + "/mark";
   const std::vector<std::string> environment = {
-      "LD_PRELOAD=" + scene->probe, "QUIZ_PRELOAD_MARK=" + mark, "LC_ALL=ru_RU.KOI8-R",
+      "LD_PRELOAD=" + probe, "QUIZ_PRELOAD_MARK=" + mark, "LC_ALL=ru_RU.KOI8-R",
       "LANGUAGE=de", "QT_PLUGIN_PATH=" + scene->desk, "LOCPATH=" + scene->desk,
       "MALLOC_PERTURB_=85", "TZ=../../../" + scene->desk + "/zone"};
   // The probe works: a program without the helper's group lets it in.
