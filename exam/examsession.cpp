@@ -136,6 +136,9 @@ Frame ExamSession::Finish() {
   Total total{score_, answered_, static_cast<std::int32_t>(questions_), 0};
   total.notSaved = RecordFinish(config_.results, attempt);
   EndAttempt();
+  // A score is told only once it is kept: a student who made the record fail (a file size
+  // limit, say) learns nothing from the attempt.
+  if (total.notSaved != 0) total.score = total.answered = 0;
   return TotalFrame(total);
 }
 

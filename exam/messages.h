@@ -41,7 +41,7 @@ struct QuestionTexts {
 };
 
 // The end of an attempt: the score and what the results line says, and whether it was
-// kept (0) or the code it was refused with.
+// kept (0) or the code it was refused with; an attempt not kept tells no score (0).
 struct Total {
   std::int32_t score = 0;
   std::int32_t answered = 0;

@@ -172,8 +172,11 @@ void TForm1::Button2Click() {
   // Recorded before the score is shown, so that a student who leaves the box open and
   // switches the computer off still has the attempt kept.
   const std::optional<QString> notSaved = exam_ ? FinishExamAttempt() : RecordFinishedAttempt();
-  shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score) +
-                        QStringLiteral(" баллов"));
+  // An exam's score is known only once the helper has kept it.
+  if (!exam_ || !notSaved) {
+    shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score) +
+                          QStringLiteral(" баллов"));
+  }
   if (notSaved) shell::ShowErrorBox(*notSaved);
   ui_->Button2->setEnabled(false);
   ui_->Button1->setEnabled(false);
@@ -344,7 +347,8 @@ std::optional<QString> TForm1::FinishExamAttempt() {
   const exam::Total total = exam_->Finish();
   Score = total.score;
   if (total.notSaved == 0) return std::nullopt;
-  return QStringLiteral("Результат экзамена не сохранён: ошибка %1. Сообщите учителю.")
+  return QStringLiteral("Результат экзамена не сохранён (ошибка %1), поэтому баллы не "
+                        "показаны. Сообщите учителю.")
       .arg(total.notSaved);
 }
 

@@ -78,6 +78,7 @@ TEST_P(HelperFaultTest, NeitherAQuestionUnrecordedNorAScoreClaimedKept) {
   if (total && total->notSaved != 0) {
     EXPECT_EQ(support::ReadWholeFile(results).find("\"exam\","), std::string::npos)
         << "a score reported lost left a line";
+    EXPECT_EQ(total->score, 0) << "a score not kept is not told";
   }
 }
 

@@ -166,6 +166,19 @@ TEST_F(ExamWindowTest, TheHelpersRefusalsAreShownInTheErrorBox) {
       << misconfigured.boxes[0].toStdString();
 }
 
+TEST_F(ExamWindowTest, AResultTheHelperCouldNotKeepShowsNoScore) {
+  // A folder in place of the student's results file: the start is kept, the end is not.
+  std::filesystem::create_directory(scene->results + "/" + examtesting::kStudent + ".csv");
+  const Seen seen = Take(Exam(), [](RunnerDriver& w, Seen& s) {
+    s.boxes += w.TakeTest(QStringLiteral("exam"), {2, 2, 2});
+    s.boxes << w.ButtonStates();
+  });
+  ASSERT_EQ(seen.boxes.size(), 2);
+  EXPECT_TRUE(seen.boxes[0].startsWith(QStringLiteral("Результат экзамена не сохранён")))
+      << seen.boxes[0].toStdString();
+  EXPECT_EQ(seen.boxes[1], QStringLiteral("on off off")) << "the attempt is over all the same";
+}
+
 TEST_F(ExamWindowTest, AHelperThatCannotBeStartedIsSaidSo) {
   shell::StartOptions options = Exam();
   options.examHelper = QString::fromStdString(scene->prefix + "/no-such-helper");
