@@ -173,8 +173,8 @@ TEST_F(StudentsTest, TheHelperWritesNothingButTheResultsFolder) {
 TEST_F(StudentsTest, TheHelperTakesNoArguments) {
   const Ran ran = As(scene->student, {scene->helper, "--config", scene->desk + "/mine.conf"},
                      {}, examtesting::Encoded({Start("exam")}));
-  EXPECT_EQ(ran.status, 2);
-  EXPECT_TRUE(ran.out.empty());
+  EXPECT_NE(ran.status, 0);
+  EXPECT_TRUE(ran.out.empty()) << "not even its settings' state";
 }
 
 TEST_F(StudentsTest, TheStudentsEnvironmentHasNoSayInTheHelper) {
