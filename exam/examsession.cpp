@@ -6,6 +6,7 @@
 #include "exam/messages.h"
 #include "exam/testname.h"
 #include "results/resultslog.h"
+#include "testfiles/questionorder.h"
 #include "testfiles/ioerror.h"
 #include "winerrors/winerrors.h"
 
@@ -31,7 +32,9 @@ Frame ExamSession::Answer(const Frame& request) {
     case request::kOpen:
       return Open(request.payload);
     case request::kStart:
-      return Start(request.payload);
+      return Start(request.payload, false);
+    case request::kStartShuffled:
+      return Start(request.payload, true);
     case request::kNext:
       if (request.payload.empty()) return Next();
       break;
@@ -64,12 +67,18 @@ Frame ExamSession::Open(const std::string& name) {
 
 // The first question is read before the start is recorded and given out only after it:
 // a test that cannot be read starts nothing, and no question leaves unrecorded.
-Frame ExamSession::Start(const std::string& name) {
+Frame ExamSession::Start(const std::string& name, bool shuffled) {
   EndAttempt();
   if (const std::int32_t refusal = TestNameRefusal(name)) return ErrorFrame(refusal);
   try {
     pair_.Open(config_.tests, name);
-    questions_ = static_cast<std::int64_t>(pair_.WholePairs());
+    shuffled_ = shuffled;
+    if (shuffled_) {
+      deck_.Deal(pair_, testfiles::FreshSeed());
+      questions_ = static_cast<std::int64_t>(deck_.Size());
+    } else {
+      questions_ = static_cast<std::int64_t>(pair_.WholePairs());
+    }
     ReadRecords();
     if (!RecordStart(config_.results, name, questions_, config_.attempts)) {
       EndAttempt();
@@ -108,7 +117,11 @@ Frame ExamSession::ReadQuestion() {
 void ExamSession::ReadRecords() {
   testfiles::QuestionRecord question{};
   testfiles::AnswerKeyRecord key{};
-  pair_.ReadNext(question, key);
+  if (shuffled_) {
+    deck_.Next(question, key);
+  } else {
+    pair_.ReadNext(question, key);
+  }
   question_ = question.Question.Text();
   options_ = {question.Answer1.Text(), question.Answer2.Text(), question.Answer3.Text()};
   key_ = key.CorrectAnswer.Text();

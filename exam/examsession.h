@@ -10,6 +10,7 @@
 #include "exam/examconfig.h"
 #include "exam/exampair.h"
 #include "exam/frame.h"
+#include "testfiles/questiondeck.h"
 
 namespace exam {
 
@@ -23,7 +24,7 @@ class ExamSession {
 
  private:
   Frame Open(const std::string& name);
-  Frame Start(const std::string& name);
+  Frame Start(const std::string& name, bool shuffled);
   Frame Next();
   Frame Choose(int option);
   Frame Finish();
@@ -36,6 +37,9 @@ class ExamSession {
 
   ExamConfig config_;
   ExamPair pair_;
+  // A shuffled attempt's questions, dealt by the helper at its start.
+  testfiles::QuestionDeck deck_;
+  bool shuffled_ = false;
   bool attemptOpen_ = false;
   std::string test_;
   std::int64_t questions_ = 0;

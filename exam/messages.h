@@ -16,6 +16,7 @@ namespace exam {
 namespace request {
 inline constexpr char kOpen = 'O';    // payload: the test name; answered kDone or kError
 inline constexpr char kStart = 'S';   // the test name; kQuestion (the first), kError, kProblem
+inline constexpr char kStartShuffled = 'D';  // as kStart, the questions and options dealt anew
 inline constexpr char kNext = 'N';    // empty; kQuestion, or kError (100 at the end)
 inline constexpr char kAnswer = 'A';  // one byte, the option chosen (1 to 3, 0 none); kDone
 inline constexpr char kFinish = 'F';  // empty; kTotal, or kError with no attempt open

@@ -31,8 +31,9 @@ void ExamClient::Open(const std::string& testName) {
   if (reply.type != exam::reply::kDone) Fail(reply);
 }
 
-exam::QuestionTexts ExamClient::Start(const std::string& testName) {
-  return QuestionFrom(Ask({exam::request::kStart, testName}));
+exam::QuestionTexts ExamClient::Start(const std::string& testName, bool shuffled) {
+  return QuestionFrom(
+      Ask({shuffled ? exam::request::kStartShuffled : exam::request::kStart, testName}));
 }
 
 exam::QuestionTexts ExamClient::Next() { return QuestionFrom(Ask({exam::request::kNext, {}})); }

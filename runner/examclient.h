@@ -35,7 +35,8 @@ class ExamClient {
   // Each throws testfiles::IoError for a file error the helper reports, ExamRefusal for
   // anything else it refuses or when it does not answer.
   void Open(const std::string& testName);
-  exam::QuestionTexts Start(const std::string& testName);
+  // `shuffled`: the helper deals the questions, and each one's options, in a new order.
+  exam::QuestionTexts Start(const std::string& testName, bool shuffled);
   exam::QuestionTexts Next();
   // The option chosen for the question on screen, 1 to 3, or 0 for none.
   void Answer(int option);

@@ -12,7 +12,7 @@
 #include <exception>
 
 #include "runner/attemptlog.h"
-#include "runner/questionorder.h"
+#include "testfiles/questionorder.h"
 #include "shell/aboutwindow.h"
 #include "shell/commonlook.h"
 #include "shell/errorbox.h"
@@ -133,7 +133,7 @@ void TForm1::Button3Click() {
   Score = 0;
   try {
     if (exam_) {
-      TakeExamQuestion(exam_->Start(shell::FileName(ui_->Edit2->text())));
+      TakeExamQuestion(exam_->Start(shell::FileName(ui_->Edit2->text()), options_.shuffle));
     } else {
       pair_.Open(shell::FileName(ui_->Edit2->text()));
       deckDealt_ = false;
@@ -310,7 +310,7 @@ void TForm1::ReadNextQuestion() {
     return;
   }
   if (!deckDealt_) {
-    deck_.Deal(pair_, options_.shuffleSeed ? *options_.shuffleSeed : FreshSeed());
+    deck_.Deal(pair_, options_.shuffleSeed ? *options_.shuffleSeed : testfiles::FreshSeed());
     deckDealt_ = true;
   }
   deck_.Next(CurrentQuestion, CurrentKey);

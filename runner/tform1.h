@@ -9,7 +9,7 @@
 #include <string>
 
 #include "runner/examclient.h"
-#include "runner/questiondeck.h"
+#include "testfiles/questiondeck.h"
 #include "shell/commandline.h"
 #include "testfiles/records.h"
 #include "testfiles/testfilepair.h"
@@ -93,7 +93,7 @@ class TForm1 : public shell::MainWindow {
   bool panel1Sized_ = false;
 
   shell::StartOptions options_;
-  QuestionDeck deck_;
+  testfiles::QuestionDeck deck_;
   bool deckDealt_ = false;  // the deck holds the pair opened last
   // The attempt in progress, for its record: started by "Начать", ended by "Закончить".
   bool attemptOpen_ = false;

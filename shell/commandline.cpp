@@ -179,9 +179,9 @@ std::optional<QString> ReadAttemptOptions(const QCommandLineParser& parser,
     options.shuffleSeed = seed;
   }
   options.exam = parser.isSet(exam);
-  if (options.exam && (options.results || options.shuffle)) {
-    return QStringLiteral("--exam takes neither --results nor --shuffle: the exam helper keeps "
-                          "the results, in the test's own order");
+  if (options.exam && (options.results || options.shuffleSeed)) {
+    return QStringLiteral("--exam takes neither --results nor --shuffle-seed: the exam helper "
+                          "keeps the results and deals the order");
   }
   return std::nullopt;
 }

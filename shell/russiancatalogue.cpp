@@ -39,10 +39,10 @@ constexpr CatalogueEntry kEntries[] = {
     {"--folder needs a folder name", "для --folder нужно имя папки"},
     {"--results needs a folder name", "для --results нужно имя папки"},
     {"--shuffle-seed needs a whole number from 0 up", "для --shuffle-seed нужно целое число от 0"},
-    {"--exam takes neither --results nor --shuffle: the exam helper keeps the results, in "
-     "the test's own order",
-     "--exam не сочетается с --results и --shuffle: результаты записывает помощник экзамена, "
-     "вопросы идут в порядке теста"},
+    {"--exam takes neither --results nor --shuffle-seed: the exam helper keeps the results "
+     "and deals the order",
+     "--exam не сочетается с --results и --shuffle-seed: результаты записывает и порядок "
+     "вопросов выбирает помощник экзамена"},
     {"Try '%1 --help' for more information.", "Подробнее: «%1 --help»."},
 };
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "exam/messages.h"
 #include "platform/account.h"
@@ -53,6 +55,29 @@ TEST(ExamSessionTest, AWholeAttemptIsScoredAndRecordedOnlyAtTheEnd) {
   const std::string line = support::ReadWholeFile(layout.results + "/" + Login() + ".csv");
   EXPECT_NE(line.find("\"exam\",1,2,3\n"), std::string::npos) << line;
   EXPECT_EQ(exam::ErrorCode(session.Answer(Finish())), 103) << "one finish per attempt";
+}
+
+// Each question once, each one's options in some order, and an answer scored by the text
+// of the option chosen, wherever the deal put it.
+TEST(ExamSessionTest, AShuffledAttemptIsDealtByTheHelperAndScoredByTheText) {
+  const ExamLayout layout;
+  ExamSession session(layout.Config());
+  std::set<std::string> seen;
+  Frame reply = session.Answer({exam::request::kStartShuffled, "exam"});
+  for (int asked = 0; asked < 3; ++asked) {
+    const std::optional<exam::QuestionTexts> texts = exam::Question(reply);
+    ASSERT_TRUE(texts) << asked;
+    seen.insert(texts->question);
+    const std::string tag = texts->question.substr(std::string("question ").size());
+    std::multiset<std::string> options(texts->options.begin(), texts->options.end());
+    EXPECT_EQ(options, (std::multiset<std::string>{"one " + tag, "two " + tag, "three " + tag}));
+    const auto right = std::find(texts->options.begin(), texts->options.end(), "two " + tag);
+    session.Answer(Choose(static_cast<int>(right - texts->options.begin()) + 1));
+    reply = session.Answer(Next());
+  }
+  EXPECT_EQ(exam::ErrorCode(reply), 100);
+  EXPECT_EQ(seen, (std::set<std::string>{"question 0", "question 1", "question 2"}));
+  EXPECT_EQ(exam::TotalOf(session.Answer(Finish())), (exam::Total{3, 3, 3, 0}));
 }
 
 TEST(ExamSessionTest, OnlyTheFirstAnswerToAQuestionCounts) {

@@ -133,6 +133,25 @@ TEST_F(ExamWindowTest, AWholeAttemptShowsWhatThePlainRunShowsAndTheHelperKeepsIt
   EXPECT_TRUE(std::filesystem::is_empty(scene->desk)) << "the exam run writes nothing of its own";
 }
 
+TEST_F(ExamWindowTest, WithShuffleTheHelperDealsAndTheWindowShowsItsDeal) {
+  shell::StartOptions options = Exam();
+  options.shuffle = true;
+  const Seen seen = Take(options, [](RunnerDriver& w, Seen& s) {
+    s.boxes += w.StartTest(QStringLiteral("exam"));
+    for (int asked = 0; asked < 3; ++asked) {
+      s.boxes << w.QuestionText();
+      const QString tag = w.QuestionText().section(u' ', 1);
+      w.ChooseOption(static_cast<int>(w.OptionTexts().indexOf(QStringLiteral("two ") + tag)) + 1);
+      s.boxes += asked < 2 ? w.ClickNext() : w.ClickFinish();
+    }
+  });
+  ASSERT_EQ(seen.boxes.size(), 4);
+  QStringList asked = seen.boxes.mid(0, 3);
+  asked.sort();
+  EXPECT_EQ(asked, QStringList({"question 0", "question 1", "question 2"}));
+  EXPECT_EQ(seen.boxes[3], QStringLiteral("Вы набрали: 3 баллов"));
+}
+
 TEST_F(ExamWindowTest, AFileErrorComesBackInTheWordsOfThePlainRun) {
   ASSERT_EQ(chdir(scene->desk.c_str()), 0);
   const Road missing = [](RunnerDriver& w, Seen& seen) { seen.boxes += w.OpenTest(QStringLiteral("nosuch")); };

@@ -140,16 +140,17 @@ TEST(CommandLineAttemptOptions, AreAbsentWithoutTheOptions) {
   EXPECT_FALSE(options.exam);
 }
 
-TEST(CommandLineAttemptOptions, AnExamTakesNeitherResultsNorShuffle) {
-  const Answer exam = Read({"--exam"}, true);
+TEST(CommandLineAttemptOptions, AnExamIsShuffledByTheHelperAndKeepsItsOwnResults) {
+  const Answer exam = Read({"--exam", "--shuffle"}, true);
   ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(exam.outcome)) << exam.err;
   EXPECT_TRUE(std::get<shell::StartOptions>(exam.outcome).exam);
+  EXPECT_TRUE(std::get<shell::StartOptions>(exam.outcome).shuffle);
   for (const QStringList& options : {QStringList{"--exam", "--results", "/tmp"},
-                                     QStringList{"--shuffle", "--exam"},
                                      QStringList{"--exam", "--shuffle-seed", "3"}}) {
     const Answer refused = Read(options, true);
     EXPECT_EQ(ExitCodeOf(refused.outcome), 2);
-    EXPECT_NE(refused.err.find("--exam takes neither --results nor --shuffle"), std::string::npos)
+    EXPECT_NE(refused.err.find("--exam takes neither --results nor --shuffle-seed"),
+              std::string::npos)
         << refused.err;
   }
   EXPECT_EQ(ExitCodeOf(Read({"--exam"}).outcome), 2) << "the editor has no exam";
