@@ -111,9 +111,16 @@ inline Ran RunProgram(const std::vector<std::string>& argv, const std::vector<st
     ran.out.append(block, static_cast<std::size_t>(got));
   }
   close(out[0]);
-  kill(child, SIGKILL);
+  // Its output ended: it is ending too, or it is killed once the time is up.
   int status = 0;
-  waitpid(child, &status, 0);
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > giveUp) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
+    usleep(10000);
+  }
   ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return ran;
 }
