@@ -71,7 +71,7 @@ struct Ran {
 };
 
 // Runs `argv` as the calling process is, with `environment`, `input` on its standard
-// input and its standard output collected, for at most ten seconds.
+// input and its standard output collected (standard error dropped), for at most ten seconds.
 inline Ran RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                       const std::string& input) {
   int in[2];
@@ -81,6 +81,9 @@ inline Ran RunProgram(const std::vector<std::string>& argv, const std::vector<st
   if (child == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
+    // The refusals a test expects are its to check, not the log's to show.
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, 2);
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
