@@ -193,7 +193,7 @@ const FormatCase kGiftTextCases[] = {
     {"HTML line breaks, list items, one-column table rows, a less-than sign", FormatName::Gift,
      "[html]Что<br>верно?<ol><li>x &lt; y</li><li>y <b>и</b> z</li></ol>"
      "<table><tr><td>1</td></tr><tr><td>2 < 3</td></tr></table>{=a ~b ~c}\n",
-     {Raw("Что\nверно?\nx < y\ny и z\n1\n2 < 3", {"a", "b", "c"}, 1)},
+     {Raw("Что\nверно?\n1. x < y\n2. y и z\n1\n2 < 3", {"a", "b", "c"}, 1)},
      "in: note: texts converted from HTML: 4\n"},
     {"what a record cannot show", FormatName::Gift,
      "[html]<p>Кто это?</p><img src\\=\"@@PLUGINFILE@@/a.png\">{=a ~b ~c}\n\n"
