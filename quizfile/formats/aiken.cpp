@@ -147,7 +147,16 @@ char* Put(char* at, std::string_view text) {
 
 }  // namespace
 
-// Line by line, each trimmed, as Moodle reads it; a blank line ends a question.
+// Whether a line is one of a question's own after its text: an option, or its end.
+bool ContinuesQuestion(std::string_view line) {
+  char letter = '\0';
+  std::string_view text;
+  return ParseOption(line, letter, text) || ParseAnswer(line, text) || IsCyrillicLabel(line);
+}
+
+// Line by line, each trimmed, as Moodle reads it: ANSWER ends a question, and blank
+// lines inside one are skipped. A line that starts no option after a blank one starts
+// the next question, the one before it lacking its ANSWER.
 void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) {
   TextLines lines(in);
   Pending pending;
@@ -158,12 +167,15 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
     pending = Pending{};
   };
   std::string read;
+  bool afterBlank = false;
   while (lines.Next(read)) {
     const std::string_view line = Trimmed(read);
     if (line.empty()) {
-      finish(Marked("no ANSWER line"));
+      afterBlank = true;
       continue;
     }
+    if (pending.open && afterBlank && !ContinuesQuestion(line)) finish(Marked("no ANSWER line"));
+    afterBlank = false;
     if (!pending.open) {
       pending.open = true;
       pending.question.question = std::string(line);

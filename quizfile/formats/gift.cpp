@@ -11,6 +11,7 @@
 #include "quizfile/messages/messages.h"
 #include "quizfile/formats/htmltext.h"
 #include "quizfile/formats/textlines.h"
+#include "quizfile/model/codepage.h"
 #include "quizfile/model/fitter.h"
 
 namespace quizfile {
@@ -28,6 +29,18 @@ std::size_t FindUnescaped(std::string_view text, std::string_view wanted, std::s
       continue;
     }
     if (wanted.find(text[i]) != std::string_view::npos) return i;
+  }
+  return std::string_view::npos;
+}
+
+// Where the unescaped "::" that ends a title starting at `from` stands.
+std::size_t TitleEnd(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i + 1 < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == ':' && text[i + 1] == ':') {
+      return i;
+    }
   }
   return std::string_view::npos;
 }
@@ -65,6 +78,18 @@ const Utf8Converter& GiftText() {
   };
   static const Utf8Converter converter(kEscapes);
   return converter;
+}
+
+std::string WithBreaks(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') {
+      out += "<br>";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 bool IsTrueFalse(std::string_view body) {
@@ -110,6 +135,7 @@ struct Answers {
   int wrongs = 0;
   bool weighted = false;
   bool matching = false;
+  bool tilde = false;
 };
 
 Answers SplitAnswers(std::string_view body, std::vector<std::string>& notes) {
@@ -126,6 +152,7 @@ Answers SplitAnswers(std::string_view body, std::vector<std::string>& notes) {
     answer = Trimmed(answer);
     const std::optional<double> weight = TakeWeight(answer);
     const bool equals = body[at] == '=';
+    answers.tilde = answers.tilde || !equals;
     const double percent = weight.value_or(equals ? 100 : 0);
     answers.weighted = answers.weighted || !(percent == 100 || (percent == 0 && !equals));
     const bool right = percent == 100;
@@ -144,7 +171,8 @@ std::optional<std::string> OtherKind(std::string_view body, const Answers& answe
   if (body.front() == '#') return NotSingleAnswer(Marked("a numeric question"));
   if (IsTrueFalse(body)) return NotSingleAnswer(Marked("a true/false question"));
   if (body.front() != '=' && body.front() != '~') return Tr("an answer must start with = or ~");
-  if (answers.matching) return NotSingleAnswer(Marked("a matching question"));
+  // Moodle reads any ~ as a multiple-choice question before it looks for ->.
+  if (answers.matching && !answers.tilde) return NotSingleAnswer(Marked("a matching question"));
   if (answers.weighted) return NotSingleAnswer(Marked("a question with weights"));
   if (answers.wrongs == 0) return NotSingleAnswer(Marked("a short-answer question"));
   if (answers.rights > 1) return NotSingleAnswer(Marked("a question with several right answers"));
@@ -157,15 +185,14 @@ std::optional<std::string> OtherKind(std::string_view body, const Answers& answe
 struct BlockLine {
   std::size_t offset;
   std::size_t number;
+  std::size_t indent;  // the blanks trimmed off its start
 };
 
 class QuestionParser {
  public:
-  QuestionParser(std::string_view block, const std::vector<BlockLine>& lines, std::vector<std::string>& notes)
-      : block_(block), lines_(lines), notes_(notes) {}
+  QuestionParser(std::string_view block, const std::vector<BlockLine>& lines) : block_(block), lines_(lines) {}
 
   TextQuestion Parse();
-  std::size_t FromHtml() const noexcept { return fromHtml_; }
 
  private:
   void ReadAnswers(std::string_view body);
@@ -175,10 +202,10 @@ class QuestionParser {
 
   std::string_view block_;
   const std::vector<BlockLine>& lines_;
-  std::vector<std::string>& notes_;
   TextQuestion question_;
   TextFormat questionFormat_ = TextFormat::Unmarked;
-  std::size_t fromHtml_ = 0;
+  bool fromHtml_ = false;
+  bool scripts_ = false;
 };
 
 // The line and column of a piece of the block.
@@ -188,7 +215,7 @@ TextPlace QuestionParser::Where(std::string_view piece) const {
                                [](std::size_t at, const BlockLine& l) { return at < l.offset; });
   if (line == lines_.begin()) return {};
   --line;
-  return {line->number, ColumnAt(block_.substr(line->offset), offset - line->offset)};
+  return {line->number, line->indent + ColumnAt(block_.substr(line->offset), offset - line->offset)};
 }
 
 // The text of a fragment, which starts at `place`: escapes resolved, and HTML (which
@@ -201,6 +228,13 @@ std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int p
     question_.places.push_back(place);
     return text;
   }
+  // What is no text (broken UTF-8, a NUL) is left to the fitter to name.
+  if (text.find('\0') != std::string::npos || !IsUtf8(text)) {
+    question_.places.push_back(place);
+    return text;
+  }
+  // Moodle's own format is HTML in which a line break of the text is one.
+  if (format == TextFormat::Moodle) text = WithBreaks(text);
   FlatText flat = FlattenHtml(text);
   place.column = 0;
   question_.places.push_back(place);
@@ -209,14 +243,15 @@ std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int p
         Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(flat.unshowable)}), place);
     return text;
   }
-  ++fromHtml_;
+  fromHtml_ = true;
+  scripts_ = scripts_ || flat.scripts;
   return std::move(flat.text);
 }
 
 void QuestionParser::ReadAnswers(std::string_view body) {
   const std::string_view trimmed = Trimmed(body);
   const bool answerList = !trimmed.empty() && (trimmed.front() == '=' || trimmed.front() == '~');
-  const Answers answers = answerList ? SplitAnswers(trimmed, notes_) : Answers{};
+  const Answers answers = answerList ? SplitAnswers(trimmed, question_.notes) : Answers{};
   if (const std::optional<std::string> kind = OtherKind(trimmed, answers)) {
     question_.Refuse(*kind, answerList || trimmed.empty() ? TextPlace{} : Where(trimmed));
     return;
@@ -251,12 +286,13 @@ bool QuestionParser::Braces(std::string_view before, std::string_view after) {
 TextQuestion QuestionParser::Parse() {
   std::string_view rest = Trimmed(block_);
   if (rest.substr(0, 2) == "::") {
-    const std::size_t end = rest.find("::", 2);
+    const std::size_t end = TitleEnd(rest, 2);
     if (end != std::string_view::npos) {
-      notes_.push_back(Tr("title dropped"));
+      question_.notes.emplace_back(Tr("title dropped"));
       rest = Trimmed(rest.substr(end + 2));
     }
   }
+  question_.line = Where(rest).line;
   questionFormat_ = TakeFormat(rest);
   const std::size_t open = FindUnescaped(rest, "{");
   if (open == std::string_view::npos) {
@@ -273,13 +309,14 @@ TextQuestion QuestionParser::Parse() {
   if (!Braces(before, after)) return std::move(question_);
   // Text on both sides of the answers: a missing-word question, the blank where they stood.
   const bool missingWord = !Trimmed(after).empty();
-  if (missingWord) notes_.push_back(Tr("a missing-word question: its blank stored as _____"));
+  if (missingWord) question_.notes.emplace_back(Tr("a missing-word question: its blank stored as _____"));
   const std::string text = missingWord ? std::string(before) + "_____" + std::string(after) : std::string(before);
   // The blank's text is made here, not read: its line stands, its columns do not.
   question_.question = missingWord ? Shown(text, questionFormat_, 0, {Where(rest).line, 0})
                                    : Shown(before, questionFormat_, 0, Where(Trimmed(before).empty() ? rest : Trimmed(before)));
   ReadAnswers(rest.substr(open + 1, close - open - 1));
-  if (!question_.problems.empty()) fromHtml_ = 0;  // converted, then refused: none taken
+  if (fromHtml_) question_.notes.emplace_back(Tr("texts converted from HTML"));
+  if (scripts_) question_.notes.emplace_back(Tr("superscripts and subscripts written after ^ and _"));
   return std::move(question_);
 }
 
@@ -287,42 +324,57 @@ bool IsComment(std::string_view line) { return Trimmed(line).substr(0, 2) == "//
 
 }  // namespace
 
+// Moodle takes a block that starts with $CATEGORY: for a category whole, so a question
+// that no blank line parts from one is lost there; it is refused here, saying so.
+bool IsCategory(std::string_view line) { return line.substr(0, 10) == "$CATEGORY:"; }
+
+// Questions are blocks of lines between blank ones, each line trimmed as Moodle trims it.
 void GiftReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& take) {
   TextLines lines(in);
   std::string block;
   std::vector<BlockLine> blockLines;
   std::size_t start = 0;
-  std::size_t fromHtml = 0;
+  std::size_t category = 0;   // the line of a category no blank line has ended yet
+  std::size_t unparted = 0;   // the category line this block shares its lines with
   auto finish = [&] {
-    if (Trimmed(block).empty()) return;
-    std::vector<std::string> notes;
-    QuestionParser parser(block, blockLines, notes);
-    TextQuestion question = parser.Parse();
-    fromHtml += parser.FromHtml();
-    question.line = start;
-    for (const std::string& note : notes) report.Note(start, note);
+    if (block.empty()) return;
+    TextQuestion question = QuestionParser(block, blockLines).Parse();
+    if (question.line == 0) question.line = start;
+    if (unparted != 0) {
+      question.problems = {{Format(Tr("no blank line parts this question from the $CATEGORY line {}"),
+                                   {std::to_string(unparted)}),
+                            {}}};
+      question.notes.clear();
+    }
     take(std::move(question));
     block.clear();
     blockLines.clear();
+    unparted = 0;
   };
-  std::string line;
-  while (lines.Next(line)) {
+  std::string read;
+  while (lines.Next(read)) {
+    const std::string_view line = Trimmed(read);
     if (IsComment(line)) continue;
-    if (Trimmed(line).substr(0, 10) == "$CATEGORY:") {
+    if (IsCategory(line)) {
       report.Note(lines.Number(), Tr("category dropped"));
+      if (!block.empty()) unparted = lines.Number();
+      category = lines.Number();
       continue;
     }
-    if (Trimmed(line).empty()) {
+    if (line.empty()) {
       finish();
+      category = 0;
       continue;
     }
-    if (block.empty()) start = lines.Number();
-    blockLines.push_back({block.size(), lines.Number()});
+    if (block.empty()) {
+      start = lines.Number();
+      unparted = category;
+    }
+    blockLines.push_back({block.size(), lines.Number(), static_cast<std::size_t>(line.data() - read.data())});
     block += line;
     block += '\n';
   }
   finish();
-  if (fromHtml > 0) report.Note(0, Format(Tr("texts converted from HTML: {}"), {std::to_string(fromHtml)}));
 }
 
 // GIFT trims every text, and a text that starts like a comment or a format tag would
@@ -336,9 +388,9 @@ std::optional<std::string> GiftWriter::CannotCarry(const StoredQuestion& questio
     return Tr("GIFT cannot carry spaces or line breaks at either end of a text");
   }
   for (std::string_view option : question.options) {
-    if (option.find("->") != std::string_view::npos || option.substr(0, 1) == "%") {
-      return Tr("GIFT cannot carry an option with -> or one that starts with %");
-    }
+    // An option with -> comes back as written: the two options after ~ make the question
+    // multiple choice before -> is looked at.
+    if (option.substr(0, 1) == "%") return Tr("GIFT cannot carry an option that starts with %");
     std::string_view rest = option;
     if (TakeFormat(rest) != TextFormat::Unmarked) {
       return Tr("GIFT cannot carry an option that starts with [plain], [html], [moodle] or [markdown]");

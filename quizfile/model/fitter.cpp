@@ -1,5 +1,6 @@
 #include "quizfile/model/fitter.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,25 +109,35 @@ std::optional<FittedQuestion> Fit(const TextQuestion& text, const FitOptions& op
   }
   const std::optional<std::string> key =
       problems.empty() ? KeyBytes(text, encoded, options, problems) : std::nullopt;
+  // The reader's problems come before the fitter's, which may stand on earlier lines.
+  std::stable_sort(problems.begin(), problems.end(), [&](const TextProblem& a, const TextProblem& b) {
+    const std::size_t lineA = a.at.line != 0 ? a.at.line : text.line;
+    const std::size_t lineB = b.at.line != 0 ? b.at.line : text.line;
+    return lineA != lineB ? lineA < lineB : a.at.column < b.at.column;
+  });
   for (const TextProblem& problem : problems) {
     const bool placed = problem.at.line != 0;
     report.Problem(placed ? problem.at.line : text.line, placed ? problem.at.column : 0, problem.message);
   }
   if (!problems.empty() || !question || !key) return std::nullopt;
 
-  if (text.question.empty()) report.Note(text.line, Tr("the question is empty"));
-  for (std::size_t i = 0; i < text.options.size(); ++i) {
-    if (text.options[i].empty()) {
-      report.Note(text.line, Format(Tr("option {} is empty"), {std::to_string(i + 1)}));
-    }
-  }
   FittedQuestion fitted;
+  fitted.line = text.line;
+  fitted.notes = text.notes;
+  if (text.question.empty()) fitted.notes.emplace_back(Tr("the question is empty"));
+  for (std::size_t i = 0; i < text.options.size(); ++i) {
+    if (text.options[i].empty()) fitted.notes.push_back(Format(Tr("option {} is empty"), {std::to_string(i + 1)}));
+  }
   fitted.question.Question.Store(*question);
   fitted.question.Answer1.Store(encoded[0]);
   fitted.question.Answer2.Store(encoded[1]);
   fitted.question.Answer3.Store(encoded[2]);
   fitted.key.CorrectAnswer.Store(*key);
   return fitted;
+}
+
+void TellNotes(const FittedQuestion& fitted, Report& report) {
+  for (const std::string& note : fitted.notes) report.Note(fitted.line, note);
 }
 
 }  // namespace quizfile

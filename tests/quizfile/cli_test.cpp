@@ -245,19 +245,68 @@ TEST_F(QuizfileCommand, NotesOfAKindAreToldOnceAndVerboseTellsEach) {
   for (int i = 1; i <= 80; ++i) gift += "::Q" + std::to_string(i) + "::Q" + std::to_string(i) + "? {=a ~b ~c}\n\n";
   gift += "::Bad::Bad? {=a ~b}\n";
   WriteWholeFile(At("bank.gift"), gift);
-  const auto grouped = Run({"import", "bank.gift", "--name", "t"});
+  const auto grouped = Run({"import", "bank.gift", "--name", "t", "--skip-bad"});
   EXPECT_EQ(grouped.status, 1);
   EXPECT_EQ(grouped.err,
             "bank.gift:163: 2 options; a question needs exactly three\n"
             "bank.gift:1: note: category dropped\n"
-            "bank.gift: note: title dropped: 81 times, at lines 3, 5, 7 and 78 more; --verbose lists them\n"
-            "t: nothing written\n");
-  const auto every = Run({"import", "bank.gift", "--name", "t", "--verbose"});
+            "bank.gift: note: title dropped: 80 times, at lines 3, 5, 7 and 77 more; --verbose lists them\n"
+            "t: skipped the questions at lines 163\n"
+            "t: questions written: 80\n");
+  const auto every = Run({"import", "bank.gift", "--name", "t", "--verbose", "--force", "--skip-bad"});
   EXPECT_EQ(every.status, 1);
-  EXPECT_NE(every.err.find("bank.gift:161: note: title dropped\nbank.gift:163: note: title dropped\n"
+  EXPECT_NE(every.err.find("bank.gift:159: note: title dropped\nbank.gift:161: note: title dropped\n"
                            "bank.gift:163: 2 options"),
             std::string::npos)
       << every.err;
+}
+
+// A question left out says nothing of what was dropped from it, and when nothing is
+// written no question's note is told at all.
+TEST_F(QuizfileCommand, NotesCountOnlyTheQuestionsWritten) {
+  WriteWholeFile(At("bank.gift"),
+                 "::A::[html]A {=a ~b ~c} x\n\n::B::[html]B {=a ~b}\n\n::C::[html]C {=a ~b ~c}\n");
+  const auto skipping = Run({"import", "bank.gift", "--name", "t", "--skip-bad"});
+  EXPECT_EQ(skipping.err,
+            "bank.gift:3: 2 options; a question needs exactly three\n"
+            "bank.gift: note: title dropped: 2 times, at lines 1, 5\n"
+            "bank.gift:1: note: a missing-word question: its blank stored as _____\n"
+            "bank.gift: note: texts converted from HTML: 2 times, at lines 1, 5\n"
+            "t: skipped the questions at lines 3\n"
+            "t: questions written: 2\n");
+  const auto refusing = Run({"import", "bank.gift", "--name", "u"});
+  EXPECT_EQ(refusing.err, "bank.gift:3: 2 options; a question needs exactly three\nu: nothing written\n");
+}
+
+// UTF-16 bytes of a text, as Windows Notepad saves "Unicode" (little-endian) and
+// "Unicode big endian": the byte-order mark first, where `mark` says so.
+std::string Utf16(std::u16string_view text, bool little, bool mark = true) {
+  std::string bytes;
+  if (mark) bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += little ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+TEST_F(QuizfileCommand, Utf16WithItsMarkIsReadAsTextAndWithoutItNamed) {
+  const std::u16string aiken = u"Сколько будет 2+2? 😀\r\nA) 3\r\nB) 4\r\nC) 5\r\nANSWER: B\r\n";
+  for (const bool little : {true, false}) {
+    WriteWholeFile(At("bank.txt"), Utf16(aiken, little));
+    const auto result = Run({"import", "bank.txt", "--name", "t", "--force", "--replace-unmappable"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(ReadTest(At("t")).size(), 1U);
+    EXPECT_EQ(ReadTest(At("t"))[0], (RawQuestion{testfiles::Cp1251FromUtf8("Сколько будет 2+2? ?"), {"3", "4", "5"}, "4"}));
+  }
+  WriteWholeFile(At("bare.txt"), Utf16(aiken, true, false));
+  const auto bare = Run({"import", "bare.txt", "--name", "u"});
+  EXPECT_EQ(bare.status, 1);
+  EXPECT_EQ(bare.err, "bare.txt: many NUL bytes: probably UTF-16 without its byte-order mark; save it as UTF-8\n"
+                      "u: nothing written\n");
+  WriteWholeFile(At("broken.txt"), Utf16(aiken, true) + "\x3D\xD8");  // half a surrogate pair
+  EXPECT_EQ(Run({"import", "broken.txt", "--name", "u"}).err,
+            "broken.txt: not valid UTF-16, though it starts with UTF-16's byte-order mark\nu: nothing written\n");
 }
 
 TEST_F(QuizfileCommand, CsvReadingOptionsAreForCsvOnly) {
