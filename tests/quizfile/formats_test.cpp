@@ -453,12 +453,18 @@ TEST_P(AikenCarries, SaysWhyItCannotOrNothing) {
 const std::string kNoEmpty = "Aiken cannot carry an empty question";
 const std::string kNoBreak = "Aiken cannot carry a line break";
 const std::string kNoBlanks = "Aiken cannot carry blanks at either end of a text";
+const std::string kNoEmptyOption = "Aiken cannot carry an empty option: Moodle reads a label alone as no option";
+const std::string kNoOneCharacter = "Aiken cannot carry a question of one character: Moodle skips such a line";
+const std::string kNoLabel =
+    "Aiken cannot carry a question that starts like an option (\"A) \", \"B. \") or with ANSWER:";
 
 // The question first, then a line break anywhere, then blanks anywhere.
 const CarryCase kAikenCarryCases[] = {
     {"plain texts", "Question text", {"one", "two", "three"}, std::nullopt},
-    {"empty options and blanks inside", "a b\tc", {"", "x y", ""}, std::nullopt},
-    {"one byte each", "Q", {"a", "b", "c"}, std::nullopt},
+    {"blanks inside", "a b\tc", {"d", "x y", "e f"}, std::nullopt},
+    {"two bytes of a question, one of each option", "Q?", {"a", "b", "c"}, std::nullopt},
+    {"a question of one Cyrillic letter, two bytes of UTF-8", "\xDF", {"a", "b", "c"}, std::nullopt},
+    {"a label's letter without its mark, ANSWER not at the start", "B ANSWER: x", {"a", "b", "c"}, std::nullopt},
     {"long texts", std::string(255, 'q'), {std::string(255, 'a'), std::string(254, 'b'), "c"}, std::nullopt},
     {"an empty question", "", {"a", "b", "c"}, kNoEmpty},
     {"a question of blanks", " \t ", {"a", "b", "c"}, kNoEmpty},
@@ -473,7 +479,13 @@ const CarryCase kAikenCarryCases[] = {
     {"a blank before an option", "Q", {" a", "b", "c"}, kNoBlanks},
     {"a blank after the last option", "Q", {"a", "b", "c "}, kNoBlanks},
     {"an option of one blank", "Q", {"a", "\t", "c"}, kNoBlanks},
-    {"other control bytes at the ends", "\x0BQ\x0C", {"\x01", "b\x0E", "\x1F"}, std::nullopt},
+    {"other control bytes at the ends", "\x0CQ\x0C", {"\x01", "b\x0E", "\x1F"}, std::nullopt},
+    {"a vertical tab at an end, which Moodle trims", "Q?", {"a", "b\x0B", "c"}, kNoBlanks},
+    {"an empty option", "Q?", {"a", "", "c"}, kNoEmptyOption},
+    {"a question of one character", "Q", {"a", "b", "c"}, kNoOneCharacter},
+    {"a question that starts like an option", "B. Text", {"a", "b", "c"}, kNoLabel},
+    {"a question that starts like an option without its blank", "A)x", {"a", "b", "c"}, kNoLabel},
+    {"a question that starts with ANSWER:", "ANSWER: yes?", {"a", "b", "c"}, kNoLabel},
 };
 INSTANTIATE_TEST_SUITE_P(Aiken, AikenCarries, ::testing::ValuesIn(kAikenCarryCases), support::CaseName());
 
