@@ -21,17 +21,36 @@ constexpr std::string_view kEscapable = "~=#{}:\\";
 constexpr std::array<std::string_view, 4> kTextFormats = {"[plain]", "[html]", "[moodle]",
                                                           "[markdown]"};
 
+// The characters a search stops at: those it looks for, and the backslash that may
+// escape one. A table, as every character of a million questions is looked at.
+class Stops {
+ public:
+  constexpr explicit Stops(std::string_view wanted) {
+    at_['\\'] = true;
+    for (char c : wanted) at_[static_cast<unsigned char>(c)] = true;
+  }
+  constexpr bool operator[](char c) const { return at_[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<bool, 256> at_{};
+};
+
+constexpr Stops kAnswerMarks("=~");
+constexpr Stops kFeedbackMark("#");
+constexpr Stops kOpeningBrace("{");
+constexpr Stops kClosingBrace("}");
+
 // The position of the first of `wanted` at or after `from` that no backslash escapes.
-std::size_t FindUnescaped(std::string_view text, std::string_view wanted, std::size_t from = 0) {
+std::size_t FindUnescaped(std::string_view text, const Stops& wanted, std::size_t from = 0) {
   for (std::size_t i = from; i < text.size(); ++i) {
-    if (text[i] == '\\') {
-      ++i;
-      continue;
-    }
-    if (wanted.find(text[i]) != std::string_view::npos) return i;
+    if (!wanted[text[i]]) continue;
+    if (text[i] != '\\') return i;
+    ++i;
   }
   return std::string_view::npos;
 }
+
+bool IsEscapable(char c) { return kEscapable.find(c) != std::string_view::npos; }
 
 // Where the unescaped "::" that ends a title starting at `from` stands.
 std::size_t TitleEnd(std::string_view text, std::size_t from) {
@@ -48,15 +67,16 @@ std::size_t TitleEnd(std::string_view text, std::size_t from) {
 // The text a GIFT fragment stands for: escapes resolved, spaces at either end trimmed;
 // a line break of a text written over several lines stays one.
 std::string Unescaped(std::string_view raw) {
-  std::string out;
   raw = Trimmed(raw);
+  if (raw.find('\\') == std::string_view::npos) return std::string(raw);
+  std::string out;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const char c = raw[i];
     if (c == '\\' && i + 1 < raw.size()) {
       const char next = raw[++i];
       if (next == 'n') {
         out.push_back('\n');
-      } else if (kEscapable.find(next) != std::string_view::npos) {
+      } else if (IsEscapable(next)) {
         out.push_back(next);
       } else {
         out.push_back('\\');
@@ -93,7 +113,7 @@ std::string WithBreaks(std::string_view text) {
 }
 
 bool IsTrueFalse(std::string_view body) {
-  body = Trimmed(body.substr(0, FindUnescaped(body, "#")));  // feedback may follow
+  body = Trimmed(body.substr(0, FindUnescaped(body, kFeedbackMark)));  // feedback may follow
   return body == "T" || body == "F" || body == "TRUE" || body == "FALSE";
 }
 
@@ -141,10 +161,10 @@ struct Answers {
 Answers SplitAnswers(std::string_view body, std::vector<std::string>& notes) {
   Answers answers;
   for (std::size_t at = 0; at < body.size();) {
-    const std::size_t next = FindUnescaped(body, "=~", at + 1);
+    const std::size_t next = FindUnescaped(body, kAnswerMarks, at + 1);
     const std::size_t end = next == std::string_view::npos ? body.size() : next;
     std::string_view answer = body.substr(at + 1, end - at - 1);
-    const std::size_t feedback = FindUnescaped(answer, "#");
+    const std::size_t feedback = FindUnescaped(answer, kFeedbackMark);
     if (feedback != std::string_view::npos) {
       notes.push_back(Tr("feedback after # dropped"));
       answer = answer.substr(0, feedback);
@@ -268,13 +288,13 @@ void QuestionParser::ReadAnswers(std::string_view body) {
 // Whether the braces around the one set of answers pair; the question is refused at the
 // brace that does not.
 bool QuestionParser::Braces(std::string_view before, std::string_view after) {
-  if (const std::size_t second = FindUnescaped(after, "{"); second != std::string_view::npos) {
+  if (const std::size_t second = FindUnescaped(after, kOpeningBrace); second != std::string_view::npos) {
     question_.Refuse(NotSingleAnswer(Marked("a question with several sets of answers")),
                      Where(after.substr(second)));
     return false;
   }
   for (std::string_view side : {before, after}) {
-    const std::size_t stray = FindUnescaped(side, "}");
+    const std::size_t stray = FindUnescaped(side, kClosingBrace);
     if (stray == std::string_view::npos) continue;
     question_.Refuse(Tr("a } that no { opens"), Where(side.substr(stray)));
     return false;
@@ -294,12 +314,12 @@ TextQuestion QuestionParser::Parse() {
   }
   question_.line = Where(rest).line;
   questionFormat_ = TakeFormat(rest);
-  const std::size_t open = FindUnescaped(rest, "{");
+  const std::size_t open = FindUnescaped(rest, kOpeningBrace);
   if (open == std::string_view::npos) {
     question_.Refuse(Tr("no answers in braces { }"));
     return std::move(question_);
   }
-  const std::size_t close = FindUnescaped(rest, "}", open + 1);
+  const std::size_t close = FindUnescaped(rest, kClosingBrace, open + 1);
   if (close == std::string_view::npos) {
     question_.Refuse(Tr("the { of the answers is never closed"), Where(rest.substr(open)));
     return std::move(question_);

@@ -31,22 +31,27 @@ TextPlace PlaceWithin(std::string_view text, std::size_t column, TextPlace start
 }
 
 // One text's Windows-1251 bytes, or nothing with the reason reported at `place`.
-std::optional<std::string> Encode(const std::string& text, const std::string& part, TextPlace place,
+constexpr int kKeyPart = -1;  // the key's text, beside PartName's question and options
+
+std::string NameOf(int part) { return part == kKeyPart ? Tr("the key") : PartName(part); }
+
+// `part` is named only when something is wrong: nearly every text is right.
+std::optional<std::string> Encode(const std::string& text, int part, TextPlace place,
                                   const FitOptions& options, std::vector<TextProblem>& problems) {
   // A record would hold it, but no text format of ours carries it back.
   if (text.find('\0') != std::string::npos) {
-    problems.push_back({Format(Tr("{} holds a NUL character (U+0000)"), {part}), place});
+    problems.push_back({Format(Tr("{} holds a NUL character (U+0000)"), {NameOf(part)}), place});
     return std::nullopt;
   }
   const Encoded encoded = ToCp1251(text);
   if (encoded.brokenUtf8) {
-    problems.push_back({Format(Tr("{} is not valid UTF-8"), {part}), place});
+    problems.push_back({Format(Tr("{} is not valid UTF-8"), {NameOf(part)}), place});
     return std::nullopt;
   }
   if (encoded.firstUnmappable && !options.replaceUnmappable) {
     const Unmappable& first = *encoded.firstUnmappable;
     const TextPlace at = PlaceWithin(text, first.column, place);
-    const std::vector<std::string> what = {part, first.character, CodePointName(first.character)};
+    const std::vector<std::string> what = {NameOf(part), first.character, CodePointName(first.character)};
     problems.push_back(
         {at.column != 0
              ? Format(Tr("{}: the character {} ({}) is not in Windows-1251"), {what[0], what[1], what[2]})
@@ -57,7 +62,7 @@ std::optional<std::string> Encode(const std::string& text, const std::string& pa
   }
   if (encoded.bytes.size() > testfiles::TextSlot::kCapacity) {
     problems.push_back({Format(Tr("{} is {} bytes long in Windows-1251; at most 255 fit"),
-                               {part, std::to_string(encoded.bytes.size())}),
+                               {NameOf(part), std::to_string(encoded.bytes.size())}),
                         place});
     return std::nullopt;
   }
@@ -75,7 +80,7 @@ std::optional<std::string> KeyBytes(const TextQuestion& text, const std::vector<
   }
   std::optional<std::string> key =
       text.answer > 0 ? encoded[static_cast<std::size_t>(text.answer) - 1]
-                      : Encode(text.key, Tr("the key"), {}, options, problems);
+                      : Encode(text.key, kKeyPart, {}, options, problems);
   if (!key) return std::nullopt;
   const KeyMatch matching = KeyMatch::Of(*key, encoded);
   if (matching.TheOne() != 0 || options.keepUnanswerable) return key;
@@ -101,10 +106,10 @@ std::optional<FittedQuestion> Fit(const TextQuestion& text, const FitOptions& op
   }
   std::vector<std::string> encoded;
   const std::optional<std::string> question =
-      Encode(text.question, PartName(0), text.PlaceOf(0), options, problems);
+      Encode(text.question, 0, text.PlaceOf(0), options, problems);
   for (std::size_t i = 0; i < text.options.size(); ++i) {
     const std::optional<std::string> option =
-        Encode(text.options[i], PartName(static_cast<int>(i) + 1), text.PlaceOf(i + 1), options, problems);
+        Encode(text.options[i], static_cast<int>(i) + 1, text.PlaceOf(i + 1), options, problems);
     encoded.push_back(option.value_or(std::string()));
   }
   const std::optional<std::string> key =
