@@ -56,6 +56,24 @@ void CsvRecords::Keep(CsvRecord& record, char c) {
   record.texts.back().push_back(c);
 }
 
+// The plain bytes that follow in the block, kept at once: most of a text is plain.
+void CsvRecords::KeepRun(CsvRecord& record, bool quoted) {
+  const std::size_t start = blockAt_;
+  if (separator_ == '\0' && !quoted) return;  // the first line's bytes, one at a time
+  const char separator = quoted ? '"' : separator_;
+  const char carriageReturn = quoted ? '"' : '\r';
+  for (; blockAt_ < blockEnd_; ++blockAt_) {
+    const char c = block_[blockAt_];
+    if (c == '"' || c == '\n' || c == separator || c == carriageReturn) break;
+    Advance(c);
+  }
+  const std::size_t length = blockAt_ - start;
+  recordBytes_ += length;
+  if (recordBytes_ > kMostRecordBytes) record.tooLong = true;
+  if (record.tooLong || record.fieldCount > record.texts.size()) return;
+  record.texts.back().append(block_.data() + start, length);
+}
+
 // The first candidate on the first line is the separator; a first line without one
 // leaves it ','.
 bool CsvRecords::IsSeparator(char c) {
@@ -97,6 +115,7 @@ bool CsvRecords::Next(CsvRecord& record) {
           column_ = 1;
         }
         Keep(record, ch);
+        KeepRun(record, quoted);
       }
     } else if (ch == '"') {
       quoted = true;
@@ -115,6 +134,7 @@ bool CsvRecords::Next(CsvRecord& record) {
       Start(record);
     } else {
       Keep(record, ch);
+      KeepRun(record, quoted);
     }
   }
   return any;

@@ -41,6 +41,7 @@ class CsvRecords {
   bool Fill();
   void Start(CsvRecord& record);
   void Keep(CsvRecord& record, char c);
+  void KeepRun(CsvRecord& record, bool quoted);
   bool IsSeparator(char c);
   void DropByteOrderMark();
   void Advance(char c);

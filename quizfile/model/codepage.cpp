@@ -45,6 +45,19 @@ const ByteTable& Bytes() {
   return table;
 }
 
+// The character at the start of `utf8`: two-byte characters (all of Cyrillic) decoded
+// here, the rest by the file layer, which tells every malformed sequence.
+testfiles::Utf8Character Decode(std::string_view utf8) {
+  if (utf8.size() >= 2) {
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const auto next = static_cast<unsigned char>(utf8[1]);
+    if (lead >= 0xC2 && lead <= 0xDF && (next & 0xC0U) == 0x80U) {
+      return {static_cast<char32_t>(((lead & 0x1FU) << 6U) | (next & 0x3FU)), 2};
+    }
+  }
+  return testfiles::DecodeUtf8(utf8);
+}
+
 }  // namespace
 
 std::string ToUtf8(std::string_view cp1251) {
@@ -65,7 +78,7 @@ Encoded ToCp1251(std::string_view utf8) {
       utf8.remove_prefix(1);
       continue;
     }
-    const testfiles::Utf8Character decoded = testfiles::DecodeUtf8(utf8);
+    const testfiles::Utf8Character decoded = Decode(utf8);
     if (decoded.length == 0) {
       encoded.brokenUtf8 = true;
       *out++ = '?';
@@ -85,7 +98,11 @@ Encoded ToCp1251(std::string_view utf8) {
 
 bool IsUtf8(std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t length = testfiles::DecodeUtf8(bytes).length;
+    if (static_cast<unsigned char>(bytes.front()) < 0x80) {
+      bytes.remove_prefix(1);
+      continue;
+    }
+    const std::size_t length = Decode(bytes).length;
     if (length == 0) return false;
     bytes.remove_prefix(length);
   }
