@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -559,14 +561,28 @@ TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
   support::TempFolder folder;
   const std::vector<std::string> russian = {"LC_ALL=C.UTF-8", "LANGUAGE=ru"};
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--help"}, {"import", "--help"}, {"export", "--help"}, {"check", "--help"}}) {
+       {std::vector<std::string>{"--help"}, {"import", "--help"}, {"export", "--help"}, {"check", "--help"},
+        {"show", "--help"}, {"diff", "--help"}, {"results", "--help"}}) {
     const auto help = RunQuizfile(arguments, folder.Path().string(), "", russian);
     SCOPED_TRACE(help.out);
     EXPECT_EQ(help.status, 0);
     for (const char* english : {"Usage", "Options", "Positionals", "Subcommands", "OPTIONS", "SUBCOMMAND",
-                                "TEXT", "REQUIRED", "Print this help", "Display program version"}) {
+                                "TEXT", "REQUIRED", "TEST", "FILE", "DIR", "Print this help",
+                                "Display program version"}) {
       EXPECT_EQ(help.out.find(english), std::string::npos) << english;
     }
+    // Every description starts in the same column, counted in characters.
+    std::istringstream lines(help.out);
+    std::set<std::size_t> columns;
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t gap = line.find("  ", 2);
+      if (!line.starts_with("  ") || gap == std::string::npos) continue;
+      const std::size_t text = line.find_first_not_of(' ', gap);
+      if (text == std::string::npos) continue;
+      columns.insert(static_cast<std::size_t>(std::count_if(line.begin(), line.begin() + static_cast<long>(text),
+                                                            [](char c) { return (c & 0xC0) != 0x80; })));
+    }
+    EXPECT_EQ(columns.size(), 1U);
   }
   struct Case {
     std::vector<std::string> arguments;
@@ -581,6 +597,15 @@ TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
        "quizfile: --format: xml — не из aiken,gift,csv,json\nПодробнее — с --help.\n"},
       {{"import", "in.txt"}, "quizfile: --name is required\nRun with --help for more information.\n",
        "quizfile: --name обязателен\nПодробнее — с --help.\n"},
+      {{"shwo", "x"}, "quizfile: shwo is no command; did you mean show?\nRun with --help for more information.\n",
+       "quizfile: нет команды shwo; может быть, show?\nПодробнее — с --help.\n"},
+      {{"-v"}, "quizfile: quizfile has no option -v; did you mean --version?\nRun with --help for more information.\n",
+       "quizfile: у quizfile нет параметра -v; может быть, --version?\nПодробнее — с --help.\n"},
+      {{"export", "t", "--exel"},
+       "quizfile: quizfile export has no option --exel; did you mean --excel?\nRun with --help for more information.\n",
+       "quizfile: у quizfile export нет параметра --exel; может быть, --excel?\nПодробнее — с --help.\n"},
+      {{"frobnicate"}, "quizfile: frobnicate is no command; quizfile --help lists them\nRun with --help for more information.\n",
+       "quizfile: нет команды frobnicate; их перечисляет quizfile --help\nПодробнее — с --help.\n"},
   };
   for (const Case& c : cases) {
     const auto english = RunQuizfile(c.arguments, folder.Path().string());
