@@ -65,10 +65,12 @@ std::size_t TitleEnd(std::string_view text, std::size_t from) {
 }
 
 // The text a GIFT fragment stands for: escapes resolved, spaces at either end trimmed;
-// a line break of a text written over several lines stays one.
-std::string Unescaped(std::string_view raw) {
+// a line break of a text written over several lines stays one. Whether an escape was
+// resolved, so that the text no longer stands in the input as it is stored.
+std::string Unescaped(std::string_view raw, bool& escaped) {
   raw = Trimmed(raw);
-  if (raw.find('\\') == std::string_view::npos) return std::string(raw);
+  escaped = raw.find('\\') != std::string_view::npos;
+  if (!escaped) return std::string(raw);
   std::string out;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const char c = raw[i];
@@ -242,8 +244,9 @@ TextPlace QuestionParser::Where(std::string_view piece) const {
 // [moodle] is too) as a reader sees it. A text marked neither way is kept as written.
 // Its column is kept only while it stands there as stored.
 std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int part, TextPlace place) {
-  std::string text = Unescaped(raw);
-  if (text != Trimmed(raw)) place.column = 0;
+  bool escaped = false;
+  std::string text = Unescaped(raw, escaped);
+  if (escaped) place.column = 0;
   if (format != TextFormat::Html && format != TextFormat::Moodle) {
     question_.places.push_back(place);
     return text;
