@@ -41,6 +41,14 @@ constexpr std::array<ValueName, 3> kValueNames = {{
 // The operands' names, as the usage line and the help show them.
 constexpr std::array<const char*, 3> kOperandNames = {Marked("TEST"), Marked("FILE"), Marked("DIR")};
 
+// An operand's name ("TEST") in the user's words.
+std::string OperandName(const std::string& name) {
+  for (const char* known : kOperandNames) {
+    if (name == known) return Tr(known);
+  }
+  return name;
+}
+
 // The value name of an option ("TEXT", or "TEXT:{a,b}" with its choices) in our words.
 std::string ValueWords(const CLI::Option& option, const std::string& typeName) {
   for (const ValueName& name : kValueNames) {
@@ -90,14 +98,6 @@ class WordsFormatter : public CLI::Formatter {
       usage += "(" + std::to_string(option->get_expected()) + "x)";
     }
     return option->get_required() ? usage : "[" + usage + "]";
-  }
-
- private:
-  static std::string OperandName(const std::string& name) {
-    for (const char* known : kOperandNames) {
-      if (name == known) return Tr(known);
-    }
-    return name;
   }
 };
 
@@ -156,7 +156,7 @@ std::string ParserErrorInWords(const CLI::Error& error) {
     std::smatch groups;
     if (!std::regex_match(text, groups, shape.pattern)) continue;
     std::vector<std::string> arguments;
-    for (std::size_t i = 1; i < groups.size(); ++i) arguments.push_back(groups[i].str());
+    for (std::size_t i = 1; i < groups.size(); ++i) arguments.push_back(OperandName(groups[i].str()));
     std::string words = Tr(shape.words);
     for (const std::string& argument : arguments) {
       const std::size_t slot = words.find("{}");

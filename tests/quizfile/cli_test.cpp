@@ -597,6 +597,8 @@ TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
        "quizfile: --format: xml — не из aiken,gift,csv,json\nПодробнее — с --help.\n"},
       {{"import", "in.txt"}, "quizfile: --name is required\nRun with --help for more information.\n",
        "quizfile: --name обязателен\nПодробнее — с --help.\n"},
+      {{"import", "--name", "t"}, "quizfile: FILE is required\nRun with --help for more information.\n",
+       "quizfile: ФАЙЛ обязателен\nПодробнее — с --help.\n"},
       {{"shwo", "x"}, "quizfile: shwo is no command; did you mean show?\nRun with --help for more information.\n",
        "quizfile: нет команды shwo; может быть, show?\nПодробнее — с --help.\n"},
       {{"-v"}, "quizfile: quizfile has no option -v; did you mean --version?\nRun with --help for more information.\n",
