@@ -33,8 +33,8 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
 std::optional<std::string> FromUtf16(std::string_view bytes, bool littleEndian) {
   if (bytes.size() % 2 != 0) return std::nullopt;
   auto unit = [&](std::size_t at) -> std::uint32_t {
-    const auto first = static_cast<unsigned char>(bytes[at]);
-    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    const std::uint32_t first = static_cast<unsigned char>(bytes[at]);
+    const std::uint32_t second = static_cast<unsigned char>(bytes[at + 1]);
     return littleEndian ? first | (second << 8U) : (first << 8U) | second;
   };
   std::string out;
