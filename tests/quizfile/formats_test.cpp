@@ -221,6 +221,18 @@ const FormatCase kGiftTextCases[] = {
       Raw("Цвет неба?", {"blue", "red &amp; green", "grey"}, 1)},
      "in:2: note: category dropped\nin: note: title dropped: 2 times, at lines 6, 14\n"
      "in: note: texts converted from HTML: 2 times, at lines 6, 14\n"},
+    {"Moodle's export of an Atto editor's text: dir and style attributes escaped, a superscript",
+     FormatName::Gift,
+     "// question: 7  name: Ток\n"
+     "::Ток::[html]<p dir\\=\"ltr\" style\\=\"text-align\\: left;\">Ток 10<sup>-3</sup>&nbsp;А, "
+     "площадь 5 м<sup>2</sup>?<br></p>{\n"
+     "\t=<p dir\\=\"ltr\" style\\=\"text-align\\: left;\">1 мА<br></p>\n"
+     "\t~<p dir\\=\"ltr\" style\\=\"text-align\\: left;\">1 А<br></p>\n"
+     "\t~<p dir\\=\"ltr\" style\\=\"text-align\\: left;\">3 А<br></p>\n"
+     "}\n",
+     {Raw("Ток 10^-3 А, площадь 5 м^2?", {"1 мА", "1 А", "3 А"}, 1)},
+     "in:2: note: title dropped\nin:2: note: texts converted from HTML\n"
+     "in:2: note: superscripts and subscripts written after ^ and _\n"},
     {"HTML line breaks, list items, one-column table rows, a less-than sign", FormatName::Gift,
      "[html]Что<br>верно?<ol><li>x &lt; y</li><li>y <b>и</b> z</li></ol>"
      "<table><tr><td>1</td></tr><tr><td>2 < 3</td></tr></table>{=a ~b ~c}\n",
