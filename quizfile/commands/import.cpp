@@ -152,7 +152,7 @@ CommandRun ImportOptions(CLI::App& command) {
   ImportRequest& request = arguments->request;
   command.add_option("FILE", request.input, Tr("The text; - reads standard input"))->required();
   command.add_option("--name", request.testName, Tr("The test to write"))->required();
-  command.add_option("--format", arguments->formatName, Tr("aiken, gift, csv or json; else from the extension"))
+  command.add_option("--format", arguments->formatName, Tr("aiken, gift, csv, json or xml; else from the extension"))
       ->check(CLI::IsMember(FormatNames()));
   command.add_flag("--force", request.force, Tr("Replace an existing test"));
   command.add_flag("--skip-bad", request.skipBad,

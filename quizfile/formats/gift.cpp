@@ -10,6 +10,7 @@
 #include "quizfile/model/utf8converter.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/formats/htmltext.h"
+#include "quizfile/formats/textformat.h"
 #include "quizfile/formats/textlines.h"
 #include "quizfile/model/fitter.h"
 
@@ -75,8 +76,6 @@ bool IsTrueFalse(std::string_view body) {
 std::string NotSingleAnswer(const char* kind) {
   return Format(Tr("{}: not a single-answer question with three options"), {Tr(kind)});
 }
-
-enum class TextFormat { Unmarked, Plain, Html, Moodle, Markdown };
 
 // Drops the format marker at the start of `text`; the format it names.
 TextFormat TakeFormat(std::string_view& text) {
@@ -197,7 +196,7 @@ TextPlace QuestionParser::Where(std::string_view piece) const {
 std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int part, TextPlace place) {
   std::string text = Unescaped(raw);
   if (text != Trimmed(raw)) place.column = 0;
-  if (format != TextFormat::Html && format != TextFormat::Moodle) {
+  if (!ReadAsHtml(format)) {
     question_.places.push_back(place);
     return text;
   }
