@@ -80,12 +80,13 @@ std::optional<std::string> KindProblem(const XmlQuestion& q) {
   if (q.type != "multichoice") {
     return NotSingleAnswer(Format(Tr("a question of Moodle's type \"{}\""), {q.type}));
   }
+  // Moodle takes anything but these as one answer allowed.
   const std::string_view single = Trimmed(q.single);
-  if (single != "true" && single != "1") {
+  if (single == "false" || single == "0" || single.empty()) {
     return NotSingleAnswer(Tr(Marked("a question that allows several answers")));
   }
   if (!q.files.empty()) {
-    return Format(Tr("it embeds the file \"{}\", which a test cannot show"), {q.files.front()});
+    return Format(Tr("it embeds a file ({}), which a test cannot show"), {q.files.front()});
   }
   if (q.cut) return Format(Tr("a text is longer than {} bytes"), {std::to_string(XmlStream::kLongestText)});
   return FractionsProblem(q.answers);
@@ -137,8 +138,14 @@ void QuestionBuilder::Start(const XmlStream& xml) {
   }
   if (path_.size() < 3 || !Is(1, "question")) return;
   const std::string_view name = path_.back();
-  if (name == "file" || name == "image" || name == "image_base64") {
-    current_.files.push_back(xml.Attribute("name").value_or(std::string(name)));
+  if (name == "file") {
+    current_.files.push_back(xml.Attribute("name").value_or("<file>"));
+    return;
+  }
+  // Old banks write <image></image> where a question has no picture.
+  if (name == "image" || name == "image_base64") {
+    ignored_.clear();
+    collecting_ = &ignored_;
     return;
   }
   if (path_.size() == 3) {
@@ -188,6 +195,7 @@ void QuestionBuilder::Text(const XmlStream& xml) {
 void QuestionBuilder::End() {
   if (collecting_ == &ignored_ && !Trimmed(ignored_).empty()) {
     const std::string_view owner = path_[path_.size() - 2];
+    if (path_.back().starts_with("image")) current_.files.push_back("<" + path_.back() + ">");
     if (owner == "name") Drop(Marked("name dropped"));
     if (owner.ends_with("feedback")) Drop(Marked("feedback dropped"));
   }
@@ -231,8 +239,11 @@ void QuestionBuilder::Finish() {
     question.options.push_back(Shown(answer.text, part, question));
     if (FractionOf(answer) == 100.0) question.answer = part;
   }
-  if (!question.problems.empty()) fromHtml_ = fromHtmlBefore;  // converted, then refused: none taken
-  for (const std::string& dropped : q.dropped) report_.Note(q.line, Tr(dropped.c_str()));
+  if (!question.problems.empty()) {
+    fromHtml_ = fromHtmlBefore;  // converted, then refused: none taken
+  } else {
+    for (const std::string& dropped : q.dropped) report_.Note(q.line, Tr(dropped.c_str()));
+  }
   take_(std::move(question));
 }
 
