@@ -32,10 +32,12 @@ std::string_view View(const xmlChar* text) {
 struct XmlStream::Parts {
   xmlTextReaderPtr reader = nullptr;
   std::optional<XmlFailure> parserError;  // the first error libxml2 found
+  bool endedEarly = false;                // its error at the end of an unfinished text
 
   static void NoteError(void* parts, xmlErrorPtr error) {
     auto& self = *static_cast<Parts*>(parts);
     if (error == nullptr || error->level < XML_ERR_ERROR || self.parserError) return;
+    self.endedEarly = error->code == XML_ERR_DOCUMENT_END;
     std::string_view said = Trimmed(error->message == nullptr ? "" : error->message);
     self.parserError = XmlFailure{Format(Tr("not well-formed XML: {}"), {std::string(said)}),
                                   static_cast<std::size_t>(error->line < 0 ? 0 : error->line),
@@ -78,15 +80,26 @@ bool XmlStream::Next() {
   }
   for (;;) {
     const int read = xmlTextReaderRead(parts_->reader);
-    if (parts_->parserError) {
-      failure_ = parts_->parserError;
-      return false;
-    }
+    if (parts_->parserError) return FailAsParsed();
     if (read < 0) return Fail(Tr("the XML cannot be read"), 0);
     if (read == 0) return false;
     if (Take(xmlTextReaderNodeType(parts_->reader))) return true;
     if (failure_) return false;
   }
+}
+
+// libxml2 tells a text that stops inside an element, or before any, as content after
+// the document's end, which it is not.
+bool XmlStream::FailAsParsed() {
+  failure_ = parts_->parserError;
+  if (!parts_->endedEarly) return false;
+  if (open_.empty()) {
+    failure_->message = Tr("not well-formed XML: the text holds no element");
+  } else {
+    failure_->message = Format(Tr("not well-formed XML: the text ends before <{}> of line {} is closed"),
+                               {open_.back().name, std::to_string(open_.back().line)});
+  }
+  return false;
 }
 
 // Whether the node is one the caller is told of; a refused one sets the failure.
@@ -102,8 +115,10 @@ bool XmlStream::Take(int type) {
       kind_ = Kind::Start;
       value_ = View(xmlTextReaderConstName(reader));
       pendingEnd_ = xmlTextReaderIsEmptyElement(reader) == 1;
+      if (!pendingEnd_) open_.push_back({std::string(value_), line_});
       return true;
     case XML_READER_TYPE_END_ELEMENT:
+      if (!open_.empty()) open_.pop_back();
       kind_ = Kind::End;
       value_ = View(xmlTextReaderConstName(reader));
       line_ = parserLine;
@@ -125,8 +140,8 @@ bool XmlStream::Take(int type) {
       const xmlDocPtr document = xmlTextReaderCurrentDoc(reader);
       const xmlDtdPtr declared = document == nullptr ? nullptr : document->intSubset;
       if (declared != nullptr && (declared->entities != nullptr || declared->pentities != nullptr)) {
-        return Fail(Tr("a document type that declares entities is refused: a question bank needs none"),
-                    parserLine);
+        // The parser has read on by then: the line it stands on is not the declaration's.
+        return Fail(Tr("a document type that declares entities is refused: a question bank needs none"), 0);
       }
       return false;
     }

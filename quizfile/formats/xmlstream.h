@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quizfile {
 
@@ -54,12 +55,19 @@ class XmlStream {
   struct Parts;
   bool Fail(std::string message, std::size_t line, std::size_t column = 0);
   bool Take(int type);
+  bool FailAsParsed();
+
+  struct OpenElement {
+    std::string name;
+    std::size_t line;
+  };
 
   std::unique_ptr<Parts> parts_;  // libxml2's reader and what it reads from
   Kind kind_ = Kind::Text;
   std::string_view value_;
   bool cut_ = false;
   std::size_t line_ = 0;
+  std::vector<OpenElement> open_;  // at most kDeepest
   bool pendingEnd_ = false;  // an empty element's end, told after its start
   std::optional<XmlFailure> failure_;
 };

@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "testfiles/cp1251.h"
 #include "tests/quizfile/quizfiletesting.h"
+#include "quizfile/formats/xmlstream.h"
 #include "tests/support/casename.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -201,5 +204,190 @@ const XmlCase kGeneratedCases[] = {
      "in:9: note: option 3 is empty\nin: note: texts converted from HTML: 4\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Generators, MoodleXmlTable, ::testing::ValuesIn(kGeneratedCases), support::CaseName());
+
+// The reader run in a child under a memory limit: what it made of the text, and the
+// most memory the child held. The limit is on address space, which AddressSanitizer's
+// shadow would exceed at once; under it the peak alone says whether memory grew.
+struct Bounded {
+  std::string outcome;  // the questions' count, then the messages
+  long peakKiB = 0;
+};
+
+constexpr rlim_t kAddressLimit = rlim_t{1} << 30;
+constexpr long kPeakLimitKiB = 384 * 1024;
+
+Bounded ReadBounded(const std::string& text) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit limit{kAddressLimit, kAddressLimit};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+    const auto imported = ImportText(FormatName::MoodleXml, text);
+    const std::string outcome = std::to_string(imported.questions.size()) + "\n" + imported.messages;
+    std::size_t done = 0;
+    while (done < outcome.size()) {
+      const ssize_t n = write(pipeEnds[1], outcome.data() + done, outcome.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  Bounded bounded;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) bounded.outcome.append(buffer, static_cast<std::size_t>(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader died: " << status;
+  bounded.peakKiB = usage.ru_maxrss;
+  return bounded;
+}
+
+std::string Nested(std::size_t depth) {
+  std::string xml = "<quiz>";
+  for (std::size_t i = 0; i < depth; ++i) xml += "<a>";
+  for (std::size_t i = 0; i < depth; ++i) xml += "</a>";
+  return xml + "</quiz>\n";
+}
+
+const std::string kAnswers =
+    "<answer fraction=\"100\"><text>a</text></answer><answer fraction=\"0\"><text>b</text></answer>"
+    "<answer fraction=\"0\"><text>c</text></answer></question></quiz>\n";
+
+std::string Laughs() {
+  std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [\n <!ENTITY lol0 \"lol\">\n";
+  for (int level = 1; level <= 9; ++level) {
+    xml += " <!ENTITY lol" + std::to_string(level) + " \"";
+    for (int i = 0; i < 10; ++i) xml += "&lol" + std::to_string(level - 1) + ";";
+    xml += "\">\n";
+  }
+  return xml + "]>\n<quiz><question type=\"multichoice\"><questiontext><text>&lol9;</text></questiontext>" + kAnswers;
+}
+
+// One entity of a hundred kilobytes, referred to ten thousand times: a gigabyte that
+// no loop detection sees.
+std::string QuadraticBlowup() {
+  std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [\n <!ENTITY a \"" + std::string(100000, 'a') + "\">\n]>\n"
+                    "<quiz><question type=\"multichoice\"><questiontext><text>";
+  for (int i = 0; i < 10000; ++i) xml += "&a;";
+  return xml + "</text></questiontext>" + kAnswers;
+}
+
+std::string WithText(const std::string& text) {
+  return "<quiz><question type=\"multichoice\"><questiontext format=\"plain_text\"><text>" + text +
+         "</text></questiontext>" + kAnswers;
+}
+
+struct HostileCase {
+  const char* name;
+  std::string input;
+  std::string outcome;  // the questions' count, then the messages
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileXml : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileXml, EndsWithAMessageInBoundedMemory) {
+  const Bounded bounded = ReadBounded(GetParam().input);
+  EXPECT_EQ(bounded.outcome, GetParam().outcome);
+  EXPECT_LT(bounded.peakKiB, kPeakLimitKiB);
+}
+
+const HostileCase kHostileCases[] = {
+    {"a billion laughs", Laughs(), "0\nin:1:7: not well-formed XML: Detected an entity reference loop\n"},
+    {"one large entity many times", QuadraticBlowup(),
+     "0\nin: a document type that declares entities is refused: a question bank needs none\n"},
+    {"an entity declared in a document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [<!ENTITY e \"x\">]>\n" +
+         WithText("&e;"), "0\nin: a document type that declares entities is refused: a question bank needs none\n"},
+    {"an entity no document type declares", WithText("&nbsp;"),
+     "0\nin:1:82: not well-formed XML: Entity 'nbsp' not defined\n"},
+    {"nesting deeper than a bank needs", Nested(quizfile::XmlStream::kDeepest), "0\nin:1: elements nested deeper than 32\n"},
+    {"nesting a million deep", Nested(1000000), "0\nin:1: elements nested deeper than 32\n"},
+    {"a text of two megabytes", WithText(std::string(2 << 20, 'x')),
+     "0\nin:1: a text is longer than 1048576 bytes\n"},
+    {"a text of twenty megabytes", WithText(std::string(20 << 20, 'x')),
+     "0\nin:1:10000389: not well-formed XML: xmlSAX2Characters: huge text node\n"},
+    {"not well-formed", "<?xml version=\"1.0\"?>\n<quiz>\n  <question type=\"multichoice\">\n"
+                        "    <questiontext><text>a & b</text></questiontext>\n</quiz>\n",
+     "0\nin:4:28: not well-formed XML: xmlParseEntityRef: no name\n"},
+    {"an element left open", "<quiz>\n<question type=\"multichoice\">\n", "0\nin:2:30: not well-formed XML: "
+     "the text ends before <question> of line 2 is closed\n"},
+    {"empty", "", "0\nin:1:1: not well-formed XML: the text holds no element\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Reading, HostileXml, ::testing::ValuesIn(kHostileCases), support::CaseName());
+
+// A file entity names a file of the test's own: its text never comes in, whatever is
+// made of the entity.
+TEST(HostileXmlFiles, AFileEntityIsNeverRead) {
+  support::TempFolder folder;
+  const std::string secret = folder.Path("secret");
+  std::ofstream(secret) << "SECRET-TEXT";
+  const std::string bank = "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [<!ENTITY x SYSTEM \"file://" + secret +
+                           "\">]>\n" + WithText("&x;");
+  const Bounded bounded = ReadBounded(bank);
+  EXPECT_EQ(bounded.outcome, "0\nin: a document type that declares entities is refused: a question bank needs none\n");
+  EXPECT_EQ(bounded.outcome.find("SECRET"), std::string::npos);
+}
+
+// A network entity and an external document type on a port of this machine that
+// listens: nothing connects to it.
+TEST(HostileXmlFiles, NothingIsFetchedFromTheNetwork) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+  const std::string external = "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz SYSTEM \"" + url + "quiz.dtd\">\n" +
+                               WithText("x");
+  const std::string entity = "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [<!ENTITY x SYSTEM \"" + url + "x\">]>\n" +
+                             WithText("&x;");
+  EXPECT_EQ(ReadBounded(external).outcome, "1\nin: note: texts converted from HTML: 3\n");
+  EXPECT_EQ(ReadBounded(entity).outcome,
+            "0\nin: a document type that declares entities is refused: a question bank needs none\n");
+  EXPECT_LT(accept(listener, nullptr, nullptr), 0) << "the reader connected";
+  close(listener);
+}
+
+// Encodings other than UTF-8 are read as the declaration says.
+TEST(MoodleXmlEncodings, ADeclaredEncodingIsReadAsDeclared) {
+  const std::string body = "<quiz><question type=\"multichoice\"><questiontext format=\"plain_text\"><text>";
+  const std::string rest = "</text></questiontext><answer fraction=\"100\" format=\"plain_text\"><text>b</text></answer>"
+                           "<answer fraction=\"0\" format=\"plain_text\"><text>c</text></answer>"
+                           "<answer fraction=\"0\" format=\"plain_text\"><text>d</text></answer></question></quiz>\n";
+  const RawQuestion expected = Raw("Столица?", {"b", "c", "d"}, 1);
+  // "Столица?" in Windows-1251 and in KOI8-R.
+  for (const auto& [encoding, text] : {std::pair<std::string, std::string>{"windows-1251", "\xD1\xF2\xEE\xEB\xE8\xF6\xE0?"},
+                                       {"KOI8-R", "\xF3\xD4\xCF\xCC\xC9\xC3\xC1?"}}) {
+    SCOPED_TRACE(encoding);
+    const auto imported = ImportText(FormatName::MoodleXml,
+                                     "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + body + text + rest);
+    EXPECT_EQ(imported.messages, "");
+    EXPECT_EQ(imported.questions, std::vector<RawQuestion>{expected});
+  }
+  std::string utf16 = "\xFF\xFE";  // little-endian, with its byte-order mark
+  for (const char c : "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  for (char16_t c : std::u16string(u"Столица?") + std::u16string(rest.begin(), rest.end())) {
+    utf16 += static_cast<char>(c & 0xFF);
+    utf16 += static_cast<char>(c >> 8);
+  }
+  const auto imported = ImportText(FormatName::MoodleXml, utf16);
+  EXPECT_EQ(imported.messages, "");
+  EXPECT_EQ(imported.questions, std::vector<RawQuestion>{expected});
+}
 
 }  // namespace
