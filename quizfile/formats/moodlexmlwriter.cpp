@@ -26,16 +26,22 @@ bool HasForbiddenControl(std::string_view text) {
   });
 }
 
-// A question's name as Moodle lists it: the start of its text on one line.
+// A question's name as Moodle lists it: the start of its text on one line, cut after a
+// whole word where there is one.
 std::string NameFrom(std::string_view question, std::size_t number) {
   constexpr std::size_t kLongestName = 60;
   std::string name;
+  bool cut = false;
   for (char c : question) {
-    if (name.size() == kLongestName) break;
     const bool blank = static_cast<unsigned char>(c) <= ' ';
     if (blank && (name.empty() || name.back() == ' ')) continue;
+    if (name.size() == kLongestName) {
+      cut = !blank;
+      break;
+    }
     name.push_back(blank ? ' ' : c);
   }
+  if (const std::size_t space = name.rfind(' '); cut && space != std::string::npos) name.resize(space);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name.empty() ? std::to_string(number) : name;
 }

@@ -25,6 +25,7 @@ namespace {
 using quizfile::FormatName;
 using quizfiletesting::ImportText;
 using quizfiletesting::RawQuestion;
+using quizfiletesting::Simple;
 
 std::string W(const std::string& utf8) { return testfiles::Cp1251FromUtf8(utf8); }
 
@@ -388,6 +389,57 @@ TEST(MoodleXmlEncodings, ADeclaredEncodingIsReadAsDeclared) {
   const auto imported = ImportText(FormatName::MoodleXml, utf16);
   EXPECT_EQ(imported.messages, "");
   EXPECT_EQ(imported.questions, std::vector<RawQuestion>{expected});
+}
+
+class MoodleXmlCommands : public quizfiletesting::InQuizfileFolder {};
+
+// The export as Moodle's XML import takes it: a name from the question's start, texts
+// as plain text with XML's markup characters escaped, a carriage return as a reference.
+TEST_F(MoodleXmlCommands, ExportWritesOneMultichoiceQuestionPerRecord) {
+  quizfiletesting::WriteTest(At("t"), {{W("Сколько будет <2 & 2>?\r\nВыберите   один   ответ, который верен для всех целых чисел"),
+                                        {W("три"), W("четыре"), W("\"пять\"")}, W("четыре")}});
+  const auto result = Run({"export", "t", "--format", "xml"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"
+            "  <question type=\"multichoice\">\n    <name>\n"
+            "      <text>Сколько будет &lt;2 &amp; 2&gt;? Выберите один ответ, который верен</text>\n"
+            "    </name>\n    <questiontext format=\"plain_text\">\n"
+            "      <text>Сколько будет &lt;2 &amp; 2&gt;?&#13;\nВыберите   один   ответ, который верен для всех целых чисел</text>\n"
+            "    </questiontext>\n    <single>true</single>\n"
+            "    <answer fraction=\"0\" format=\"plain_text\">\n      <text>три</text>\n    </answer>\n"
+            "    <answer fraction=\"100\" format=\"plain_text\">\n      <text>четыре</text>\n    </answer>\n"
+            "    <answer fraction=\"0\" format=\"plain_text\">\n      <text>\"пять\"</text>\n    </answer>\n"
+            "  </question>\n</quiz>\n");
+}
+
+TEST_F(MoodleXmlCommands, ExportRefusesAStaleKeyAndWhatXmlCannotCarry) {
+  quizfiletesting::WriteTest(At("t"), {Simple("1"), {"Q2", {"a", "b", "c"}, "x"}, {" Q3", {"a", "b", "c"}, "a"},
+                                       {"Q\x01", {"a", "b", "c"}, "a"}});
+  const auto refused = Run({"export", "t", "--format", "xml", "--output", "t.xml"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "t: question 2: the key matches no option\n"
+                         "t: question 3: Moodle XML cannot carry spaces or line breaks at either end of a text\n"
+                         "t: question 4: XML cannot carry a control character other than a tab or a line break\n");
+  EXPECT_FALSE(std::filesystem::exists(At("t.xml")));
+  const auto skipped = Run({"export", "t", "--format", "xml", "--skip-bad"});
+  EXPECT_EQ(skipped.status, 1);
+  EXPECT_NE(skipped.out.find("<text>Q1</text>"), std::string::npos);
+  EXPECT_EQ(skipped.out.find("Q2"), std::string::npos);
+}
+
+// A bank comes in by its extension, the questions that fit written with --skip-bad.
+TEST_F(MoodleXmlCommands, ImportTakesAnXmlFileByItsExtension) {
+  std::ofstream(At("bank.xml")) << kHeader << MoodleMultichoice("<p>Столица?</p>", {"Москва", "Тверь", "Псков"}, {100, 0, 0})
+                                << "<question type=\"essay\"><questiontext><text>О лете</text></questiontext></question>\n</quiz>\n";
+  const auto refused = Run({"import", "bank.xml", "--name", "t"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(At("t")));
+  const auto result = Run({"import", "bank.xml", "--name", "t", "--skip-bad"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("bank.xml:44: a question of Moodle's type \"essay\""), std::string::npos) << result.err;
+  EXPECT_EQ(quizfiletesting::ReadTest(At("t")), (std::vector<RawQuestion>{Raw("Столица?", {"Москва", "Тверь", "Псков"}, 1)}));
 }
 
 }  // namespace
