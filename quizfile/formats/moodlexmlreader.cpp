@@ -184,11 +184,13 @@ void QuestionBuilder::Start(const XmlStream& xml) {
   }
 }
 
+// A text kept for the record must be whole; of a dropped one only whether it is empty
+// matters.
 void QuestionBuilder::Text(const XmlStream& xml) {
-  if (xml.Cut()) current_.cut = true;
   if (collecting_ == nullptr) return;
   const std::size_t room = XmlStream::kLongestText - std::min(collecting_->size(), XmlStream::kLongestText);
-  if (xml.Value().size() > room) current_.cut = true;
+  const bool cut = xml.Cut() || xml.Value().size() > room;
+  if (cut && collecting_ != &ignored_) current_.cut = true;
   collecting_->append(xml.Value().substr(0, room));
 }
 

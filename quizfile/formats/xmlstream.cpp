@@ -1,5 +1,7 @@
 #include "quizfile/formats/xmlstream.h"
 
+#include <algorithm>
+
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 
@@ -38,8 +40,10 @@ struct XmlStream::Parts {
     auto& self = *static_cast<Parts*>(parts);
     if (error == nullptr || error->level < XML_ERR_ERROR || self.parserError) return;
     self.endedEarly = error->code == XML_ERR_DOCUMENT_END;
-    std::string_view said = Trimmed(error->message == nullptr ? "" : error->message);
-    self.parserError = XmlFailure{Format(Tr("not well-formed XML: {}"), {std::string(said)}),
+    // One line of its own, as every message is.
+    std::string said(Trimmed(error->message == nullptr ? "" : error->message));
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    self.parserError = XmlFailure{Format(Tr("not well-formed XML: {}"), {said}),
                                   static_cast<std::size_t>(error->line < 0 ? 0 : error->line),
                                   static_cast<std::size_t>(error->int2 < 0 ? 0 : error->int2)};
   }

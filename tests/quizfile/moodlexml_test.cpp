@@ -206,16 +206,39 @@ const XmlCase kGeneratedCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Generators, MoodleXmlTable, ::testing::ValuesIn(kGeneratedCases), support::CaseName());
 
-// The reader run in a child under a memory limit: what it made of the text, and the
-// most memory the child held. The limit is on address space, which AddressSanitizer's
-// shadow would exceed at once; under it the peak alone says whether memory grew.
+// The reader run in a child under a memory limit: what it made of the text, and how
+// much the child's memory grew at most while it read. The limit is on address space,
+// which AddressSanitizer's shadow would exceed at once; under it the growth alone says
+// whether memory was bounded.
 struct Bounded {
   std::string outcome;  // the questions' count, then the messages
-  long peakKiB = 0;
+  long growthKiB = 0;
 };
 
 constexpr rlim_t kAddressLimit = rlim_t{1} << 30;
-constexpr long kPeakLimitKiB = 384 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kGrowthLimitKiB = 512 * 1024;  // its redzones and the quarantine of what was freed
+#else
+constexpr long kGrowthLimitKiB = 128 * 1024;
+#endif
+
+// A line of /proc/self/status, in KiB.
+long StatusKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+void WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
 
 Bounded ReadBounded(const std::string& text) {
   int pipeEnds[2];
@@ -227,26 +250,27 @@ Bounded ReadBounded(const std::string& text) {
     const rlimit limit{kAddressLimit, kAddressLimit};
     setrlimit(RLIMIT_AS, &limit);
 #endif
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const long before = StatusKiB("VmRSS");
     const auto imported = ImportText(FormatName::MoodleXml, text);
-    const std::string outcome = std::to_string(imported.questions.size()) + "\n" + imported.messages;
-    std::size_t done = 0;
-    while (done < outcome.size()) {
-      const ssize_t n = write(pipeEnds[1], outcome.data() + done, outcome.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
+    const long growth = StatusKiB("VmHWM") - before;
+    WriteAll(pipeEnds[1], std::to_string(growth) + "\n" + std::to_string(imported.questions.size()) + "\n" +
+                              imported.messages);
     _exit(0);
   }
   close(pipeEnds[1]);
-  Bounded bounded;
+  std::string said;
   char buffer[4096];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) bounded.outcome.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
   close(pipeEnds[0]);
   int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
+  waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader died: " << status;
-  bounded.peakKiB = usage.ru_maxrss;
+  Bounded bounded;
+  const std::size_t firstLine = said.find('\n');
+  if (firstLine == std::string::npos) return bounded;
+  bounded.growthKiB = std::stol(said.substr(0, firstLine));
+  bounded.outcome = said.substr(firstLine + 1);
   return bounded;
 }
 
@@ -298,7 +322,7 @@ class HostileXml : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileXml, EndsWithAMessageInBoundedMemory) {
   const Bounded bounded = ReadBounded(GetParam().input);
   EXPECT_EQ(bounded.outcome, GetParam().outcome);
-  EXPECT_LT(bounded.peakKiB, kPeakLimitKiB);
+  EXPECT_LT(bounded.growthKiB, kGrowthLimitKiB);
 }
 
 const HostileCase kHostileCases[] = {
@@ -321,6 +345,10 @@ const HostileCase kHostileCases[] = {
     {"an element left open", "<quiz>\n<question type=\"multichoice\">\n", "0\nin:2:30: not well-formed XML: "
      "the text ends before <question> of line 2 is closed\n"},
     {"empty", "", "0\nin:1:1: not well-formed XML: the text holds no element\n"},
+    {"bytes that are not the declared encoding's", WithText("\xFF\xFE"),
+     "0\nin:1:76: not well-formed XML: Input is not proper UTF-8, indicate encoding ! Bytes: 0xFF 0xFE 0x3C 0x2F\n"},
+    {"an encoding nobody knows", "<?xml version=\"1.0\" encoding=\"x-unknown\"?><quiz/>",
+     "0\nin:1:41: not well-formed XML: Unsupported encoding x-unknown\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Reading, HostileXml, ::testing::ValuesIn(kHostileCases), support::CaseName());
 
