@@ -33,6 +33,8 @@ std::string_view View(const xmlChar* text) {
 
 struct XmlStream::Parts {
   xmlTextReaderPtr reader = nullptr;
+  // Once asked for, the document is no longer the reader's to free.
+  xmlDocPtr document = nullptr;
   std::optional<XmlFailure> parserError;  // the first error libxml2 found
   bool endedEarly = false;                // its error at the end of an unfinished text
 
@@ -60,6 +62,7 @@ XmlStream::XmlStream(std::istream& in) : parts_(std::make_unique<Parts>()) {
 
 XmlStream::~XmlStream() {
   if (parts_->reader != nullptr) xmlFreeTextReader(parts_->reader);
+  if (parts_->document != nullptr) xmlFreeDoc(parts_->document);
 }
 
 std::optional<std::string> XmlStream::Attribute(const char* name) const {
@@ -141,8 +144,8 @@ bool XmlStream::Take(int type) {
                          {std::string(View(xmlTextReaderConstName(reader)))}),
                   parserLine);
     case XML_READER_TYPE_DOCUMENT_TYPE: {
-      const xmlDocPtr document = xmlTextReaderCurrentDoc(reader);
-      const xmlDtdPtr declared = document == nullptr ? nullptr : document->intSubset;
+      parts_->document = xmlTextReaderCurrentDoc(reader);
+      const xmlDtdPtr declared = parts_->document == nullptr ? nullptr : parts_->document->intSubset;
       if (declared != nullptr && (declared->entities != nullptr || declared->pentities != nullptr)) {
         // The parser has read on by then: the line it stands on is not the declaration's.
         return Fail(Tr("a document type that declares entities is refused: a question bank needs none"), 0);

@@ -203,6 +203,12 @@ const XmlCase kGeneratedCases[] = {
      "<answer fraction=\"0\" format=\"plain_text\"><text/></answer>\n</question>\n</quiz>\n",
      {Raw("2+2 = ?", {"3", "4", "5"}, 2), Raw("Tab\there", {"Да", "<нет>", ""}, 1)},
      "in:9: note: option 3 is empty\nin: note: texts converted from HTML: 4\n"},
+    {"a document type that names a DTD, which is never loaded",
+     "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz SYSTEM \"quiz.dtd\">\n<quiz><question type=\"multichoice\">"
+     "<questiontext format=\"markdown\"><text>**Q**</text></questiontext><answer fraction=\"100\" format=\"plain_text\">"
+     "<text>a</text></answer><answer fraction=\"0\" format=\"plain_text\"><text>b</text></answer>"
+     "<answer fraction=\"0\" format=\"plain_text\"><text>c</text></answer></question></quiz>\n",
+     {Raw("**Q**", {"a", "b", "c"}, 1)}, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Generators, MoodleXmlTable, ::testing::ValuesIn(kGeneratedCases), support::CaseName());
 
