@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "quizfile/formats/htmltext.h"
 #include "quizfile/formats/moodlexml.h"
 #include "quizfile/formats/textformat.h"
 #include "quizfile/formats/textlines.h"
@@ -100,12 +99,11 @@ class QuestionBuilder {
   void Start(const XmlStream& xml);
   void End();
   void Text(const XmlStream& xml);
-  std::size_t FromHtml() const noexcept { return fromHtml_; }
 
  private:
   void Drop(const char* what);
   void Finish();
-  std::string Shown(const MarkedText& marked, int part, TextQuestion& question);
+  std::string Shown(const MarkedText& marked, int part, TextQuestion& question, bool& fromHtml, bool& scripts);
   // The element path below <question>: path_[0] is "quiz", path_[1] "question".
   bool Is(std::size_t depth, std::string_view name) const {
     return path_.size() > depth && path_[depth] == name;
@@ -117,7 +115,6 @@ class QuestionBuilder {
   XmlQuestion current_;
   std::string* collecting_ = nullptr;  // where the text being read goes
   std::string ignored_;                // a text of something dropped, for its note
-  std::size_t fromHtml_ = 0;
 };
 
 void QuestionBuilder::Drop(const char* what) {
@@ -207,18 +204,17 @@ void QuestionBuilder::End() {
 }
 
 // A text read by its format: trimmed, as Moodle trims it, and HTML as a reader sees it.
-std::string QuestionBuilder::Shown(const MarkedText& marked, int part, TextQuestion& question) {
+std::string QuestionBuilder::Shown(const MarkedText& marked, int part, TextQuestion& question, bool& fromHtml,
+                                   bool& scripts) {
   question.places.push_back({marked.line, 0});
-  const std::string text(Trimmed(marked.text));
-  if (!ReadAsHtml(marked.format)) return text;
-  FlatText flat = FlattenHtml(text);
-  if (flat.unshowable != nullptr) {
-    question.Refuse(Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(flat.unshowable)}),
+  ReadText read = ReadByFormat(std::string(Trimmed(marked.text)), marked.format);
+  if (read.unshowable != nullptr) {
+    question.Refuse(Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(read.unshowable)}),
                     marked.line);
-    return text;
   }
-  ++fromHtml_;
-  return std::move(flat.text);
+  fromHtml = fromHtml || read.fromHtml;
+  scripts = scripts || read.scripts;
+  return std::move(read.text);
 }
 
 void QuestionBuilder::Finish() {
@@ -234,18 +230,17 @@ void QuestionBuilder::Finish() {
     take_(std::move(question));
     return;
   }
-  const std::size_t fromHtmlBefore = fromHtml_;
-  question.question = Shown(q.text, 0, question);
+  bool fromHtml = false;
+  bool scripts = false;
+  question.question = Shown(q.text, 0, question, fromHtml, scripts);
   for (const Answer& answer : q.answers) {
     const int part = static_cast<int>(question.options.size()) + 1;
-    question.options.push_back(Shown(answer.text, part, question));
+    question.options.push_back(Shown(answer.text, part, question, fromHtml, scripts));
     if (FractionOf(answer) == 100.0) question.answer = part;
   }
-  if (!question.problems.empty()) {
-    fromHtml_ = fromHtmlBefore;  // converted, then refused: none taken
-  } else {
-    for (const std::string& dropped : q.dropped) report_.Note(q.line, Tr(dropped.c_str()));
-  }
+  for (const std::string& dropped : q.dropped) question.notes.emplace_back(Tr(dropped.c_str()));
+  if (fromHtml) question.notes.emplace_back(Tr("texts converted from HTML"));
+  if (scripts) question.notes.emplace_back(Tr("superscripts and subscripts written after ^ and _"));
   take_(std::move(question));
 }
 
@@ -272,9 +267,6 @@ void MoodleXmlReader::ReadAll(std::istream& in, Report& report, const QuestionTa
   }
   if (const std::optional<XmlFailure>& failure = xml.Failure()) {
     report.Problem(failure->line, failure->column, failure->message);
-  }
-  if (builder.FromHtml() > 0) {
-    report.Note(0, Format(Tr("texts converted from HTML: {}"), {std::to_string(builder.FromHtml())}));
   }
 }
 

@@ -101,8 +101,8 @@ const XmlCase kMoodleCases[] = {
      "in: note: name dropped: 2 times, at lines 15, 56\n"
      "in:15: note: answer shuffling dropped\nin:15: note: answer numbering dropped\n"
      "in: note: feedback dropped: 2 times, at lines 15, 56\n"
-     "in:56: note: hints dropped\nin:56: note: tags dropped\n"
-     "in: note: texts converted from HTML: 4\n"},
+     "in:15: note: texts converted from HTML\n"
+     "in:56: note: hints dropped\nin:56: note: tags dropped\n"},
     {"what Moodle cannot put in a record, refused by its line", kHeader +
          MoodleMultichoice("Несколько?", {"a", "b", "c"}, {100, 0, 0}, "false") +
          MoodleMultichoice("Два верных?", {"a", "b", "c"}, {100, 100, 0}) +
@@ -132,7 +132,7 @@ const XmlCase kMoodleCases[] = {
          "<answer fraction=\"100\"><text>a</text></answer><answer fraction=\"0\"><text>b</text></answer>"
          "<answer fraction=\"0\"><text>c</text></answer><answer fraction=\"0\"><text>d</text></answer>"
          "</question></quiz>\n",
-     {}, "in:3: 4 options; a question needs exactly three\nin: note: texts converted from HTML: 4\n"},
+     {}, "in:3: 4 options; a question needs exactly three\n"},
     {"not a question bank", "<?xml version=\"1.0\"?>\n<html><body/></html>\n", {},
      "in:2: not a Moodle XML question bank: its root is <html>, not <quiz>\n"},
 };
@@ -186,7 +186,7 @@ const XmlCase kFixtureCases[] = {
      "      <answer fraction=\"100\">\n        <text>\nright answer\n        </text>\n      </answer>\n"
      "</question>\n</quiz>",
      {Raw("This is a multichoice question", {"wrong answer", "another wrong answer", "right answer"}, 3)},
-     "in:3: note: name dropped\nin: note: texts converted from HTML: 4\n"},
+     "in:3: note: name dropped\nin:3: note: texts converted from HTML\n"},
 };
 INSTANTIATE_TEST_SUITE_P(MoodleFixtures, MoodleXmlTable, ::testing::ValuesIn(kFixtureCases), support::CaseName());
 
@@ -202,7 +202,7 @@ const XmlCase kGeneratedCases[] = {
      "<answer fraction=\"0\" format=\"plain_text\"><text><![CDATA[<нет>]]></text></answer>\n"
      "<answer fraction=\"0\" format=\"plain_text\"><text/></answer>\n</question>\n</quiz>\n",
      {Raw("2+2 = ?", {"3", "4", "5"}, 2), Raw("Tab\there", {"Да", "<нет>", ""}, 1)},
-     "in:9: note: option 3 is empty\nin: note: texts converted from HTML: 4\n"},
+     "in:2: note: texts converted from HTML\nin:9: note: option 3 is empty\n"},
     {"a document type that names a DTD, which is never loaded",
      "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz SYSTEM \"quiz.dtd\">\n<quiz><question type=\"multichoice\">"
      "<questiontext format=\"markdown\"><text>**Q**</text></questiontext><answer fraction=\"100\" format=\"plain_text\">"
@@ -388,7 +388,7 @@ TEST(HostileXmlFiles, NothingIsFetchedFromTheNetwork) {
                                WithText("x");
   const std::string entity = "<?xml version=\"1.0\"?>\n<!DOCTYPE quiz [<!ENTITY x SYSTEM \"" + url + "x\">]>\n" +
                              WithText("&x;");
-  EXPECT_EQ(ReadBounded(external).outcome, "1\nin: note: texts converted from HTML: 3\n");
+  EXPECT_EQ(ReadBounded(external).outcome, "1\nin:3: note: texts converted from HTML\n");
   EXPECT_EQ(ReadBounded(entity).outcome,
             "0\nin: a document type that declares entities is refused: a question bank needs none\n");
   EXPECT_LT(accept(listener, nullptr, nullptr), 0) << "the reader connected";

@@ -100,6 +100,7 @@ Imported ImportText(quizfile::FormatName format, const std::string& text, const 
   quizfile::MakeReader(format, reading)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
     const auto fitted = quizfile::Fit(question, fit, report);
     if (!fitted) return;
+    quizfile::TellNotes(*fitted, report);
     const testfiles::QuestionRecord& q = fitted->question;
     imported.questions.push_back({q.Question.Text(),
                                   {q.Answer1.Text(), q.Answer2.Text(), q.Answer3.Text()},
