@@ -32,6 +32,9 @@ class FormatReader {
   // Hands every question of `in` to `take`, in order; problems of the text as a whole
   // (not of one question) go to `report`.
   virtual void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) = 0;
+  // Whether the reader takes the bytes as they are and decodes them itself, as an XML
+  // reader does by the encoding the text declares.
+  virtual bool DecodesItself() const { return false; }
 };
 
 class FormatWriter {

@@ -11,6 +11,7 @@ namespace quizfile {
 class MoodleXmlReader : public FormatReader {
  public:
   void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) override;
+  bool DecodesItself() const override { return true; }
 };
 
 class MoodleXmlWriter : public FormatWriter {

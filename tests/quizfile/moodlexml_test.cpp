@@ -476,4 +476,27 @@ TEST_F(MoodleXmlCommands, ImportTakesAnXmlFileByItsExtension) {
   EXPECT_EQ(quizfiletesting::ReadTest(At("t")), (std::vector<RawQuestion>{Raw("Столица?", {"Москва", "Тверь", "Псков"}, 1)}));
 }
 
+// A bank saved as UTF-16, as Windows tools save "Unicode", comes in by its declaration
+// and byte-order mark, which the XML reader follows itself.
+TEST_F(MoodleXmlCommands, ImportReadsAUtf16BankAsItDeclares) {
+  const std::u16string bank =
+      u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<quiz><question type=\"multichoice\">"
+      u"<questiontext format=\"plain_text\"><text>Столица?</text></questiontext>"
+      u"<answer fraction=\"100\"><text>Москва</text></answer><answer fraction=\"0\"><text>Тверь</text></answer>"
+      u"<answer fraction=\"0\"><text>Псков</text></answer></question></quiz>\n";
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : bank) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    std::ofstream(At("bank.xml"), std::ios::binary) << bytes;
+    const auto result = Run({"import", "bank.xml", "--name", "t", "--force"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(quizfiletesting::ReadTest(At("t")),
+              (std::vector<RawQuestion>{Raw("Столица?", {"Москва", "Тверь", "Псков"}, 1)}));
+  }
+}
+
 }  // namespace
