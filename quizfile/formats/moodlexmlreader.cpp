@@ -33,8 +33,8 @@ struct XmlQuestion {
   std::vector<Answer> answers;
   std::string single = "true";  // Moodle's default too
   std::string category;
-  std::vector<std::string> files;  // embedded pictures and other files, by name
-  bool cut = false;                // a text was longer than is kept
+  std::vector<std::string> files;    // embedded pictures and other files, by name
+  bool cut = false;                  // a text was longer than is kept
   std::vector<std::string> dropped;  // what a record has no room for, each once
 };
 
@@ -65,8 +65,10 @@ std::optional<std::string> FractionsProblem(const std::vector<Answer>& answers) 
   int rights = 0;
   for (const Answer& answer : answers) {
     const std::optional<double> fraction = FractionOf(answer);
-    if (!fraction) return Format(Tr("the fraction \"{}\" of an answer is no number"), {answer.fraction});
-    if (*fraction != 100 && *fraction != 0) return NotSingleAnswer(Tr(Marked("a question with weights")));
+    if (!fraction)
+      return Format(Tr("the fraction \"{}\" of an answer is no number"), {answer.fraction});
+    if (*fraction != 100 && *fraction != 0)
+      return NotSingleAnswer(Tr(Marked("a question with weights")));
     rights += *fraction == 100 ? 1 : 0;
   }
   if (rights > 1) return NotSingleAnswer(Tr(Marked("a question with several right answers")));
@@ -87,7 +89,8 @@ std::optional<std::string> KindProblem(const XmlQuestion& q) {
   if (!q.files.empty()) {
     return Format(Tr("it embeds a file ({}), which a test cannot show"), {q.files.front()});
   }
-  if (q.cut) return Format(Tr("a text is longer than {} bytes"), {std::to_string(XmlStream::kLongestText)});
+  if (q.cut)
+    return Format(Tr("a text is longer than {} bytes"), {std::to_string(XmlStream::kLongestText)});
   return FractionsProblem(q.answers);
 }
 
@@ -103,7 +106,8 @@ class QuestionBuilder {
  private:
   void Drop(const char* what);
   void Finish();
-  std::string Shown(const MarkedText& marked, int part, TextQuestion& question, bool& fromHtml, bool& scripts);
+  std::string Shown(const MarkedText& marked, int part, TextQuestion& question, bool& fromHtml,
+                    bool& scripts);
   // The element path below <question>: path_[0] is "quiz", path_[1] "question".
   bool Is(std::size_t depth, std::string_view name) const {
     return path_.size() > depth && path_[depth] == name;
@@ -185,7 +189,8 @@ void QuestionBuilder::Start(const XmlStream& xml) {
 // matters.
 void QuestionBuilder::Text(const XmlStream& xml) {
   if (collecting_ == nullptr) return;
-  const std::size_t room = XmlStream::kLongestText - std::min(collecting_->size(), XmlStream::kLongestText);
+  const std::size_t room =
+      XmlStream::kLongestText - std::min(collecting_->size(), XmlStream::kLongestText);
   const bool cut = xml.Cut() || xml.Value().size() > room;
   if (cut && collecting_ != &ignored_) current_.cut = true;
   collecting_->append(xml.Value().substr(0, room));
@@ -204,13 +209,14 @@ void QuestionBuilder::End() {
 }
 
 // A text read by its format: trimmed, as Moodle trims it, and HTML as a reader sees it.
-std::string QuestionBuilder::Shown(const MarkedText& marked, int part, TextQuestion& question, bool& fromHtml,
-                                   bool& scripts) {
+std::string QuestionBuilder::Shown(const MarkedText& marked, int part, TextQuestion& question,
+                                   bool& fromHtml, bool& scripts) {
   question.places.push_back({marked.line, 0});
   ReadText read = ReadByFormat(std::string(Trimmed(marked.text)), marked.format);
   if (read.unshowable != nullptr) {
-    question.Refuse(Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(read.unshowable)}),
-                    marked.line);
+    question.Refuse(
+        Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(read.unshowable)}),
+        marked.line);
   }
   fromHtml = fromHtml || read.fromHtml;
   scripts = scripts || read.scripts;
@@ -254,15 +260,22 @@ void MoodleXmlReader::ReadAll(std::istream& in, Report& report, const QuestionTa
     if (xml.Type() == XmlStream::Kind::Start && root) {
       root = false;
       if (xml.Value() != "quiz") {
-        report.Problem(xml.Line(), Format(Tr("not a Moodle XML question bank: its root is <{}>, not <quiz>"),
-                                          {std::string(xml.Value())}));
+        report.Problem(xml.Line(),
+                       Format(Tr("not a Moodle XML question bank: its root is <{}>, not <quiz>"),
+                              {std::string(xml.Value())}));
         return;
       }
     }
     switch (xml.Type()) {
-      case XmlStream::Kind::Start: builder.Start(xml); break;
-      case XmlStream::Kind::End: builder.End(); break;
-      case XmlStream::Kind::Text: builder.Text(xml); break;
+      case XmlStream::Kind::Start:
+        builder.Start(xml);
+        break;
+      case XmlStream::Kind::End:
+        builder.End();
+        break;
+      case XmlStream::Kind::Text:
+        builder.Text(xml);
+        break;
     }
   }
   if (const std::optional<XmlFailure>& failure = xml.Failure()) {

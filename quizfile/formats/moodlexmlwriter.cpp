@@ -12,7 +12,10 @@ namespace {
 // carriage return as a reference, which an XML reader would otherwise make a line feed.
 const Utf8Converter& XmlText() {
   static constexpr Utf8Converter::Escape kEscapes[] = {
-      {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#13;"},
+      {'&', "&amp;"},
+      {'<', "&lt;"},
+      {'>', "&gt;"},
+      {'\r', "&#13;"},
   };
   static const Utf8Converter converter(kEscapes);
   return converter;
@@ -41,7 +44,8 @@ std::string NameFrom(std::string_view question, std::size_t number) {
     }
     name.push_back(blank ? ' ' : c);
   }
-  if (const std::size_t space = name.rfind(' '); cut && space != std::string::npos) name.resize(space);
+  if (const std::size_t space = name.rfind(' '); cut && space != std::string::npos)
+    name.resize(space);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name.empty() ? std::to_string(number) : name;
 }
@@ -59,7 +63,8 @@ void AppendText(std::string& out, std::string_view indent, std::string_view cp12
 std::optional<std::string> MoodleXmlWriter::CannotCarry(const StoredQuestion& question) const {
   std::vector<std::string_view> texts(question.options.begin(), question.options.end());
   texts.push_back(question.question);
-  if (std::any_of(texts.begin(), texts.end(), [](std::string_view t) { return HasForbiddenControl(t); })) {
+  if (std::any_of(texts.begin(), texts.end(),
+                  [](std::string_view t) { return HasForbiddenControl(t); })) {
     return Tr("XML cannot carry a control character other than a tab or a line break");
   }
   if (std::any_of(texts.begin(), texts.end(), [](std::string_view t) { return Trimmed(t) != t; })) {
@@ -68,7 +73,9 @@ std::optional<std::string> MoodleXmlWriter::CannotCarry(const StoredQuestion& qu
   return std::nullopt;
 }
 
-void MoodleXmlWriter::Begin(std::ostream& out) { out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"; }
+void MoodleXmlWriter::Begin(std::ostream& out) {
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
+}
 
 void MoodleXmlWriter::Write(std::ostream& out, const StoredQuestion& question) {
   text_.assign("  <question type=\"multichoice\">\n    <name>\n");

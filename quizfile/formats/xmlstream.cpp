@@ -26,7 +26,8 @@ int ReadSome(void* context, char* buffer, int length) {
 int CloseNothing(void*) { return 0; }
 
 std::string_view View(const xmlChar* text) {
-  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
+  return text == nullptr ? std::string_view()
+                         : std::string_view(reinterpret_cast<const char*>(text));
 }
 
 }  // namespace
@@ -66,7 +67,8 @@ XmlStream::~XmlStream() {
 }
 
 std::optional<std::string> XmlStream::Attribute(const char* name) const {
-  xmlChar* value = xmlTextReaderGetAttribute(parts_->reader, reinterpret_cast<const xmlChar*>(name));
+  xmlChar* value =
+      xmlTextReaderGetAttribute(parts_->reader, reinterpret_cast<const xmlChar*>(name));
   if (value == nullptr) return std::nullopt;
   std::string text(View(value));
   xmlFree(value);
@@ -103,8 +105,9 @@ bool XmlStream::FailAsParsed() {
   if (open_.empty()) {
     failure_->message = Tr("not well-formed XML: the text holds no element");
   } else {
-    failure_->message = Format(Tr("not well-formed XML: the text ends before <{}> of line {} is closed"),
-                               {open_.back().name, std::to_string(open_.back().line)});
+    failure_->message =
+        Format(Tr("not well-formed XML: the text ends before <{}> of line {} is closed"),
+               {open_.back().name, std::to_string(open_.back().line)});
   }
   return false;
 }
@@ -117,7 +120,8 @@ bool XmlStream::Take(int type) {
     case XML_READER_TYPE_ELEMENT:
       line_ = static_cast<std::size_t>(xmlGetLineNo(xmlTextReaderCurrentNode(reader)));
       if (xmlTextReaderDepth(reader) >= kDeepest) {
-        return Fail(Format(Tr("elements nested deeper than {}"), {std::to_string(kDeepest)}), line_);
+        return Fail(Format(Tr("elements nested deeper than {}"), {std::to_string(kDeepest)}),
+                    line_);
       }
       kind_ = Kind::Start;
       value_ = View(xmlTextReaderConstName(reader));
@@ -145,10 +149,13 @@ bool XmlStream::Take(int type) {
                   parserLine);
     case XML_READER_TYPE_DOCUMENT_TYPE: {
       parts_->document = xmlTextReaderCurrentDoc(reader);
-      const xmlDtdPtr declared = parts_->document == nullptr ? nullptr : parts_->document->intSubset;
-      if (declared != nullptr && (declared->entities != nullptr || declared->pentities != nullptr)) {
+      const xmlDtdPtr declared =
+          parts_->document == nullptr ? nullptr : parts_->document->intSubset;
+      if (declared != nullptr &&
+          (declared->entities != nullptr || declared->pentities != nullptr)) {
         // The parser has read on by then: the line it stands on is not the declaration's.
-        return Fail(Tr("a document type that declares entities is refused: a question bank needs none"), 0);
+        return Fail(
+            Tr("a document type that declares entities is refused: a question bank needs none"), 0);
       }
       return false;
     }

@@ -68,7 +68,7 @@ class XmlStream {
   bool cut_ = false;
   std::size_t line_ = 0;
   std::vector<OpenElement> open_;  // at most kDeepest
-  bool pendingEnd_ = false;  // an empty element's end, told after its start
+  bool pendingEnd_ = false;        // an empty element's end, told after its start
   std::optional<XmlFailure> failure_;
 };
 
