@@ -248,6 +248,14 @@ bool NamesFile(const std::string& name, FileHandle handle) {
   return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
+bool LeadsToFile(const std::string& name, FileHandle handle) {
+  struct stat named {};
+  struct stat held {};
+  if (Syscalls().stat(name.c_str(), &named) != 0) return false;
+  if (Syscalls().fstat(handle, &held) != 0) return false;
+  return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
 // A new or renamed name is an entry of the folder, which fdatasync of the file does not
 // put on the disk. A folder one may write to but not read (a drop box, mode 1733) cannot
 // be opened to be flushed; that is no failure of the test in it.
@@ -265,17 +273,44 @@ WinError FlushFolderOf(const std::string& name) {
   return error;
 }
 
-FileHandle LockFolderOf(const std::string& name, FolderLock kind) {
+// Never waits inside flock(2): anyone who may read the folder can hold a lock on it.
+FolderLockResult LockFolderOf(const std::string& name, std::chrono::milliseconds limit) {
   const int folder = OpenOnce(ParentFolder(name), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return kInvalidHandle;
-  const int operation = kind == FolderLock::Shared ? LOCK_SH : LOCK_EX;
+  if (folder < 0) return {};
+  const auto giveUp = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    if (Syscalls().flock(folder, operation) == 0) return folder;
-    if (errno != EINTR) break;
+    if (Syscalls().flock(folder, LOCK_EX | LOCK_NB) == 0) return {folder, false};
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) break;
+    std::this_thread::sleep_for(kLockRetry);
   }
+  const bool busy = errno == EWOULDBLOCK;
   Syscalls().close(folder);
-  return kInvalidHandle;
+  return {kInvalidHandle, busy};
 }
+
+namespace {
+
+FileFacts FactsFrom(const struct stat& info) {
+  return {true, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint32_t>(info.st_uid), static_cast<std::uint64_t>(info.st_nlink)};
+}
+
+}  // namespace
+
+FileFacts FactsOf(const std::string& name) {
+  struct stat info {};
+  if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
+  return FactsFrom(info);
+}
+
+FileFacts FactsOfHandle(FileHandle handle) {
+  struct stat info {};
+  if (Syscalls().fstat(handle, &info) != 0) return {};
+  return FactsFrom(info);
+}
+
+std::uint32_t CurrentUser() { return Syscalls().geteuid(); }
 
 std::uint64_t FileIdentity(const std::string& name) {
   struct stat info {};

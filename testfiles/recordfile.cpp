@@ -91,6 +91,10 @@ bool RecordFile::IsNamed(const std::string& name) const {
   return IsOpen() && platform::NamesFile(name, handle_);
 }
 
+bool RecordFile::IsReachedBy(const std::string& name) const {
+  return IsOpen() && platform::LeadsToFile(name, handle_);
+}
+
 void RecordFile::ReadRecord(std::span<std::byte> buffer) {
   if (!IsOpen()) throw IoError(kFileNotOpen);
   RequireRecordSize(buffer.size(), recordSize_);

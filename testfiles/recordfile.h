@@ -58,6 +58,8 @@ class RecordFile {
   bool IsOpen() const noexcept { return handle_ != kNoHandle; }
   // Whether `name` names the open file itself (links not followed).
   bool IsNamed(const std::string& name) const;
+  // Whether opening `name` now, a link followed, would open this same file.
+  bool IsReachedBy(const std::string& name) const;
   const std::string& Name() const noexcept { return name_; }
   std::uint32_t RecordSize() const noexcept { return recordSize_; }
   // The current position, counted from the bytes moved (and any cut back), never asked
