@@ -240,20 +240,25 @@ WinError FlushFile(FileHandle handle) {
   }
 }
 
-bool NamesFile(const std::string& name, FileHandle handle) {
+namespace {
+
+// Whether the file `stat` or `lstat` finds under `name` is the one open through `handle`.
+bool IsOpenFile(int (*look)(const char*, struct stat*), const std::string& name, FileHandle handle) {
   struct stat named {};
   struct stat held {};
-  if (Syscalls().lstat(name.c_str(), &named) != 0) return false;
+  if (look(name.c_str(), &named) != 0) return false;
   if (Syscalls().fstat(handle, &held) != 0) return false;
   return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
+}  // namespace
+
+bool NamesFile(const std::string& name, FileHandle handle) {
+  return IsOpenFile(Syscalls().lstat, name, handle);
+}
+
 bool LeadsToFile(const std::string& name, FileHandle handle) {
-  struct stat named {};
-  struct stat held {};
-  if (Syscalls().stat(name.c_str(), &named) != 0) return false;
-  if (Syscalls().fstat(handle, &held) != 0) return false;
-  return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  return IsOpenFile(Syscalls().stat, name, handle);
 }
 
 // A new or renamed name is an entry of the folder, which fdatasync of the file does not
