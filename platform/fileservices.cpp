@@ -91,9 +91,6 @@ WinError RequireRegularFile(int fd) {
   return kNoError;
 }
 
-// A log that only its owner writes: nobody else may add to it, whatever the umask.
-constexpr mode_t kAppendAttributes = 0644;
-
 // How often a lock that another opening holds is asked for again while waiting.
 constexpr std::chrono::milliseconds kLockRetry{10};
 
@@ -157,30 +154,55 @@ OpenResult OpenFile(const std::string& name, Access access, Disposition disposit
   return {opened.fd, kNoError, opened.created};
 }
 
+// The attempts of one student: the student and the results folder's group (the
+// teachers, where the folder is setgid) read them, nobody else.
+constexpr mode_t kPrivateAttributes = 0640;
+
+namespace {
+
+// Whether `name` itself is a symbolic link.
+bool IsSymbolicLink(const std::string& name) {
+  struct stat info {};
+  return Syscalls().lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// What makes an opened results file no file to append to; kNoError when it is one.
+WinError AppendRefusal(int fd) {
+  struct stat info {};
+  if (Syscalls().fstat(fd, &info) != 0) return WinErrorFromErrno(errno);
+  if (!S_ISREG(info.st_mode)) return WinErrorFromErrno(kRefused);
+  if (info.st_uid != Syscalls().geteuid()) return winerrors::kInvalidOwner;
+  // A second name is a link someone made to a file of this account's: a line appended
+  // here would land in whatever that file is elsewhere.
+  if (info.st_nlink > 1) return winerrors::kCantResolveFilename;
+  if ((info.st_mode & 07777 & ~kPrivateAttributes) != 0 &&
+      Syscalls().fchmod(fd, info.st_mode & kPrivateAttributes) != 0) {
+    return WinErrorFromErrno(errno);
+  }
+  if (Syscalls().setStatusFlags(fd, O_APPEND) != 0) return WinErrorFromErrno(errno);
+  return kNoError;
+}
+
+}  // namespace
+
 // Appending never follows a link at the name, and the file must be a regular one of this
 // account's own: in a folder others may write to, anything else under the name was put
 // there by someone else. Once that is known the descriptor may block again, still
-// appending (F_SETFL replaces the status flags).
+// appending (F_SETFL replaces the status flags). In a sticky folder the system refuses a
+// link of another account's with EACCES before O_NOFOLLOW is looked at; it is still a link.
 OpenResult OpenForAppend(const std::string& name) {
   IgnoreFileSizeSignal();
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  const int fd = OpenOnce(name, kFlags, kAppendAttributes);
+  const int fd = OpenOnce(name, kFlags, kPrivateAttributes);
   if (fd < 0) {
-    if (errno == ELOOP) return {kInvalidHandle, winerrors::kCantResolveFilename, false};
+    const int refused = errno;
+    if (refused == ELOOP || (refused == EACCES && IsSymbolicLink(name))) {
+      return {kInvalidHandle, winerrors::kCantResolveFilename, false};
+    }
     // With O_CREAT, a missing name means a missing folder.
-    return {kInvalidHandle, WinErrorFromErrno(errno, false), false};
+    return {kInvalidHandle, WinErrorFromErrno(refused, false), false};
   }
-  struct stat info {};
-  WinError refusal = kNoError;
-  if (Syscalls().fstat(fd, &info) != 0) {
-    refusal = WinErrorFromErrno(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    refusal = WinErrorFromErrno(kRefused);
-  } else if (info.st_uid != Syscalls().geteuid()) {
-    refusal = winerrors::kInvalidOwner;
-  } else if (Syscalls().setStatusFlags(fd, O_APPEND) != 0) {
-    refusal = WinErrorFromErrno(errno);
-  }
+  const WinError refusal = AppendRefusal(fd);
   if (refusal == kNoError) return {fd, kNoError, false};
   Syscalls().close(fd);
   return {kInvalidHandle, refusal, false};

@@ -46,10 +46,12 @@ struct TransferResult {
 // process.
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition);
 
-// Opens `name` for appending only, creating it (rw-r--r--, less the umask) when missing,
-// closed on exec. Only a regular file of this account's own is opened: a symbolic link
-// in its place is refused with 1921, another kind of file with 5, a file of another
-// account with 1307; the call never waits for a FIFO or a device.
+// Opens `name` for appending only, creating it (rw-r-----, less the umask; its group is
+// the folder's where the folder is setgid) when missing, closed on exec; a file of its
+// own that others may read is made rw-r----- too. Only a regular file of this account's
+// own with no other name is opened: a symbolic link in its place, or a file with more
+// than one link, is refused with 1921 (in a sticky folder too), another kind of file with
+// 5, a file of another account with 1307; the call never waits for a FIFO or a device.
 OpenResult OpenForAppend(const std::string& name);
 
 // Takes an exclusive advisory lock, waiting up to `limit` for another holder to let go;

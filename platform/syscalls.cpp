@@ -43,6 +43,7 @@ const SystemCalls kReal{
     .rename = RenamePath,
     .fsync = ::fsync,
     .geteuid = ::geteuid,
+    .fchmod = ::fchmod,
 };
 
 }  // namespace

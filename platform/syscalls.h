@@ -26,6 +26,7 @@ struct SystemCalls {
   int (*rename)(const char* from, const char* to, unsigned int flags);  // renameat2's flags
   int (*fsync)(int fd);
   uid_t (*geteuid)();
+  int (*fchmod)(int fd, mode_t mode);
 
   // Whether every entry is the same call: an entry added later is compared without a word.
   bool operator==(const SystemCalls&) const = default;
