@@ -247,6 +247,12 @@ WinError TruncateFile(FileHandle handle, std::uint64_t length) {
   return kNoError;
 }
 
+WinError SeekFile(FileHandle handle, std::uint64_t offset) {
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return WinErrorFromErrno(EINVAL);
+  if (Syscalls().lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return WinErrorFromErrno(errno);
+  return kNoError;
+}
+
 // Non-blocking: a second editor is told at once, never left waiting for the first.
 WinError LockFile(FileHandle handle) {
   for (;;) {

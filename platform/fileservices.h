@@ -133,6 +133,9 @@ LengthResult FileLength(FileHandle handle);
 // Cuts the file to `length` bytes and puts the position there.
 WinError TruncateFile(FileHandle handle, std::uint64_t length);
 
+// Puts the position at `offset` bytes from the start.
+WinError SeekFile(FileHandle handle, std::uint64_t offset);
+
 // Releases the handle.
 WinError CloseFile(FileHandle handle);
 

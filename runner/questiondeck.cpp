@@ -2,43 +2,33 @@
 
 #include <array>
 
-#include "runner/questionorder.h"
 #include "testfiles/ioerror.h"
 
 namespace runner {
 
 void QuestionDeck::Deal(testfiles::TestFilePair& pair, std::uint64_t seed) {
-  std::vector<std::pair<testfiles::QuestionRecord, testfiles::AnswerKeyRecord>> read;
-  for (;;) {
+  order_ = {};
+  next_ = 0;
+  const std::uint64_t count = pair.WholePairs();
+  if (count == 0) {
     testfiles::QuestionRecord question{};
     testfiles::AnswerKeyRecord key{};
-    try {
-      pair.ReadNext(question, key);
-    } catch (const testfiles::IoError&) {
-      if (read.empty()) throw;
-      break;
-    }
-    read.emplace_back(question, key);
+    pair.ReadNext(question, key);  // throws what the unshuffled run meets
+    throw testfiles::IoError(testfiles::kReadBeyondEnd);
   }
-  const QuestionOrder order = ShuffledOrder(read.size(), seed);
-  dealt_.clear();
-  for (std::size_t place = 0; place < read.size(); ++place) {
-    auto [question, key] = read[order.questions[place]];
-    const std::array<testfiles::TextSlot, 3> answers{question.Answer1, question.Answer2,
-                                                     question.Answer3};
-    const std::array<std::size_t, 3>& shown = order.options[place];
-    question.Answer1 = answers[shown[0]];
-    question.Answer2 = answers[shown[1]];
-    question.Answer3 = answers[shown[2]];
-    dealt_.emplace_back(question, key);
-  }
-  next_ = 0;
+  if (count > kMostShuffledQuestions) throw TestTooLarge();
+  order_ = ShuffledOrder(static_cast<std::size_t>(count), seed);
 }
 
-void QuestionDeck::Next(testfiles::QuestionRecord& question, testfiles::AnswerKeyRecord& key) {
-  if (next_ >= dealt_.size()) throw testfiles::IoError(testfiles::kReadBeyondEnd);
-  question = dealt_[next_].first;
-  key = dealt_[next_].second;
+void QuestionDeck::Next(testfiles::TestFilePair& pair, testfiles::QuestionRecord& question,
+                        testfiles::AnswerKeyRecord& key) {
+  if (next_ >= order_.questions.size()) throw testfiles::IoError(testfiles::kReadBeyondEnd);
+  pair.ReadAt(order_.questions[next_], question, key);
+  const std::array<testfiles::TextSlot, 3> answers{question.Answer1, question.Answer2, question.Answer3};
+  const std::array<std::uint8_t, 3>& shown = order_.options[next_];
+  question.Answer1 = answers[shown[0]];
+  question.Answer2 = answers[shown[1]];
+  question.Answer3 = answers[shown[2]];
   ++next_;
 }
 

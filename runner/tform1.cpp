@@ -131,6 +131,8 @@ void TForm1::Button3Click() {
     ui_->Button3->setEnabled(false);
     ui_->Button1->setEnabled(true);
     ui_->Button2->setEnabled(true);
+  } catch (const TestTooLarge&) {
+    ShowTooLarge();
   } catch (const std::exception&) {
     // A test that can't be opened or read starts nothing, without a word.
   }
@@ -145,6 +147,9 @@ void TForm1::Button1Click() {
   try {
     ReadNextQuestion();
     ShowCurrentQuestion();
+  } catch (const TestTooLarge&) {
+    ui_->Button1->setEnabled(false);
+    ShowTooLarge();
   } catch (const std::exception&) {
     // The end of the test, or a record that can't be read: nothing more to show.
     ui_->Button1->setEnabled(false);
@@ -163,6 +168,14 @@ void TForm1::Button2Click() {
   ui_->Button1->setEnabled(false);
   ui_->Button3->setEnabled(true);
   pair_.Close();
+}
+
+// Silence here would leave the student waiting for a test that never starts.
+void TForm1::ShowTooLarge() {
+  shell::ShowErrorBox(QStringLiteral("В тесте больше %1 вопросов: их нельзя перемешать. "
+                                     "Попросите учителя разделить тест или запустите его без "
+                                     "перемешивания.")
+                          .arg(kMostShuffledQuestions));
 }
 
 void TForm1::N4Click() { shell::OpenAboutWindow(this, QStringLiteral("info_test.txt")); }
@@ -282,7 +295,7 @@ void TForm1::ReadNextQuestion() {
     deck_.Deal(pair_, options_.shuffleSeed ? *options_.shuffleSeed : FreshSeed());
     deckDealt_ = true;
   }
-  deck_.Next(CurrentQuestion, CurrentKey);
+  deck_.Next(pair_, CurrentQuestion, CurrentKey);
 }
 
 // Runs once the first question has been read: a test that cannot be started begins no

@@ -46,6 +46,8 @@ class RecordFile {
   void Abandon() noexcept;
   // Reads the next whole record into `buffer` (record-size bytes). Throws IoError.
   void ReadRecord(std::span<std::byte> buffer);
+  // Puts the position at the start of record `index` (from 0). Throws IoError.
+  void SeekToRecord(std::uint64_t index);
   // Writes one whole record from `buffer` at the current position. Throws IoError.
   void WriteRecord(std::span<const std::byte> buffer);
   // Cuts the file back to `length` bytes, the position with it. Throws IoError.

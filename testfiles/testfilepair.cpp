@@ -202,6 +202,12 @@ void TestFilePair::ReadNext(QuestionRecord& question, AnswerKeyRecord& key) {
   keys_.ReadRecord(BytesOf(key));
 }
 
+void TestFilePair::ReadAt(std::uint64_t index, QuestionRecord& question, AnswerKeyRecord& key) {
+  questions_.SeekToRecord(index);
+  keys_.SeekToRecord(index);
+  ReadNext(question, key);
+}
+
 void TestFilePair::Close() {
   if (!created_) {
     questions_.Close();
