@@ -13,6 +13,7 @@
 #include "tests/quizfile/quizfiletesting.h"
 #include "tests/support/childprocess.h"
 #include "tests/support/files.h"
+#include "tests/support/memorylimit.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -119,12 +120,7 @@ TEST_F(QuizfileResults, ReadsWhatTheRunnerWritesAndRefusesAMissingFolder) {
 
 namespace {
 
-// What the address sanitizer reserves for itself is far beyond any limit on memory.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryCanBeLimited = false;
-#else
-constexpr bool kMemoryCanBeLimited = true;
-#endif
+using support::kMemoryCanBeLimited;
 
 constexpr std::int32_t kTableKept = 1 << 8;
 constexpr std::int32_t kFileNamed = 1 << 9;

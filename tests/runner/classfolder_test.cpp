@@ -26,17 +26,14 @@
 #include "tests/support/accounts.h"
 #include "tests/support/childprocess.h"
 #include "tests/support/files.h"
+#include "tests/support/memorylimit.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/testfiles.h"
 
 namespace runner_test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryCanBeLimited = false;
-#else
-constexpr bool kMemoryCanBeLimited = true;
-#endif
+using support::kMemoryCanBeLimited;
 
 class ClassFolderTest : public ::testing::Test {
  protected:
