@@ -9,14 +9,10 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "runner/questiondeck.h"
 #include "runner/tform1.h"
@@ -54,41 +50,6 @@ class ClassFolderTest : public ::testing::Test {
   std::optional<RunnerDriver> driver_;
 };
 
-// Lets the holder go after a few seconds, should the window still be waiting on it then,
-// and says whether it had to.
-class Rescue {
- public:
-  explicit Rescue(std::optional<support::LockHolder>& holder)
-      : thread_([this, &holder] {
-          std::unique_lock<std::mutex> lock(mutex_);
-          if (!done_.wait_for(lock, std::chrono::seconds(5), [this] { return finished_; })) {
-            fired_ = true;
-            holder.reset();
-          }
-        }) {}
-  ~Rescue() { Finish(); }
-  Rescue(const Rescue&) = delete;
-  Rescue& operator=(const Rescue&) = delete;
-
-  // Whether the holder had to be let go for the window to go on.
-  bool Finish() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      finished_ = true;
-    }
-    done_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    return fired_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool finished_ = false;
-  std::atomic<bool> fired_{false};
-  std::thread thread_;
-};
-
 TEST_F(ClassFolderTest, AClassmatesLockOnTheFolderNeverHoldsTheWindow) {
   if (!support::CanActAsOthers()) GTEST_SKIP() << "needs another account";
   for (const int operation : {LOCK_EX, LOCK_SH}) {
@@ -99,7 +60,7 @@ TEST_F(ClassFolderTest, AClassmatesLockOnTheFolderNeverHoldsTheWindow) {
     // A timer due at once runs only if the window's thread gets back to its events.
     bool answered = false;
     QTimer::singleShot(0, &*form_, [&] { answered = true; });
-    Rescue rescue(classmate);
+    support::LockRescue rescue(classmate);
     w.OpenTest(QStringLiteral("history"));
     w.ClickStart();
     QCoreApplication::processEvents();

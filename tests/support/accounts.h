@@ -9,10 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "tests/support/childprocess.h"
 
@@ -97,6 +102,42 @@ class LockHolder {
   pid_t pid_ = -1;
   int release_[2] = {-1, -1};
   bool held_ = false;
+};
+
+// Lets a holder go after a few seconds, should the window under test still be waiting on
+// its lock then, and says whether it had to: how a test sees that a window's thread never
+// waits on another account's lock, without timing it.
+class LockRescue {
+ public:
+  explicit LockRescue(std::optional<support::LockHolder>& holder)
+      : thread_([this, &holder] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!done_.wait_for(lock, std::chrono::seconds(5), [this] { return finished_; })) {
+            fired_ = true;
+            holder.reset();
+          }
+        }) {}
+  ~LockRescue() { Finish(); }
+  LockRescue(const LockRescue&) = delete;
+  LockRescue& operator=(const LockRescue&) = delete;
+
+  // Whether the holder had to be let go for the window to go on.
+  bool Finish() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return fired_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::atomic<bool> fired_{false};
+  std::thread thread_;
 };
 
 }  // namespace support

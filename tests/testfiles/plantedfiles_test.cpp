@@ -20,6 +20,7 @@
 #include "tests/support/accounts.h"
 #include "tests/support/casename.h"
 #include "tests/support/files.h"
+#include "tests/support/plantedrecord.h"
 #include "tests/support/raised.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/testfiles.h"
@@ -35,21 +36,8 @@ using testfiles::TestFilePair;
 
 constexpr support::Account kClassmate{2, 2, "bin"};
 
-// The name a record of `testName` had in the version before this one; a planted record
-// can take any name a record may have.
-std::string PlainRecordName(const std::string& testName) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : testName) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string name = ".testpair-replace-";
-  for (int shift = 60; shift >= 0; shift -= 4) name.push_back(kHex[(hash >> shift) & 0xFU]);
-  return name;
-}
-
-std::uint64_t Inode(const std::string& name) {
-  struct stat info {};
-  return lstat(name.c_str(), &info) == 0 ? info.st_ino : 0;
-}
+using support::Inode;
+using support::PlainRecordName;
 
 uid_t OwnerOf(const std::string& name) {
   struct stat info {};
@@ -58,9 +46,7 @@ uid_t OwnerOf(const std::string& name) {
 
 void PlantRecord(const std::string& folder, const std::string& testName, const std::string& staged,
                  std::uint64_t questions, std::uint64_t keys, const std::string& target) {
-  ASSERT_TRUE(WriteWholeFile(folder + "/" + PlainRecordName(testName),
-                             staged + "\n" + std::to_string(questions) + "\n" + std::to_string(keys) + "\n" +
-                                 target));
+  ASSERT_TRUE(support::PlantRecord(folder, testName, staged, questions, keys, target));
 }
 
 // The tag of the first question a reader of `name` sees: "T0" for the teacher's test.
