@@ -25,11 +25,11 @@ void ForAiken(std::string& text, bool isQuestion) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = 'n';
   }
-  if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.front() = 'b';
-  if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.back() = 'b';
-  if (!isQuestion || text.find_first_not_of(" \t") != std::string::npos) return;
-  if (text.empty()) text = "q";
-  text.front() = 'q';
+  if (text.size() < (isQuestion ? 2 : 1)) text.resize(isQuestion ? 2 : 1, 'q');
+  if (std::string_view(" \t\v").find(text.front()) != std::string_view::npos) text.front() = 'b';
+  if (std::string_view(" \t\v").find(text.back()) != std::string_view::npos) text.back() = 'b';
+  // A question line that Moodle would take for an option or the ANSWER line.
+  if (isQuestion && (text[1] == ')' || text[1] == '.' || text.starts_with("ANSWER:"))) text[1] = 'q';
 }
 
 void ForGift(std::string& text, bool isQuestion) {
