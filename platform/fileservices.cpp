@@ -324,23 +324,23 @@ FolderLockResult LockFolderOf(const std::string& name, std::chrono::milliseconds
 
 namespace {
 
-FileFacts FactsFrom(const struct stat& info) {
+NameState StateFrom(const struct stat& info) {
   return {true, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_ino),
           static_cast<std::uint32_t>(info.st_uid), static_cast<std::uint64_t>(info.st_nlink)};
 }
 
 }  // namespace
 
-FileFacts FactsOf(const std::string& name) {
+NameState FactsOf(const std::string& name) {
   struct stat info {};
   if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
-  return FactsFrom(info);
+  return StateFrom(info);
 }
 
-FileFacts FactsOfHandle(FileHandle handle) {
+NameState FactsOfHandle(FileHandle handle) {
   struct stat info {};
   if (Syscalls().fstat(handle, &info) != 0) return {};
-  return FactsFrom(info);
+  return StateFrom(info);
 }
 
 std::uint32_t CurrentUser() { return Syscalls().geteuid(); }

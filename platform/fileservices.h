@@ -87,15 +87,15 @@ struct FolderLockResult {
 FolderLockResult LockFolderOf(const std::string& name, std::chrono::milliseconds limit);
 
 // What the system says of a file itself (a link not followed), or of an open file.
-struct FileFacts {
+struct NameState {
   bool exists = false;
   bool regular = false;     // a regular file, not a link, folder or device
   std::uint64_t identity = 0;
   std::uint32_t owner = 0;  // the owning account's number
   std::uint64_t links = 0;  // the names the file has
 };
-FileFacts FactsOf(const std::string& name);
-FileFacts FactsOfHandle(FileHandle handle);
+NameState FactsOf(const std::string& name);
+NameState FactsOfHandle(FileHandle handle);
 
 // The number of the account this process acts as.
 std::uint32_t CurrentUser();

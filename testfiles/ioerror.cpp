@@ -18,6 +18,7 @@ constexpr CodeMessage kMessages[] = {
     {kInvalidNumericInput, "Invalid numeric input"},
     {kFolderBusy, "Test folder locked by another program: try again in a minute; a lock that stays "
                   "is held by someone who may read the folder (fuser -v FOLDER names them)"},
+    {kTooManyToShuffle, "Too many questions to shuffle"},
     {kFilesOutOfStep, "Test files out of step: create the test again"},
 };
 

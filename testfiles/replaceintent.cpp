@@ -98,12 +98,12 @@ std::optional<Record> Decode(const std::string& recordName, std::string_view tex
 
 // The record itself, never a file a link in its place points to.
 std::optional<std::string> ReadSmallFile(const std::string& name, std::uint32_t& owner) {
-  const platform::FileFacts named = platform::FactsOf(name);
+  const platform::NameState named = platform::FactsOf(name);
   if (!named.regular) return std::nullopt;
   const platform::OpenResult opened =
       platform::OpenFile(name, platform::Access::ReadOnly, platform::Disposition::OpenExisting);
   if (opened.error != platform::kNoError) return std::nullopt;
-  const platform::FileFacts held = platform::FactsOfHandle(opened.handle);
+  const platform::NameState held = platform::FactsOfHandle(opened.handle);
   std::string bytes(kMostRecordBytes, '\0');
   const platform::TransferResult read = platform::ReadFile(opened.handle, bytes.data(), kMostRecordBytes);
   platform::CloseFile(opened.handle);
@@ -147,7 +147,7 @@ struct Found {
 
 Found Find(const std::string& staged, const std::string& target, std::uint64_t identity) {
   for (const auto& [name, where] : {std::pair{target, Where::InPlace}, std::pair{staged, Where::Staged}}) {
-    const platform::FileFacts facts = platform::FactsOf(name);
+    const platform::NameState facts = platform::FactsOf(name);
     if (facts.regular && facts.identity == identity) return {where, facts.owner};
   }
   return {};
@@ -166,7 +166,7 @@ struct Plan {
 bool MayBeFollowed(const Record& record) {
   if (record.owner == platform::CurrentUser()) return true;
   for (const std::string& file : {record.target, KeyFileName(record.target)}) {
-    const platform::FileFacts facts = platform::FactsOf(file);
+    const platform::NameState facts = platform::FactsOf(file);
     if (facts.exists && facts.owner == record.owner) return true;
   }
   return false;
@@ -195,7 +195,7 @@ bool MoveForward(const std::string& staged, const std::string& target, Where whe
 // What is left under a staged name after the exchanges is the replaced test; a file of
 // anyone else there is left alone.
 void RemoveReplaced(const std::string& staged, std::uint64_t identity, std::uint32_t owner) {
-  const platform::FileFacts there = platform::FactsOf(staged);
+  const platform::NameState there = platform::FactsOf(staged);
   if (!there.regular || there.identity == identity) return;
   if (there.owner == owner || there.owner == platform::CurrentUser()) platform::DeleteFile(staged);
 }
@@ -220,7 +220,7 @@ bool Finish(const Record& record, const Plan& plan) {
 // A record of this account's that does not read whole was cut short while it was
 // written, before anything was moved: it is dropped. Anyone else's stays as it is.
 void DropIfOwnAndCutShort(const std::string& recordName) {
-  const platform::FileFacts facts = platform::FactsOf(recordName);
+  const platform::NameState facts = platform::FactsOf(recordName);
   if (facts.exists && facts.owner == platform::CurrentUser()) platform::DeleteFile(recordName);
 }
 
@@ -350,7 +350,7 @@ std::vector<ForeignFile> ForeignRecords(const std::string& folder) {
   for (const std::string& recordName : RecordNamesIn(folder, "")) {
     const std::optional<Record> record = ReadRecord(recordName);
     if (record && Honoured(*record)) continue;
-    const platform::FileFacts facts = platform::FactsOf(recordName);
+    const platform::NameState facts = platform::FactsOf(recordName);
     if (facts.exists && facts.owner != me) foreign.push_back({recordName, platform::OwnerIfOther(recordName)});
   }
   return foreign;

@@ -70,7 +70,7 @@ void ForEachUnclaimedTemporary(const std::string& folder, Take take) {
     if (!IsTemporaryName(name)) continue;
     const std::string path = InFolder(folder, name);
     if (std::find(pending.begin(), pending.end(), path) != pending.end()) continue;
-    const platform::FileFacts facts = platform::FactsOf(path);
+    const platform::NameState facts = platform::FactsOf(path);
     if (facts.exists) take(path, facts);
   }
 }
@@ -80,7 +80,7 @@ void ForEachUnclaimedTemporary(const std::string& folder, Take take) {
 std::vector<std::string> AbandonedTemporaries(const std::string& folder) {
   std::vector<std::string> abandoned;
   const std::uint32_t me = platform::CurrentUser();
-  ForEachUnclaimedTemporary(folder, [&](const std::string& path, const platform::FileFacts& facts) {
+  ForEachUnclaimedTemporary(folder, [&](const std::string& path, const platform::NameState& facts) {
     if (facts.owner == me && !platform::HeldByAnother(path)) abandoned.push_back(path);
   });
   return abandoned;
@@ -89,7 +89,7 @@ std::vector<std::string> AbandonedTemporaries(const std::string& folder) {
 std::vector<ForeignFile> ForeignTemporaries(const std::string& folder) {
   std::vector<ForeignFile> foreign;
   const std::uint32_t me = platform::CurrentUser();
-  ForEachUnclaimedTemporary(folder, [&](const std::string& path, const platform::FileFacts& facts) {
+  ForEachUnclaimedTemporary(folder, [&](const std::string& path, const platform::NameState& facts) {
     if (facts.owner != me) foreign.push_back({path, platform::OwnerIfOther(path)});
   });
   return foreign;

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <optional>
 
-#include "runner/questiondeck.h"
+#include "testfiles/questiondeck.h"
 #include "runner/tform1.h"
 #include "shell/commandline.h"
 #include "testfiles/testfilepair.h"
@@ -109,7 +109,7 @@ TEST_F(ClassFolderTest, AShuffledAttemptHoldsOnlyItsOrder) {
     try {
       testfiles::TestFilePair pair;
       pair.Open("large");
-      runner::QuestionDeck deck;
+      testfiles::QuestionDeck deck;
       deck.Deal(pair, 7);
       testfiles::QuestionRecord question{};
       testfiles::AnswerKeyRecord key{};

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace runner {
+namespace testfiles {
 
 struct QuestionOrder {
   std::vector<std::uint32_t> questions;              // the file's question numbers, from 0
@@ -25,4 +25,4 @@ QuestionOrder ShuffledOrder(std::size_t count, std::uint64_t seed);
 // A fresh seed for one attempt, from the system's source of randomness.
 std::uint64_t FreshSeed();
 
-}  // namespace runner
+}  // namespace testfiles
