@@ -97,6 +97,22 @@ void Commit(const ImportRequest& request, testfiles::StagedTestPair& staged) {
   }
 }
 
+// The text as its reader takes it: through TextInput, or as the bytes are for a reader
+// that decodes them itself.
+Tally ReadInput(const ImportRequest& request, FormatReader& reader, std::istream& in,
+                testfiles::StagedTestPair& staged, Report& report) {
+  if (reader.DecodesItself()) {
+    const Tally tally = ReadAndStage(request, reader, in, staged, report);
+    if (in.bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
+    return tally;
+  }
+  TextInput text(in);
+  if (text.Refusal()) report.Problem(0, *text.Refusal());
+  const Tally tally = text.Refusal() ? Tally{} : ReadAndStage(request, reader, text.Stream(), staged, report);
+  if (text.Stream().bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
+  return tally;
+}
+
 }  // namespace
 
 int Import(const ImportRequest& request, std::istream& standardInput) {
@@ -118,10 +134,7 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
   Report report(request.input == kStandardInput ? Tr("standard input") : request.input);
   if (request.verbose) report.TellEveryNote();
   errno = 0;
-  TextInput text(in);
-  if (text.Refusal()) report.Problem(0, *text.Refusal());
-  const Tally tally = text.Refusal() ? Tally{} : ReadAndStage(request, *reader, text.Stream(), staged, report);
-  if (text.Stream().bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
+  const Tally tally = ReadInput(request, *reader, in, staged, report);
   if (tally.questions == 0 && report.Problems() == 0) {
     report.Problem(0, Tr("no question found; a test needs at least one"));
   }
@@ -158,7 +171,7 @@ CommandRun ImportOptions(CLI::App& command) {
   ImportRequest& request = arguments->request;
   command.add_option("FILE", request.input, Tr("The text; - reads standard input"))->required();
   command.add_option("--name", request.testName, Tr("The test to write"))->required();
-  command.add_option("--format", arguments->formatName, Tr("aiken, gift, csv or json; else from the extension"))
+  command.add_option("--format", arguments->formatName, Tr("aiken, gift, csv, json or xml; else from the extension"))
       ->check(CLI::IsMember(FormatNames()));
   command.add_flag("--force", request.force, Tr("Replace an existing test"));
   command.add_flag("--skip-bad", request.skipBad,

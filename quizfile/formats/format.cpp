@@ -6,6 +6,7 @@
 #include "quizfile/formats/csv.h"
 #include "quizfile/formats/gift.h"
 #include "quizfile/formats/json.h"
+#include "quizfile/formats/moodlexml.h"
 
 namespace quizfile {
 namespace {
@@ -17,11 +18,12 @@ struct FormatEntry {
 };
 
 // Every format once, in the order the help names them.
-constexpr std::array<FormatEntry, 4> kFormats = {{
+constexpr std::array<FormatEntry, 5> kFormats = {{
     {FormatName::Aiken, "aiken", ".txt"},
     {FormatName::Gift, "gift", ".gift"},
     {FormatName::Csv, "csv", ".csv"},
     {FormatName::Json, "json", ".json"},
+    {FormatName::MoodleXml, "xml", ".xml"},
 }};
 
 }  // namespace
@@ -52,6 +54,7 @@ std::unique_ptr<FormatReader> MakeReader(FormatName name, const ReadingOptions& 
     case FormatName::Gift: return std::make_unique<GiftReader>();
     case FormatName::Csv: return std::make_unique<CsvReader>(options);
     case FormatName::Json: return std::make_unique<JsonReader>();
+    case FormatName::MoodleXml: return std::make_unique<MoodleXmlReader>();
   }
   return nullptr;
 }
@@ -62,6 +65,7 @@ std::unique_ptr<FormatWriter> MakeWriter(const FormatChoice& choice) {
     case FormatName::Gift: return std::make_unique<GiftWriter>();
     case FormatName::Csv: return std::make_unique<CsvWriter>(choice.excel);
     case FormatName::Json: return std::make_unique<JsonWriter>();
+    case FormatName::MoodleXml: return std::make_unique<MoodleXmlWriter>();
   }
   return nullptr;
 }

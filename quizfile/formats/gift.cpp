@@ -9,9 +9,8 @@
 
 #include "quizfile/model/utf8converter.h"
 #include "quizfile/messages/messages.h"
-#include "quizfile/formats/htmltext.h"
+#include "quizfile/formats/textformat.h"
 #include "quizfile/formats/textlines.h"
-#include "quizfile/model/codepage.h"
 #include "quizfile/model/fitter.h"
 
 namespace quizfile {
@@ -102,18 +101,6 @@ const Utf8Converter& GiftText() {
   return converter;
 }
 
-std::string WithBreaks(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') {
-      out += "<br>";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
 bool IsTrueFalse(std::string_view body) {
   body = Trimmed(body.substr(0, FindUnescaped(body, kFeedbackMark)));  // feedback may follow
   return body == "T" || body == "F" || body == "TRUE" || body == "FALSE";
@@ -122,8 +109,6 @@ bool IsTrueFalse(std::string_view body) {
 std::string NotSingleAnswer(const char* kind) {
   return Format(Tr("{}: not a single-answer question with three options"), {Tr(kind)});
 }
-
-enum class TextFormat { Unmarked, Plain, Html, Moodle, Markdown };
 
 // Drops the format marker at the start of `text`; the format it names.
 TextFormat TakeFormat(std::string_view& text) {
@@ -245,30 +230,17 @@ TextPlace QuestionParser::Where(std::string_view piece) const {
 // Its column is kept only while it stands there as stored.
 std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int part, TextPlace place) {
   bool escaped = false;
-  std::string text = Unescaped(raw, escaped);
-  if (escaped) place.column = 0;
-  if (format != TextFormat::Html && format != TextFormat::Moodle) {
-    question_.places.push_back(place);
-    return text;
-  }
-  // What is no text (broken UTF-8, a NUL) is left to the fitter to name.
-  if (text.find('\0') != std::string::npos || !IsUtf8(text)) {
-    question_.places.push_back(place);
-    return text;
-  }
-  // Moodle's own format is HTML in which a line break of the text is one.
-  if (format == TextFormat::Moodle) text = WithBreaks(text);
-  FlatText flat = FlattenHtml(text);
-  place.column = 0;
+  ReadText read = ReadByFormat(Unescaped(raw, escaped), format);
+  if (escaped || read.fromHtml || read.unshowable != nullptr) place.column = 0;
   question_.places.push_back(place);
-  if (flat.unshowable != nullptr) {
+  if (read.unshowable != nullptr) {
     question_.Refuse(
-        Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(flat.unshowable)}), place);
-    return text;
+        Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(read.unshowable)}), place);
+    return std::move(read.text);
   }
-  fromHtml_ = true;
-  scripts_ = scripts_ || flat.scripts;
-  return std::move(flat.text);
+  fromHtml_ = fromHtml_ || read.fromHtml;
+  scripts_ = scripts_ || read.scripts;
+  return std::move(read.text);
 }
 
 void QuestionParser::ReadAnswers(std::string_view body) {

@@ -592,9 +592,9 @@ TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
   const Case cases[] = {
       {{}, "quizfile: a command is needed; --help lists them\nRun with --help for more information.\n",
        "quizfile: нужна команда; --help их перечисляет\nПодробнее — с --help.\n"},
-      {{"export", "t", "--format", "xml"},
-       "quizfile: --format: xml is not one of aiken,gift,csv,json\nRun with --help for more information.\n",
-       "quizfile: --format: xml — не из aiken,gift,csv,json\nПодробнее — с --help.\n"},
+      {{"export", "t", "--format", "xhtml"},
+       "quizfile: --format: xhtml is not one of aiken,gift,csv,json,xml\nRun with --help for more information.\n",
+       "quizfile: --format: xhtml — не из aiken,gift,csv,json,xml\nПодробнее — с --help.\n"},
       {{"import", "in.txt"}, "quizfile: --name is required\nRun with --help for more information.\n",
        "quizfile: --name обязателен\nПодробнее — с --help.\n"},
       {{"import", "--name", "t"}, "quizfile: FILE is required\nRun with --help for more information.\n",

@@ -17,6 +17,8 @@ using quizfile::AnswerReading;
 using quizfile::FitOptions;
 using quizfile::ReadingOptions;
 using quizfile::FormatName;
+using quizfiletesting::Imported;
+using quizfiletesting::ImportText;
 using quizfiletesting::RawQuestion;
 
 std::string W(const std::string& utf8) { return testfiles::Cp1251FromUtf8(utf8); }
@@ -24,31 +26,6 @@ std::string W(const std::string& utf8) { return testfiles::Cp1251FromUtf8(utf8);
 RawQuestion Raw(const std::string& question, const std::array<std::string, 3>& options, int right) {
   return {W(question), {W(options[0]), W(options[1]), W(options[2])},
           W(options[static_cast<std::size_t>(right - 1)])};
-}
-
-struct Imported {
-  std::vector<RawQuestion> questions;
-  std::string messages;
-};
-
-Imported ImportText(FormatName format, const std::string& text, const FitOptions& fit,
-                    const ReadingOptions& reading = {}) {
-  std::istringstream in(text);
-  std::ostringstream messages;
-  quizfile::Report report("in", messages);
-  Imported imported;
-  quizfile::MakeReader(format, reading)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
-    const auto fitted = quizfile::Fit(question, fit, report);
-    if (!fitted) return;
-    quizfile::TellNotes(*fitted, report);
-    const testfiles::QuestionRecord& q = fitted->question;
-    imported.questions.push_back({q.Question.Text(),
-                                  {q.Answer1.Text(), q.Answer2.Text(), q.Answer3.Text()},
-                                  fitted->key.CorrectAnswer.Text()});
-  });
-  report.TellNotes();
-  imported.messages = messages.str();
-  return imported;
 }
 
 struct FormatCase {

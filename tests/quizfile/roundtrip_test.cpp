@@ -45,6 +45,16 @@ void ForGift(std::string& text, bool isQuestion) {
   if (isQuestion && text.size() > 2) text[text.size() / 2] = '\n';
 }
 
+void ForMoodleXml(std::string& text, bool) {
+  // XML 1.0 has no other control characters; Moodle trims every text.
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = 'c';
+  }
+  const std::string ends = " \t\n\r";
+  if (!text.empty() && ends.find(text.front()) != std::string::npos) text.front() = 'x';
+  if (!text.empty() && ends.find(text.back()) != std::string::npos) text.back() = 'x';
+}
+
 struct Generator {
   std::mt19937 random;
   bool keysMayMissOrRepeat;
@@ -145,6 +155,7 @@ const RoundTripCase kRoundTrips[] = {
     {"csv", FormatName::Csv, false, AsIs},
     {"aiken", FormatName::Aiken, false, ForAiken},
     {"gift", FormatName::Gift, false, ForGift},
+    {"moodle xml", FormatName::MoodleXml, false, ForMoodleXml},
 };
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, ::testing::ValuesIn(kRoundTrips), support::CaseName());
 
