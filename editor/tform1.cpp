@@ -186,9 +186,12 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   int height = event->size().height();
   bool allowed = true;
   FormCanResize(width, height, allowed);
-  // The handler lets no size through, so whatever size a window system imposes
-  // (maximising, for one) the window takes its own back.
-  QTimer::singleShot(0, this, [this] { resize(builtSize_); });
+  // Qt tells of a size already taken, so a refusal, or an answer with another size, is
+  // carried out afterwards: whatever size a window system imposes (maximising, for one)
+  // the window takes back the size the handler answered.
+  const QSize answered = allowed ? QSize(width, height) : builtSize_;
+  if (answered == event->size()) return;
+  QTimer::singleShot(0, this, [this, answered] { resize(answered); });
 }
 
 void TForm1::FormClose() {

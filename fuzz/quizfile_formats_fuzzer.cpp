@@ -49,7 +49,7 @@ bool SameRecords(const FittedQuestion& a, const FittedQuestion& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const FormatName format = static_cast<FormatName>(data[0] % 4);
+  const FormatName format = static_cast<FormatName>(data[0] % 5);
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   for (const FittedQuestion& question : Read(format, text)) {
     const quizfile::StoredQuestion stored = quizfile::Stored(question.question, question.key);

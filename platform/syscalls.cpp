@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +29,25 @@ int RenamePath(const char* from, const char* to, unsigned int flags) {
   return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
 }
 
+int OpenAt2(int folder, const char* path, int flags, unsigned long long resolve) {
+  struct open_how how {};
+  how.flags = static_cast<unsigned long long>(flags);
+  how.resolve = resolve;
+  return static_cast<int>(::syscall(SYS_openat2, folder, path, &how, sizeof how));
+}
+
+int OpenAt(int folder, const char* path, int flags, mode_t mode) {
+  return ::openat(folder, path, flags, mode);
+}
+
+int SetDumpable(int dumpable) { return ::prctl(PR_SET_DUMPABLE, dumpable, 0, 0, 0); }
+
+int SetLimit(int resource, const struct rlimit* limit) {
+  return ::setrlimit(static_cast<__rlimit_resource_t>(resource), limit);
+}
+
+int CloseFrom(unsigned int first) { return ::close_range(first, ~0U, 0); }
+
 const SystemCalls kReal{
     .open = OpenWithMode,
     .read = ::read,
@@ -43,6 +66,14 @@ const SystemCalls kReal{
     .rename = RenamePath,
     .fsync = ::fsync,
     .geteuid = ::geteuid,
+    .openat2 = OpenAt2,
+    .openat = OpenAt,
+    .mkdirat = ::mkdirat,
+    .fchmod = ::fchmod,
+    .setDumpable = SetDumpable,
+    .setrlimit = SetLimit,
+    .closeFrom = CloseFrom,
+    .dup2 = ::dup2,
 };
 
 }  // namespace

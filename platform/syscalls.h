@@ -3,6 +3,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -26,6 +27,15 @@ struct SystemCalls {
   int (*rename)(const char* from, const char* to, unsigned int flags);  // renameat2's flags
   int (*fsync)(int fd);
   uid_t (*geteuid)();
+  // The exam helper's: opening beneath a folder, and sealing the process it runs in.
+  int (*openat2)(int folder, const char* path, int flags, unsigned long long resolve);
+  int (*openat)(int folder, const char* path, int flags, mode_t mode);
+  int (*mkdirat)(int folder, const char* path, mode_t mode);
+  int (*fchmod)(int fd, mode_t mode);
+  int (*setDumpable)(int dumpable);  // prctl(PR_SET_DUMPABLE)
+  int (*setrlimit)(int resource, const struct rlimit* limit);
+  int (*closeFrom)(unsigned int first);  // close_range(first, ~0U, 0)
+  int (*dup2)(int from, int to);
 
   // Whether every entry is the same call: an entry added later is compared without a word.
   bool operator==(const SystemCalls&) const = default;

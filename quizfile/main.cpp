@@ -3,12 +3,15 @@
 
 #include <csignal>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "quizfile/commands/commands.h"
 #include "quizfile/commands/parserwords.h"
+#include "quizfile/commands/unknownword.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/messages/messagesink.h"
 #include "quizfile/messages/trouble.h"
@@ -63,7 +66,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& version) {
     return app.exit(version);
   } catch (const CLI::ParseError& error) {
-    Messages().Failure(UsageError(ParserErrorInWords(error)));
+    const std::optional<std::string> unknown = UnknownWord(app, std::vector<std::string>(argv + 1, argv + argc));
+    Messages().Failure(UsageError(unknown ? *unknown : ParserErrorInWords(error)));
     Messages().Say(Tr("Run with --help for more information."));
     return kTroubleStatus;
   }

@@ -8,10 +8,11 @@
 #include <QPushButton>
 #include <QPixmap>
 #include <QRadioButton>
+#include <algorithm>
 #include <exception>
 
 #include "runner/attemptlog.h"
-#include "runner/questionorder.h"
+#include "testfiles/questionorder.h"
 #include "shell/aboutwindow.h"
 #include "shell/commonlook.h"
 #include "shell/errorbox.h"
@@ -78,6 +79,10 @@ TForm1::TForm1(const shell::StartOptions& options, QWidget* parent)
   }
   ShowOptions();
   ConnectHandlers();
+  if (options_.exam) {
+    exam_ = std::make_unique<ExamClient>(options_.examHelper.isEmpty() ? InstalledExamHelper()
+                                                                       : options_.examHelper);
+  }
 }
 
 TForm1::~TForm1() = default;
@@ -108,7 +113,11 @@ void TForm1::N2Click() {
 }
 
 void TForm1::Button4Click() {
-  pair_.Open(shell::FileName(ui_->Edit2->text()));
+  if (exam_) {
+    exam_->Open(shell::FileName(ui_->Edit2->text()));
+  } else {
+    pair_.Open(shell::FileName(ui_->Edit2->text()));
+  }
   deckDealt_ = false;
   ui_->Panel3->hide();
   ui_->Panel1->show();
@@ -123,14 +132,21 @@ void TForm1::Button4Click() {
 void TForm1::Button3Click() {
   Score = 0;
   try {
-    pair_.Open(shell::FileName(ui_->Edit2->text()));
-    deckDealt_ = false;
-    ReadNextQuestion();
+    if (exam_) {
+      TakeExamQuestion(exam_->Start(shell::FileName(ui_->Edit2->text()), options_.shuffle));
+    } else {
+      pair_.Open(shell::FileName(ui_->Edit2->text()));
+      deckDealt_ = false;
+      ReadNextQuestion();
+    }
     BeginAttempt();
     ShowCurrentQuestion();
     ui_->Button3->setEnabled(false);
     ui_->Button1->setEnabled(true);
     ui_->Button2->setEnabled(true);
+  } catch (const ExamRefusal&) {
+    // The exam's own refusals (its settings, the attempts used up) are the student's news.
+    throw;
   } catch (const std::exception&) {
     // A test that can't be opened or read starts nothing, without a word.
   }
@@ -155,14 +171,17 @@ void TForm1::Button2Click() {
   ScoreChoice();
   // Recorded before the score is shown, so that a student who leaves the box open and
   // switches the computer off still has the attempt kept.
-  const std::optional<QString> notSaved = RecordFinishedAttempt();
-  shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score) +
-                        QStringLiteral(" баллов"));
+  const std::optional<QString> notSaved = exam_ ? FinishExamAttempt() : RecordFinishedAttempt();
+  // An exam's score is known only once the helper has kept it.
+  if (!exam_ || !notSaved) {
+    shell::ShowMessageBox(QStringLiteral("Вы набрали: ") + QString::number(Score) +
+                          QStringLiteral(" баллов"));
+  }
   if (notSaved) shell::ShowErrorBox(*notSaved);
   ui_->Button2->setEnabled(false);
   ui_->Button1->setEnabled(false);
   ui_->Button3->setEnabled(true);
-  pair_.Close();
+  if (!exam_) pair_.Close();
 }
 
 void TForm1::N4Click() { shell::OpenAboutWindow(this, QStringLiteral("info_test.txt")); }
@@ -266,6 +285,14 @@ void TForm1::Choose(int option) {
 void TForm1::ScoreChoice() {
   if (questionScored_) return;
   questionScored_ = true;
+  if (exam_) {
+    // The helper alone knows the key; it is told the option's place, never asked about it.
+    const auto chosen = choice_ ? std::find(shownOptions_.begin(), shownOptions_.end(), *choice_)
+                                : shownOptions_.end();
+    exam_->Answer(chosen == shownOptions_.end() ? 0
+                                                : static_cast<int>(chosen - shownOptions_.begin()) + 1);
+    return;
+  }
   if (choice_) ++answered_;
   if (choice_ && *choice_ == CurrentKey.CorrectAnswer.Text()) ++Score;
 }
@@ -274,12 +301,16 @@ void TForm1::ScoreChoice() {
 // run meets the same edges as a plain one: "Далее" after "OK" shows a first question, and
 // a test that cannot be read starts nothing.
 void TForm1::ReadNextQuestion() {
+  if (exam_) {
+    TakeExamQuestion(exam_->Next());
+    return;
+  }
   if (!options_.shuffle) {
     pair_.ReadNext(CurrentQuestion, CurrentKey);
     return;
   }
   if (!deckDealt_) {
-    deck_.Deal(pair_, options_.shuffleSeed ? *options_.shuffleSeed : FreshSeed());
+    deck_.Deal(pair_, options_.shuffleSeed ? *options_.shuffleSeed : testfiles::FreshSeed());
     deckDealt_ = true;
   }
   deck_.Next(CurrentQuestion, CurrentKey);
@@ -293,7 +324,7 @@ void TForm1::BeginAttempt() {
   questionsInTest_ = 0;
   if (options_.shuffle) {
     questionsInTest_ = static_cast<std::int64_t>(deck_.Size());
-  } else if (options_.results) {
+  } else if (options_.results && !exam_) {
     questionsInTest_ = static_cast<std::int64_t>(pair_.WholePairs());
   }
   attemptOpen_ = true;
@@ -303,6 +334,22 @@ std::optional<QString> TForm1::RecordFinishedAttempt() {
   if (!options_.results || !attemptOpen_) return std::nullopt;
   attemptOpen_ = false;
   return RecordAttempt(*options_.results, {attemptTest_, Score, answered_, questionsInTest_});
+}
+
+void TForm1::TakeExamQuestion(const exam::QuestionTexts& texts) {
+  CurrentQuestion.Question.Store(texts.question);
+  CurrentQuestion.Answer1.Store(texts.options[0]);
+  CurrentQuestion.Answer2.Store(texts.options[1]);
+  CurrentQuestion.Answer3.Store(texts.options[2]);
+}
+
+std::optional<QString> TForm1::FinishExamAttempt() {
+  const exam::Total total = exam_->Finish();
+  Score = total.score;
+  if (total.notSaved == 0) return std::nullopt;
+  return QStringLiteral("Результат экзамена не сохранён (ошибка %1), поэтому баллы не "
+                        "показаны. Сообщите учителю.")
+      .arg(total.notSaved);
 }
 
 }  // namespace runner

@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "runner/questiondeck.h"
+#include "runner/examclient.h"
+#include "testfiles/questiondeck.h"
 #include "shell/commandline.h"
 #include "testfiles/records.h"
 #include "testfiles/testfilepair.h"
@@ -71,6 +72,11 @@ class TForm1 : public shell::MainWindow {
   void BeginAttempt();
   // Records the finished attempt once, when asked to; the error box's text if it failed.
   std::optional<QString> RecordFinishedAttempt();
+  // In an exam: puts a question the helper gave into CurrentQuestion, as a read would.
+  void TakeExamQuestion(const exam::QuestionTexts& texts);
+  // In an exam: the helper scores the attempt and keeps it; the error box's text if it
+  // was not kept.
+  std::optional<QString> FinishExamAttempt();
 
   std::unique_ptr<Ui::RunnerForm> ui_;
   // 0 when the window is created and again at each "Начать".
@@ -87,13 +93,15 @@ class TForm1 : public shell::MainWindow {
   bool panel1Sized_ = false;
 
   shell::StartOptions options_;
-  QuestionDeck deck_;
+  testfiles::QuestionDeck deck_;
   bool deckDealt_ = false;  // the deck holds the pair opened last
   // The attempt in progress, for its record: started by "Начать", ended by "Закончить".
   bool attemptOpen_ = false;
   QString attemptTest_;
   std::int64_t questionsInTest_ = 0;
   std::int64_t answered_ = 0;
+  // With --exam: the helper that alone opens the test's files; the pair stays unused.
+  std::unique_ptr<ExamClient> exam_;
 };
 
 }  // namespace runner

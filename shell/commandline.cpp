@@ -46,13 +46,17 @@ const OptionText kShuffle{{QStringLiteral("shuffle")}, nullptr,
 const OptionText kShuffleSeed{{QStringLiteral("shuffle-seed")}, "N",
                               "as --shuffle, the order made from the number N every attempt",
                               Takers::kRunner};
+const OptionText kExam{{QStringLiteral("exam")}, nullptr,
+                       "take an exam: the test's files are opened, and the attempt scored and "
+                       "recorded, by the exam helper alone, as /etc/quizsmith/exam.conf says",
+                       Takers::kRunner};
 const OptionText kHelp{{QStringLiteral("h"), QStringLiteral("help")}, nullptr,
                        "show this help and exit", Takers::kBoth, false};
 const OptionText kVersion{{QStringLiteral("v"), QStringLiteral("version")}, nullptr,
                           "show the version and exit", Takers::kBoth, false};
 // In the order --help lists them.
-const OptionText* const kAllOptions[] = {&kFolder,      &kResults, &kShuffle,
-                                         &kShuffleSeed, &kHelp,    &kVersion};
+const OptionText* const kAllOptions[] = {&kFolder, &kResults, &kShuffle, &kShuffleSeed,
+                                         &kExam,   &kHelp,    &kVersion};
 
 // The options one program knows, in --help's order.
 std::vector<const OptionText*> OptionsOf(bool takesAttemptOptions) {
@@ -160,6 +164,7 @@ std::optional<QString> ReadAttemptOptions(const QCommandLineParser& parser,
                                           const QCommandLineOption& results,
                                           const QCommandLineOption& shuffle,
                                           const QCommandLineOption& shuffleSeed,
+                                          const QCommandLineOption& exam,
                                           StartOptions& options) {
   if (parser.isSet(results)) {
     const QString dir = parser.value(results);
@@ -172,6 +177,11 @@ std::optional<QString> ReadAttemptOptions(const QCommandLineParser& parser,
     const qulonglong seed = parser.value(shuffleSeed).toULongLong(&isNumber);
     if (!isNumber) return QStringLiteral("--shuffle-seed needs a whole number from 0 up");
     options.shuffleSeed = seed;
+  }
+  options.exam = parser.isSet(exam);
+  if (options.exam && (options.results || options.shuffleSeed)) {
+    return QStringLiteral("--exam takes neither --results nor --shuffle-seed: the exam helper "
+                          "keeps the results and deals the order");
   }
   return std::nullopt;
 }
@@ -195,8 +205,9 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSu
   const QCommandLineOption results = ParserOption(kResults);
   const QCommandLineOption shuffle = ParserOption(kShuffle);
   const QCommandLineOption shuffleSeed = ParserOption(kShuffleSeed);
+  const QCommandLineOption exam = ParserOption(kExam);
   parser.addOptions({help, version, folder});
-  if (takesAttemptOptions) parser.addOptions({results, shuffle, shuffleSeed});
+  if (takesAttemptOptions) parser.addOptions({results, shuffle, shuffleSeed, exam});
   if (!parser.parse(arguments)) return Refuse(reading, parser.errorText());
   if (!parser.positionalArguments().isEmpty()) {
     return Refuse(reading, QStringLiteral("unexpected argument '%1'")
@@ -218,7 +229,7 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSu
   }
   if (!takesAttemptOptions) return options;
   if (const std::optional<QString> refusal =
-          ReadAttemptOptions(parser, results, shuffle, shuffleSeed, options)) {
+          ReadAttemptOptions(parser, results, shuffle, shuffleSeed, exam, options)) {
     return Refuse(reading, *refusal);
   }
   return options;

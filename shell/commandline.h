@@ -1,5 +1,5 @@
 // The options both programs take: --help, --version and --folder DIR, and the runner's
-// own: --results DIR, --shuffle, --shuffle-seed N. They are read before the GUI
+// own: --results DIR, --shuffle, --shuffle-seed N, --exam. They are read before the GUI
 // application exists, so that --help and --version need no display.
 #pragma once
 
@@ -30,6 +30,10 @@ struct StartOptions {
   // or, with --shuffle-seed N (which implies --shuffle), from N.
   bool shuffle = false;
   std::optional<std::uint64_t> shuffleSeed;
+  // --exam: the test is taken through the exam helper, which alone opens its files.
+  bool exam = false;
+  // The helper --exam starts; empty: the installed one beside the program.
+  QString examHelper;
 };
 
 // What the command line asked for: a run, or an answer already given (help, version,

@@ -22,6 +22,10 @@ constexpr CatalogueEntry kEntries[] = {
      "каждая попытка берёт вопросы и варианты каждого вопроса в новом случайном порядке"},
     {"as --shuffle, the order made from the number N every attempt",
      "как --shuffle, но порядок каждой попытки строится из числа\u00a0N"},
+    {"take an exam: the test's files are opened, and the attempt scored and recorded, by "
+     "the exam helper alone, as /etc/quizsmith/exam.conf says",
+     "пройти экзамен: файлы теста открывает, попытку оценивает и записывает только помощник "
+     "экзамена, как велит\u00a0/etc/quizsmith/exam.conf"},
     {"show this help and exit", "показать эту справку и выйти"},
     {"show the version and exit", "показать версию и выйти"},
     {"The editor of multiple-choice tests.", "Редактор тестов с выбором ответа."},
@@ -35,6 +39,10 @@ constexpr CatalogueEntry kEntries[] = {
     {"--folder needs a folder name", "для --folder нужно имя папки"},
     {"--results needs a folder name", "для --results нужно имя папки"},
     {"--shuffle-seed needs a whole number from 0 up", "для --shuffle-seed нужно целое число от 0"},
+    {"--exam takes neither --results nor --shuffle-seed: the exam helper keeps the results "
+     "and deals the order",
+     "--exam не сочетается с --results и --shuffle-seed: результаты записывает и порядок "
+     "вопросов выбирает помощник экзамена"},
     {"Try '%1 --help' for more information.", "Подробнее: «%1 --help»."},
 };
 

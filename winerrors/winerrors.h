@@ -1,6 +1,7 @@
 // The Windows system error numbers the programs speak in, named once: the platform reports
 // the system's refusals in this numbering, and the file layer chooses its messages by it.
-// Only numbers live here, so both floors include it and neither sees the other through it.
+// Only numbers live here, so the platform and the file layer both include it and neither
+// sees the other through it.
 #pragma once
 
 #include <cstdint>

@@ -48,6 +48,7 @@ struct ResultsRequest {
   std::string folder;  // the runner's --results folder
   std::string test;    // empty: every test
   bool csv = false;    // CSV for a spreadsheet instead of an aligned table
+  bool excel = false;  // that CSV with a byte-order mark and ';', as a Russian spreadsheet reads it
 };
 // The class's table from the students' files in the folder; damaged lines are named and
 // skipped (status 1).

@@ -72,7 +72,7 @@ namespace {
 
 CommandRun DiffOptions(CLI::App& command) {
   auto tests = std::make_shared<std::vector<std::string>>();
-  command.add_option("A", *tests, Tr("The two tests"))->required()->expected(2);
+  command.add_option("TEST", *tests, Tr("The two tests"))->required()->expected(2);
   return [tests] { return PrintingTo(std::cout, [&] { return Diff((*tests)[0], (*tests)[1], std::cout); }); };
 }
 

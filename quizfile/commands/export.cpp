@@ -144,7 +144,7 @@ CommandRun ExportOptions(CLI::App& command) {
   auto arguments = std::make_shared<ExportArguments>();
   ExportRequest& request = arguments->request;
   command.add_option("TEST", request.testName, Tr("The test"))->required();
-  command.add_option("--format", arguments->formatName, Tr("aiken (the default), gift, csv or json"))
+  command.add_option("--format", arguments->formatName, Tr("aiken (the default), gift, csv, json or xml"))
       ->check(CLI::IsMember(FormatNames()));
   command.add_flag("--excel", arguments->excel,
                    Tr("CSV for a spreadsheet: a byte-order mark and ';' between fields"));

@@ -7,6 +7,7 @@
 #include "testfiles/othertestfiles.h"
 #include "testfiles/stagedtestpair.h"
 #include "quizfile/commands/commands.h"
+#include "quizfile/formats/textinput.h"
 #include "quizfile/messages/messages.h"
 #include "quizfile/messages/messagesink.h"
 #include "quizfile/messages/trouble.h"
@@ -56,6 +57,7 @@ Tally ReadAndStage(const ImportRequest& request, FormatReader& reader, std::istr
     }
     if (!tally.badLines.empty() && !request.skipBad) return;
     AboutFile(target, [&] { staged.Append(fitted->question, fitted->key); });
+    TellNotes(*fitted, report);
     ++tally.written;
   });
   return tally;
@@ -95,6 +97,22 @@ void Commit(const ImportRequest& request, testfiles::StagedTestPair& staged) {
   }
 }
 
+// The text as its reader takes it: through TextInput, or as the bytes are for a reader
+// that decodes them itself.
+Tally ReadInput(const ImportRequest& request, FormatReader& reader, std::istream& in,
+                testfiles::StagedTestPair& staged, Report& report) {
+  if (reader.DecodesItself()) {
+    const Tally tally = ReadAndStage(request, reader, in, staged, report);
+    if (in.bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
+    return tally;
+  }
+  TextInput text(in);
+  if (text.Refusal()) report.Problem(0, *text.Refusal());
+  const Tally tally = text.Refusal() ? Tally{} : ReadAndStage(request, reader, text.Stream(), staged, report);
+  if (text.Stream().bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
+  return tally;
+}
+
 }  // namespace
 
 int Import(const ImportRequest& request, std::istream& standardInput) {
@@ -116,16 +134,17 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
   Report report(request.input == kStandardInput ? Tr("standard input") : request.input);
   if (request.verbose) report.TellEveryNote();
   errno = 0;
-  const Tally tally = ReadAndStage(request, *reader, in, staged, report);
-  if (in.bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
+  const Tally tally = ReadInput(request, *reader, in, staged, report);
   if (tally.questions == 0 && report.Problems() == 0) {
     report.Problem(0, Tr("no question found; a test needs at least one"));
   }
-  report.TellNotes();
   // A text broken as a whole (not one question of it) is never written in part.
   const bool textBroken = report.Problems() > tally.questionProblems;
   const bool someBad = report.Problems() > 0;
-  if (tally.written == 0 || textBroken || (someBad && !request.skipBad)) {
+  const bool nothingWritten = tally.written == 0 || textBroken || (someBad && !request.skipBad);
+  if (nothingWritten) report.ForgetQuestionNotes();
+  report.TellNotes();
+  if (nothingWritten) {
     Messages().Say(Format(Tr("{}: nothing written"), {request.testName}));
     return kFindings;
   }
@@ -152,7 +171,7 @@ CommandRun ImportOptions(CLI::App& command) {
   ImportRequest& request = arguments->request;
   command.add_option("FILE", request.input, Tr("The text; - reads standard input"))->required();
   command.add_option("--name", request.testName, Tr("The test to write"))->required();
-  command.add_option("--format", arguments->formatName, Tr("aiken, gift, csv or json; else from the extension"))
+  command.add_option("--format", arguments->formatName, Tr("aiken, gift, csv, json or xml; else from the extension"))
       ->check(CLI::IsMember(FormatNames()));
   command.add_flag("--force", request.force, Tr("Replace an existing test"));
   command.add_flag("--skip-bad", request.skipBad,

@@ -17,6 +17,7 @@
 #include "quizfile/messages/messages.h"
 #include "quizfile/messages/report.h"
 #include "quizfile/messages/trouble.h"
+#include "quizfile/messages/usageerror.h"
 #include "results/attemptcsv.h"
 #include "results/resultslog.h"
 #include "testfiles/recordreader.h"
@@ -98,9 +99,11 @@ std::vector<std::string> Headings() {
           Tr("last score"), Tr("last time"), Tr("best score")};
 }
 
-void WriteCsv(const std::vector<Row>& rows, std::ostream& out) {
-  const auto line = [&out](const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) out << (i == 0 ? "" : ",") << CsvCell(cells[i]);
+void WriteCsv(const std::vector<Row>& rows, bool excel, std::ostream& out) {
+  if (excel) out << "\xEF\xBB\xBF";
+  const char* const separator = excel ? ";" : ",";
+  const auto line = [&](const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) out << (i == 0 ? "" : separator) << CsvCell(cells[i]);
     out << "\r\n";
   };
   line(Headings());
@@ -180,7 +183,7 @@ int Results(const ResultsRequest& request, std::ostream& out) {
     return std::tie(a.test, a.fullName, a.login) < std::tie(b.test, b.fullName, b.login);
   });
   if (request.csv) {
-    WriteCsv(rows, out);
+    WriteCsv(rows, request.excel, out);
   } else {
     WriteTable(rows, out);
   }
@@ -201,8 +204,11 @@ CommandRun ResultsOptions(CLI::App& command) {
   command.add_option("--test", request.test, Tr("Only the attempts at this test"));
   command.add_option("--format", arguments->formatName, Tr("table (the default) or csv"))
       ->check(CLI::IsMember({"table", "csv"}));
+  command.add_flag("--excel", arguments->request.excel,
+                   Tr("CSV for a spreadsheet: a byte-order mark and ';' between fields"));
   return [arguments] {
     arguments->request.csv = arguments->formatName == "csv";
+    if (arguments->request.excel && !arguments->request.csv) throw UsageError(Tr("--excel is for --format csv only"));
     return PrintingTo(std::cout, [&] { return Results(arguments->request, std::cout); });
   };
 }

@@ -50,14 +50,29 @@ bool ParseAnswer(std::string_view line, std::string_view& answer) {
 
 const char* kLatinHint = Marked("Aiken's labels are the Latin letters A, B, C");
 
-// Every line is read trimmed, so a text with blanks at either end would come back
-// without them. Its two ends only are looked at: a million questions are.
+// Moodle trims every line as PHP's trim() does, a vertical tab too, so a text with
+// blanks at either end would come back without them. Its two ends only are looked at:
+// a million questions are.
+bool IsTrimmedOff(char c) { return IsBlankCharacter(c) || c == '\v'; }
+
 bool EndsTrimmed(std::string_view text) {
-  return text.empty() || (!IsBlankCharacter(text.front()) && !IsBlankCharacter(text.back()));
+  return text.empty() || (!IsTrimmedOff(text.front()) && !IsTrimmedOff(text.back()));
 }
 
 // Whether the reader brings the text back as it is: one line, nothing trimmed off.
 bool ComesBack(std::string_view text) { return EndsTrimmed(text) && !HasLineBreak(text); }
+
+// Moodle reads "B)" alone as no option (an option's label is followed by a blank).
+bool OptionComesBack(std::string_view option) { return !option.empty() && ComesBack(option); }
+
+// Moodle skips a line shorter than two bytes, and takes one that starts with a label
+// or ANSWER: for an option or the end; a Windows-1251 letter above ASCII is two bytes
+// of UTF-8.
+bool QuestionLineComesBack(std::string_view text) {
+  if (text.size() < 2 && (text.empty() || static_cast<unsigned char>(text[0]) < 0x80)) return false;
+  if (text[0] >= 'A' && text[0] <= 'Z' && IsLabelEnd(text[1])) return false;
+  return !text.starts_with("ANSWER:");
+}
 
 // One question being read: its lines until ANSWER.
 struct Pending {
@@ -147,7 +162,16 @@ char* Put(char* at, std::string_view text) {
 
 }  // namespace
 
-// Line by line, each trimmed, as Moodle reads it; a blank line ends a question.
+// Whether a line is one of a question's own after its text: an option, or its end.
+bool ContinuesQuestion(std::string_view line) {
+  char letter = '\0';
+  std::string_view text;
+  return ParseOption(line, letter, text) || ParseAnswer(line, text) || IsCyrillicLabel(line);
+}
+
+// Line by line, each trimmed, as Moodle reads it: ANSWER ends a question, and blank
+// lines inside one are skipped. A line that starts no option after a blank one starts
+// the next question, the one before it lacking its ANSWER.
 void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) {
   TextLines lines(in);
   Pending pending;
@@ -158,12 +182,15 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
     pending = Pending{};
   };
   std::string read;
+  bool afterBlank = false;
   while (lines.Next(read)) {
     const std::string_view line = Trimmed(read);
     if (line.empty()) {
-      finish(Marked("no ANSWER line"));
+      afterBlank = true;
       continue;
     }
+    if (pending.open && afterBlank && !ContinuesQuestion(line)) finish(Marked("no ANSWER line"));
+    afterBlank = false;
     if (!pending.open) {
       pending.open = true;
       pending.question.question = std::string(line);
@@ -182,12 +209,21 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
 std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& question) const {
   const std::string_view text = question.question;
   const auto& options = question.options;
-  if (!text.empty() && ComesBack(text) && std::all_of(options.begin(), options.end(), ComesBack)) return std::nullopt;
+  if (QuestionLineComesBack(text) && ComesBack(text) && std::all_of(options.begin(), options.end(), OptionComesBack)) {
+    return std::nullopt;
+  }
   if (IsBlank(text)) return Tr("Aiken cannot carry an empty question");
   if (HasLineBreak(text) || std::any_of(options.begin(), options.end(), HasLineBreak)) {
     return Tr("Aiken cannot carry a line break");
   }
-  return Tr("Aiken cannot carry blanks at either end of a text");
+  if (!ComesBack(text) || !std::all_of(options.begin(), options.end(), ComesBack)) {
+    return Tr("Aiken cannot carry blanks at either end of a text");
+  }
+  if (std::any_of(options.begin(), options.end(), [](std::string_view o) { return o.empty(); })) {
+    return Tr("Aiken cannot carry an empty option: Moodle reads a label alone as no option");
+  }
+  if (text.size() < 2) return Tr("Aiken cannot carry a question of one character: Moodle skips such a line");
+  return Tr("Aiken cannot carry a question that starts like an option (\"A) \", \"B. \") or with ANSWER:");
 }
 
 // Written in place into a buffer that only grows: a million questions are written, and
@@ -202,10 +238,8 @@ void AikenWriter::Write(std::ostream& out, const StoredQuestion& question) {
   for (std::string_view option : question.options) {
     *at++ = letter++;
     *at++ = ')';
-    if (!option.empty()) {
-      *at++ = ' ';
-      at = utf8.Put(at, option);
-    }
+    *at++ = ' ';
+    at = utf8.Put(at, option);
     *at++ = '\n';
   }
   at = Put(at, "ANSWER: ");

@@ -1,5 +1,7 @@
 #include "quizfile/formats/csvrecords.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace quizfile {
@@ -11,25 +13,33 @@ constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 }  // namespace
 
-// The bytes looked at for a byte-order mark come first, then the stream.
+// Whether the next block holds anything; a read error leaves the stream bad, for the
+// caller to tell.
+bool CsvRecords::Fill() {
+  in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
+  blockAt_ = 0;
+  blockEnd_ = static_cast<std::size_t>(in_.gcount());
+  return blockEnd_ != 0;
+}
+
 int CsvRecords::Get() {
-  if (aheadAt_ < ahead_.size()) return static_cast<unsigned char>(ahead_[aheadAt_++]);
-  return in_.get();
+  if (blockAt_ == blockEnd_ && !Fill()) return std::char_traits<char>::eof();
+  return static_cast<unsigned char>(block_[blockAt_++]);
 }
 
 int CsvRecords::Peek() {
-  if (aheadAt_ < ahead_.size()) return static_cast<unsigned char>(ahead_[aheadAt_]);
-  return in_.peek();
+  if (blockAt_ == blockEnd_ && !Fill()) return std::char_traits<char>::eof();
+  return static_cast<unsigned char>(block_[blockAt_]);
 }
 
-// Up to three bytes read ahead, so that a pipe need not go back: Windows-1251 text may
-// well start with 0xEF («п»).
+// The first block holds the first three bytes unless the text is shorter (a read
+// waits for the whole block or the end): Windows-1251 text may well start with 0xEF («п»).
 void CsvRecords::DropByteOrderMark() {
-  for (int i = 0; i < 3 && in_.peek() != std::char_traits<char>::eof(); ++i) {
-    ahead_.push_back(static_cast<char>(in_.get()));
-    if (static_cast<unsigned char>(ahead_[static_cast<std::size_t>(i)]) != kByteOrderMark[static_cast<std::size_t>(i)]) return;
+  Fill();
+  if (blockEnd_ >= 3 && std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), block_.begin(),
+                                   [](unsigned char mark, char c) { return mark == static_cast<unsigned char>(c); })) {
+    blockAt_ = 3;
   }
-  if (ahead_.size() == 3) ahead_.clear();
 }
 
 void CsvRecords::Start(CsvRecord& record) {
@@ -44,6 +54,24 @@ void CsvRecords::Keep(CsvRecord& record, char c) {
   if (++recordBytes_ > kMostRecordBytes) record.tooLong = true;
   if (record.tooLong || record.fieldCount > record.texts.size()) return;
   record.texts.back().push_back(c);
+}
+
+// The plain bytes that follow in the block, kept at once: most of a text is plain.
+void CsvRecords::KeepRun(CsvRecord& record, bool quoted) {
+  const std::size_t start = blockAt_;
+  if (separator_ == '\0' && !quoted) return;  // the first line's bytes, one at a time
+  const char separator = quoted ? '"' : separator_;
+  const char carriageReturn = quoted ? '"' : '\r';
+  for (; blockAt_ < blockEnd_; ++blockAt_) {
+    const char c = block_[blockAt_];
+    if (c == '"' || c == '\n' || c == separator || c == carriageReturn) break;
+    Advance(c);
+  }
+  const std::size_t length = blockAt_ - start;
+  recordBytes_ += length;
+  if (recordBytes_ > kMostRecordBytes) record.tooLong = true;
+  if (record.tooLong || record.fieldCount > record.texts.size()) return;
+  record.texts.back().append(block_.data() + start, length);
 }
 
 // The first candidate on the first line is the separator; a first line without one
@@ -87,6 +115,7 @@ bool CsvRecords::Next(CsvRecord& record) {
           column_ = 1;
         }
         Keep(record, ch);
+        KeepRun(record, quoted);
       }
     } else if (ch == '"') {
       quoted = true;
@@ -105,6 +134,7 @@ bool CsvRecords::Next(CsvRecord& record) {
       Start(record);
     } else {
       Keep(record, ch);
+      KeepRun(record, quoted);
     }
   }
   return any;

@@ -3,6 +3,7 @@
 // the separator the first of ',' ';' tab on the first line, a byte-order mark dropped.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <istream>
 #include <string>
@@ -37,15 +38,20 @@ class CsvRecords {
  private:
   int Get();
   int Peek();
+  bool Fill();
   void Start(CsvRecord& record);
   void Keep(CsvRecord& record, char c);
+  void KeepRun(CsvRecord& record, bool quoted);
   bool IsSeparator(char c);
   void DropByteOrderMark();
   void Advance(char c);
 
   std::istream& in_;
-  std::string ahead_;  // read ahead at the start, and handed out first
-  std::size_t aheadAt_ = 0;
+  // Read a block at a time: a character at a time through the stream costs more than
+  // everything else done with it.
+  std::array<char, 1 << 16> block_{};
+  std::size_t blockAt_ = 0;
+  std::size_t blockEnd_ = 0;
   bool started_ = false;
   char separator_ = '\0';  // not chosen until the first line shows one
   std::size_t line_ = 1;

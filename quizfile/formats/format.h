@@ -32,6 +32,9 @@ class FormatReader {
   // Hands every question of `in` to `take`, in order; problems of the text as a whole
   // (not of one question) go to `report`.
   virtual void ReadAll(std::istream& in, Report& report, const QuestionTaker& take) = 0;
+  // Whether the reader takes the bytes as they are and decodes them itself, as an XML
+  // reader does by the encoding the text declares.
+  virtual bool DecodesItself() const { return false; }
 };
 
 class FormatWriter {
@@ -49,18 +52,18 @@ class FormatWriter {
   virtual void End(std::ostream&) {}
 };
 
-enum class FormatName { Aiken, Gift, Csv, Json };
+enum class FormatName { Aiken, Gift, Csv, Json, MoodleXml };
 
 struct FormatChoice {
   FormatName name = FormatName::Aiken;
   bool excel = false;  // CSV for a spreadsheet: byte-order mark and ';'
 };
 
-// The formats' names on the command line: "aiken", "gift", "csv", "json".
+// The formats' names on the command line: "aiken", "gift", "csv", "json", "xml".
 std::vector<std::string> FormatNames();
 // The format of such a name.
 std::optional<FormatName> FormatFromName(const std::string& name);
-// The format a file's extension names: .txt, .gift, .csv, .json.
+// The format a file's extension names: .txt, .gift, .csv, .json, .xml.
 std::optional<FormatName> FormatFromExtension(const std::string& fileName);
 
 std::unique_ptr<FormatReader> MakeReader(FormatName name, const ReadingOptions& options = {});

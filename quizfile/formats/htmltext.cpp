@@ -1,84 +1,16 @@
 #include "quizfile/formats/htmltext.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <charconv>
-#include <cstdint>
-#include <optional>
+#include <gumbo.h>
+
+#include <memory>
+#include <string>
 
 #include "quizfile/messages/messages.h"
 
 namespace quizfile {
 namespace {
 
-struct NamedEntity {
-  std::string_view name;
-  std::string_view utf8;
-};
-
-// The entities editors write in ordinary texts; any other is left as it stands.
-constexpr std::array<NamedEntity, 14> kEntities = {{
-    {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "},
-    {"laquo", "«"}, {"raquo", "»"}, {"ndash", "–"}, {"mdash", "—"}, {"hellip", "…"},
-    {"copy", "©"}, {"deg", "°"}, {"times", "×"},
-}};
-
-// Elements whose start or end begins a new line of what the reader sees.
-constexpr std::array<std::string_view, 15> kLineElements = {
-    "p", "br", "div", "li", "tr", "ul", "ol", "table", "blockquote", "h1", "h2", "h3", "h4", "h5", "h6"};
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-void AppendCodePoint(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-// "#1052" or "#x41C": the code point, where it is one UTF-8 can carry.
-std::optional<std::string> NumericEntity(std::string_view body) {
-  const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
-  const std::string_view digits = body.substr(hex ? 2 : 1);
-  std::uint32_t code = 0;
-  const auto [end, error] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
-  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-  std::string out;
-  AppendCodePoint(out, code);
-  return out;
-}
-
-// What `&name;` stands for, or nothing when it is no entity we know.
-std::optional<std::string> Entity(std::string_view body) {
-  if (!body.empty() && body[0] == '#') return NumericEntity(body);
-  for (const NamedEntity& entity : kEntities) {
-    if (entity.name == body) return std::string(entity.utf8);
-  }
-  return std::nullopt;
-}
-
-std::string LowerName(std::string_view tag) {
-  std::string name;
-  for (char c : tag) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) break;
-    name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  return name;
-}
 
 // The text being built: blanks and line breaks wait until something visible follows,
 // so that none stands at either end or two in a row.
@@ -97,6 +29,19 @@ class Flattener {
     blank_ = lineBreak_ = false;
     out_ += text;
   }
+  // A text node's characters: its blanks (a no-break space among them) as blanks.
+  void Text(std::string_view text) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      const bool noBreak = text.substr(i, 2) == "\xC2\xA0";
+      if (i < text.size() && !noBreak && !IsBlank(text[i])) continue;
+      if (i > start) Visible(text.substr(start, i - start));
+      if (i < text.size()) Blank();
+      if (noBreak) ++i;
+      start = i + 1;
+    }
+  }
+  bool Empty() const noexcept { return out_.empty(); }
   std::string Take() { return std::move(out_); }
 
  private:
@@ -111,109 +56,153 @@ bool HoldsFormula(std::string_view text) {
          text.find("\\[") != std::string_view::npos;
 }
 
-class HtmlReader {
- public:
-  explicit HtmlReader(std::string_view html) : html_(html) {}
+// What a record cannot show of an element, or nothing.
+const char* Unshowable(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_SVG:
+    case GUMBO_TAG_CANVAS: return Marked("a picture");
+    case GUMBO_TAG_MATH: return Marked("a formula");
+    case GUMBO_TAG_AUDIO:
+    case GUMBO_TAG_VIDEO:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_EMBED: return Marked("a recording or an embedded page");
+    default: return nullptr;
+  }
+}
 
-  FlatText Read() {
+// Elements whose text nobody sees.
+bool IsHidden(GumboTag tag) {
+  return tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_TEMPLATE ||
+         tag == GUMBO_TAG_NOSCRIPT || tag == GUMBO_TAG_TITLE || tag == GUMBO_TAG_HEAD;
+}
+
+// Elements whose start and end begin a new line of what the reader sees.
+bool StartsLine(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_P: case GUMBO_TAG_BR: case GUMBO_TAG_DIV: case GUMBO_TAG_LI: case GUMBO_TAG_TR:
+    case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_TABLE: case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6: case GUMBO_TAG_PRE: case GUMBO_TAG_HR: case GUMBO_TAG_DL: case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD: case GUMBO_TAG_CAPTION: case GUMBO_TAG_SECTION: case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_HEADER: case GUMBO_TAG_FOOTER: case GUMBO_TAG_FIGURE: case GUMBO_TAG_ADDRESS:
+      return true;
+    default: return false;
+  }
+}
+
+bool IsCell(const GumboNode* node) {
+  return node->type == GUMBO_NODE_ELEMENT &&
+         (node->v.element.tag == GUMBO_TAG_TD || node->v.element.tag == GUMBO_TAG_TH);
+}
+
+// The number an ordered list starts at: its start attribute, where that is a number.
+int FirstNumber(const GumboElement& list) {
+  const GumboAttribute* start = gumbo_get_attribute(&list.attributes, "start");
+  if (start == nullptr) return 1;
+  try {
+    return std::stoi(start->value);
+  } catch (const std::exception&) {
+    return 1;
+  }
+}
+
+struct GumboOutputDeleter {
+  void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+};
+
+class TreeReader {
+ public:
+  FlatText Read(const GumboNode* root) {
     FlatText flat;
-    while (at_ < html_.size() && flat.unshowable == nullptr) flat.unshowable = Step();
+    flat.unshowable = Node(root, text_);
     if (flat.unshowable != nullptr) return flat;
     flat.text = text_.Take();
+    flat.scripts = scripts_;
     if (HoldsFormula(flat.text)) flat.unshowable = Marked("a formula");
     return flat;
   }
 
  private:
-  // Reads one tag, entity or character; what cannot be shown, if that is what it was.
-  const char* Step() {
-    const char c = html_[at_];
-    if (c == '<') return Tag();
-    if (c == '&') {
-      Reference();
-    } else if (c == static_cast<char>(0xC2) && html_.substr(at_, 2) == "\xC2\xA0") {
-      text_.Blank();  // a no-break space typed as itself
-      at_ += 2;
-    } else if (IsBlank(c)) {
-      text_.Blank();
-      ++at_;
-    } else {
-      text_.Visible(html_.substr(at_, 1));
-      ++at_;
+  // Reads a node into `out`; what cannot be shown, if that is what it holds.
+  const char* Node(const GumboNode* node, Flattener& out) {
+    switch (node->type) {
+      case GUMBO_NODE_TEXT:
+      case GUMBO_NODE_CDATA:
+      case GUMBO_NODE_WHITESPACE: out.Text(node->v.text.text); return nullptr;
+      case GUMBO_NODE_ELEMENT:
+      case GUMBO_NODE_TEMPLATE:
+      case GUMBO_NODE_DOCUMENT: return Element(node, out);
+      default: return nullptr;  // a comment
+    }
+  }
+
+  const char* Children(const GumboNode* node, Flattener& out, bool numbered = false) {
+    const GumboVector& children =
+        node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+    long long number = numbered ? FirstNumber(node->v.element) : 0;
+    for (unsigned i = 0; i < children.length; ++i) {
+      const auto* child = static_cast<const GumboNode*>(children.data[i]);
+      if (numbered && child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_LI) {
+        itemNumber_ = std::to_string(number++) + ".";
+      }
+      if (const char* unshowable = Node(child, out)) return unshowable;
     }
     return nullptr;
   }
 
-  void Reference() {
-    const std::size_t end = html_.find(';', at_);
-    const std::optional<std::string> decoded =
-        end == std::string_view::npos || end - at_ > 10 ? std::nullopt : Entity(html_.substr(at_ + 1, end - at_ - 1));
-    if (!decoded) {
-      text_.Visible("&");
-      ++at_;
-      return;
+  const char* Element(const GumboNode* node, Flattener& out) {
+    if (node->type == GUMBO_NODE_DOCUMENT) return Children(node, out);
+    const GumboTag tag = node->v.element.tag;
+    if (const char* unshowable = Unshowable(tag)) return unshowable;
+    if (IsHidden(tag)) return nullptr;
+    if (tag == GUMBO_TAG_TR && SeveralCells(node)) return Marked("a table of several columns");
+    if (tag == GUMBO_TAG_SUP || tag == GUMBO_TAG_SUB) return Script(node, tag == GUMBO_TAG_SUP ? "^" : "_", out);
+    const bool line = StartsLine(tag);
+    if (line) out.LineBreak();
+    if (IsCell(node)) out.Blank();
+    if (tag == GUMBO_TAG_LI && !itemNumber_.empty()) {
+      out.Visible(itemNumber_);
+      out.Blank();
+      itemNumber_.clear();
     }
-    if (*decoded == " ") {
-      text_.Blank();
-    } else {
-      text_.Visible(*decoded);
-    }
-    at_ = end + 1;
+    const char* unshowable = Children(node, out, tag == GUMBO_TAG_OL);
+    if (line) out.LineBreak();
+    return unshowable;
   }
 
-  const char* Tag() {
-    if (html_.substr(at_, 4) == "<!--") {
-      const std::size_t end = html_.find("-->", at_);
-      at_ = end == std::string_view::npos ? html_.size() : end + 3;
-      return nullptr;
-    }
-    const std::size_t end = html_.find('>', at_);
-    const std::string_view inside = html_.substr(at_ + 1, end == std::string_view::npos ? 0 : end - at_ - 1);
-    const bool closing = !inside.empty() && inside[0] == '/';
-    const std::string name = LowerName(inside.substr(closing ? 1 : 0));
-    if (end == std::string_view::npos || name.empty()) {
-      text_.Visible("<");  // a less-than sign of the text, not a tag
-      ++at_;
-      return nullptr;
-    }
-    at_ = end + 1;
-    return Element(name, closing);
+  static bool SeveralCells(const GumboNode* row) {
+    const GumboVector& children = row->v.element.children;
+    int cells = 0;
+    for (unsigned i = 0; i < children.length; ++i) cells += IsCell(static_cast<const GumboNode*>(children.data[i]));
+    return cells > 1;
   }
 
-  const char* Element(const std::string& name, bool closing) {
-    if (name == "img" || name == "svg" || name == "canvas") return Marked("a picture");
-    if (name == "math") return Marked("a formula");
-    if (name == "audio" || name == "video" || name == "iframe" || name == "object" || name == "embed") {
-      return Marked("a recording or an embedded page");
-    }
-    if (name == "script" || name == "style") {
-      SkipPast("</" + name);
-      return nullptr;
-    }
-    if (!closing && name == "tr") cells_ = 0;
-    if (!closing && (name == "td" || name == "th") && ++cells_ > 1) return Marked("a table of several columns");
-    if (std::find(kLineElements.begin(), kLineElements.end(), name) != kLineElements.end()) {
-      text_.LineBreak();
-    } else if (name == "td" || name == "th") {
-      text_.Blank();
-    }
+  // Its own text after the mark, in brackets where it is more than one word.
+  const char* Script(const GumboNode* node, std::string_view mark, Flattener& out) {
+    Flattener inside;
+    if (const char* unshowable = Children(node, inside)) return unshowable;
+    if (inside.Empty()) return nullptr;
+    std::string text = inside.Take();
+    const bool words = text.find_first_of(" \n") != std::string::npos;
+    out.Visible(std::string(mark) + (words ? "(" + text + ")" : text));
+    scripts_ = true;
     return nullptr;
   }
 
-  void SkipPast(const std::string& end) {
-    const std::size_t found = html_.find(end, at_);
-    at_ = found == std::string_view::npos ? html_.size() : html_.find('>', found);
-    at_ = at_ == std::string_view::npos ? html_.size() : at_ + 1;
-  }
-
-  std::string_view html_;
-  std::size_t at_ = 0;
-  int cells_ = 0;  // in the table row being read
   Flattener text_;
+  bool scripts_ = false;
+  std::string itemNumber_;  // "2." before the ordered list's item being read
 };
 
 }  // namespace
 
-FlatText FlattenHtml(std::string_view html) { return HtmlReader(html).Read(); }
+FlatText FlattenHtml(std::string_view html) {
+  const std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
+      gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
+  if (!output) return FlatText{};
+  return TreeReader().Read(output->document);
+}
 
 }  // namespace quizfile

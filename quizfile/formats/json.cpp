@@ -1,5 +1,6 @@
 #include "quizfile/formats/json.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -13,8 +14,37 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Walks the input for the parser and counts the lines it passes, so that each question
-// is reported by the line its object starts on.
+// The input a block at a time for the parser, counting the lines it passes, so that each
+// question is reported by the line its object starts on: a character at a time through
+// the stream cost more than the parsing.
+class BlockSource {
+ public:
+  explicit BlockSource(std::istream& in) : in_(in) {}
+
+  bool AtEnd() { return at_ == end_ && !Fill(); }
+  char Current() const { return *at_; }
+  void Advance() {
+    if (*at_ == '\n') ++line_;
+    ++at_;
+  }
+  const std::size_t& Line() const noexcept { return line_; }
+
+ private:
+  // A read error leaves the stream bad, for the caller to tell.
+  bool Fill() {
+    in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
+    at_ = block_.data();
+    end_ = at_ + in_.gcount();
+    return at_ != end_;
+  }
+
+  std::istream& in_;
+  std::array<char, 1 << 16> block_{};
+  const char* at_ = nullptr;
+  const char* end_ = nullptr;
+  std::size_t line_ = 1;
+};
+
 class LineCountingIterator {
  public:
   using iterator_category = std::input_iterator_tag;
@@ -24,12 +54,11 @@ class LineCountingIterator {
   using reference = const char&;
 
   LineCountingIterator() = default;
-  LineCountingIterator(std::istream& in, std::size_t* line) : it_(in), line_(line) {}
+  explicit LineCountingIterator(BlockSource& source) : source_(&source) {}
 
-  char operator*() const { return *it_; }
+  char operator*() const { return source_->Current(); }
   LineCountingIterator& operator++() {
-    if (*it_ == '\n') ++*line_;
-    ++it_;
+    source_->Advance();
     return *this;
   }
   LineCountingIterator operator++(int) {
@@ -37,12 +66,13 @@ class LineCountingIterator {
     ++*this;
     return before;
   }
-  bool operator==(const LineCountingIterator& other) const { return it_ == other.it_; }
-  bool operator!=(const LineCountingIterator& other) const { return it_ != other.it_; }
+  bool operator==(const LineCountingIterator& other) const { return AtEnd() == other.AtEnd(); }
+  bool operator!=(const LineCountingIterator& other) const { return !(*this == other); }
 
  private:
-  std::istreambuf_iterator<char> it_;
-  std::size_t* line_ = nullptr;
+  bool AtEnd() const { return source_ == nullptr || source_->AtEnd(); }
+
+  BlockSource* source_ = nullptr;
 };
 
 // Builds one question per object of the top array from the parser's events, without
@@ -209,9 +239,9 @@ void AppendQuoted(std::string& out, std::string_view cp1251) {
 }  // namespace
 
 void JsonReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& take) {
-  std::size_t line = 1;
-  QuestionEvents events(line, report, take);
-  Json::sax_parse(LineCountingIterator(in, &line), LineCountingIterator(), &events);
+  BlockSource source(in);
+  QuestionEvents events(source.Line(), report, take);
+  Json::sax_parse(LineCountingIterator(source), LineCountingIterator(), &events);
 }
 
 void JsonWriter::Begin(std::ostream& out) { out << '['; }

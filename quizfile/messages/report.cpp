@@ -41,6 +41,10 @@ void Report::Note(std::size_t line, const std::string& message) {
   if (kind->lines.size() < kLinesTold && line != 0) kind->lines.push_back(line);
 }
 
+void Report::ForgetQuestionNotes() {
+  std::erase_if(notes_, [](const NoteKind& kind) { return !kind.lines.empty(); });
+}
+
 void Report::TellNotes() {
   for (const NoteKind& kind : notes_) {
     if (kind.count == 1) {

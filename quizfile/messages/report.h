@@ -32,6 +32,9 @@ class Report {
   void Note(std::size_t line, const std::string& message);
   void TellEveryNote() noexcept { everyNote_ = true; }
   void TellNotes();
+  // Drops the gathered notes at a line (of questions, and of their categories): none of
+  // them was written.
+  void ForgetQuestionNotes();
   std::size_t Problems() const noexcept { return problems_; }
   const std::string& Source() const noexcept { return source_; }
 

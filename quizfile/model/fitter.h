@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "testfiles/records.h"
 #include "quizfile/messages/report.h"
@@ -18,11 +20,16 @@ struct FitOptions {
 struct FittedQuestion {
   testfiles::QuestionRecord question{};
   testfiles::AnswerKeyRecord key{};
+  std::size_t line = 0;            // of the question in the text
+  std::vector<std::string> notes;  // the reader's and the fitter's, for TellNotes
 };
 
 // The records, or nothing when the question does not fit; every problem goes to
-// `report` with the question's line, empty texts as notes.
+// `report`, in line order, with its line.
 std::optional<FittedQuestion> Fit(const TextQuestion& text, const FitOptions& options,
                                   Report& report);
+
+// The notes of a question, told once it is written: of one left out, nothing is said.
+void TellNotes(const FittedQuestion& fitted, Report& report);
 
 }  // namespace quizfile

@@ -34,6 +34,8 @@ struct TextQuestion {
   // column only where the text stands there as it is stored, escapes and markup aside.
   std::vector<TextPlace> places;
   std::vector<TextProblem> problems;  // what the reader found wrong with it already
+  // What the reader dropped or changed on the way, told only for a question written.
+  std::vector<std::string> notes;
 
   // Refuses the question; `at`, where the trouble is when not on the question's first line.
   void Refuse(std::string message, TextPlace at = {}) { problems.push_back({std::move(message), at}); }

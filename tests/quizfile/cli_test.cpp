@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -245,19 +247,68 @@ TEST_F(QuizfileCommand, NotesOfAKindAreToldOnceAndVerboseTellsEach) {
   for (int i = 1; i <= 80; ++i) gift += "::Q" + std::to_string(i) + "::Q" + std::to_string(i) + "? {=a ~b ~c}\n\n";
   gift += "::Bad::Bad? {=a ~b}\n";
   WriteWholeFile(At("bank.gift"), gift);
-  const auto grouped = Run({"import", "bank.gift", "--name", "t"});
+  const auto grouped = Run({"import", "bank.gift", "--name", "t", "--skip-bad"});
   EXPECT_EQ(grouped.status, 1);
   EXPECT_EQ(grouped.err,
             "bank.gift:163: 2 options; a question needs exactly three\n"
             "bank.gift:1: note: category dropped\n"
-            "bank.gift: note: title dropped: 81 times, at lines 3, 5, 7 and 78 more; --verbose lists them\n"
-            "t: nothing written\n");
-  const auto every = Run({"import", "bank.gift", "--name", "t", "--verbose"});
+            "bank.gift: note: title dropped: 80 times, at lines 3, 5, 7 and 77 more; --verbose lists them\n"
+            "t: skipped the questions at lines 163\n"
+            "t: questions written: 80\n");
+  const auto every = Run({"import", "bank.gift", "--name", "t", "--verbose", "--force", "--skip-bad"});
   EXPECT_EQ(every.status, 1);
-  EXPECT_NE(every.err.find("bank.gift:161: note: title dropped\nbank.gift:163: note: title dropped\n"
+  EXPECT_NE(every.err.find("bank.gift:159: note: title dropped\nbank.gift:161: note: title dropped\n"
                            "bank.gift:163: 2 options"),
             std::string::npos)
       << every.err;
+}
+
+// A question left out says nothing of what was dropped from it, and when nothing is
+// written no question's note is told at all.
+TEST_F(QuizfileCommand, NotesCountOnlyTheQuestionsWritten) {
+  WriteWholeFile(At("bank.gift"),
+                 "::A::[html]A {=a ~b ~c} x\n\n::B::[html]B {=a ~b}\n\n::C::[html]C {=a ~b ~c}\n");
+  const auto skipping = Run({"import", "bank.gift", "--name", "t", "--skip-bad"});
+  EXPECT_EQ(skipping.err,
+            "bank.gift:3: 2 options; a question needs exactly three\n"
+            "bank.gift: note: title dropped: 2 times, at lines 1, 5\n"
+            "bank.gift:1: note: a missing-word question: its blank stored as _____\n"
+            "bank.gift: note: texts converted from HTML: 2 times, at lines 1, 5\n"
+            "t: skipped the questions at lines 3\n"
+            "t: questions written: 2\n");
+  const auto refusing = Run({"import", "bank.gift", "--name", "u"});
+  EXPECT_EQ(refusing.err, "bank.gift:3: 2 options; a question needs exactly three\nu: nothing written\n");
+}
+
+// UTF-16 bytes of a text, as Windows Notepad saves "Unicode" (little-endian) and
+// "Unicode big endian": the byte-order mark first, where `mark` says so.
+std::string Utf16(std::u16string_view text, bool little, bool mark = true) {
+  std::string bytes;
+  if (mark) bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += little ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+TEST_F(QuizfileCommand, Utf16WithItsMarkIsReadAsTextAndWithoutItNamed) {
+  const std::u16string aiken = u"Сколько будет 2+2? 😀\r\nA) 3\r\nB) 4\r\nC) 5\r\nANSWER: B\r\n";
+  for (const bool little : {true, false}) {
+    WriteWholeFile(At("bank.txt"), Utf16(aiken, little));
+    const auto result = Run({"import", "bank.txt", "--name", "t", "--force", "--replace-unmappable"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(ReadTest(At("t")).size(), 1U);
+    EXPECT_EQ(ReadTest(At("t"))[0], (RawQuestion{testfiles::Cp1251FromUtf8("Сколько будет 2+2? ?"), {"3", "4", "5"}, "4"}));
+  }
+  WriteWholeFile(At("bare.txt"), Utf16(aiken, true, false));
+  const auto bare = Run({"import", "bare.txt", "--name", "u"});
+  EXPECT_EQ(bare.status, 1);
+  EXPECT_EQ(bare.err, "bare.txt: many NUL bytes: probably UTF-16 without its byte-order mark; save it as UTF-8\n"
+                      "u: nothing written\n");
+  WriteWholeFile(At("broken.txt"), Utf16(aiken, true) + "\x3D\xD8");  // half a surrogate pair
+  EXPECT_EQ(Run({"import", "broken.txt", "--name", "u"}).err,
+            "broken.txt: not valid UTF-16, though it starts with UTF-16's byte-order mark\nu: nothing written\n");
 }
 
 TEST_F(QuizfileCommand, CsvReadingOptionsAreForCsvOnly) {
@@ -515,14 +566,28 @@ TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
   support::TempFolder folder;
   const std::vector<std::string> russian = RussianLocale();
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--help"}, {"import", "--help"}, {"export", "--help"}, {"check", "--help"}}) {
+       {std::vector<std::string>{"--help"}, {"import", "--help"}, {"export", "--help"}, {"check", "--help"},
+        {"show", "--help"}, {"diff", "--help"}, {"results", "--help"}}) {
     const auto help = RunQuizfile(arguments, folder.Path().string(), "", russian);
     SCOPED_TRACE(help.out);
     EXPECT_EQ(help.status, 0);
     for (const char* english : {"Usage", "Options", "Positionals", "Subcommands", "OPTIONS", "SUBCOMMAND",
-                                "TEXT", "REQUIRED", "Print this help", "Display program version"}) {
+                                "TEXT", "REQUIRED", "TEST", "FILE", "DIR", "Print this help",
+                                "Display program version"}) {
       EXPECT_EQ(help.out.find(english), std::string::npos) << english;
     }
+    // Every description starts in the same column, counted in characters.
+    std::istringstream lines(help.out);
+    std::set<std::size_t> columns;
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t gap = line.find("  ", 2);
+      if (!line.starts_with("  ") || gap == std::string::npos) continue;
+      const std::size_t text = line.find_first_not_of(' ', gap);
+      if (text == std::string::npos) continue;
+      columns.insert(static_cast<std::size_t>(std::count_if(line.begin(), line.begin() + static_cast<long>(text),
+                                                            [](char c) { return (c & 0xC0) != 0x80; })));
+    }
+    EXPECT_EQ(columns.size(), 1U);
   }
   struct Case {
     std::vector<std::string> arguments;
@@ -532,11 +597,22 @@ TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
   const Case cases[] = {
       {{}, "quizfile: a command is needed; --help lists them\nRun with --help for more information.\n",
        "quizfile: нужна команда; --help их перечисляет\nПодробнее — с --help.\n"},
-      {{"export", "t", "--format", "xml"},
-       "quizfile: --format: xml is not one of aiken,gift,csv,json\nRun with --help for more information.\n",
-       "quizfile: --format: xml — не из aiken,gift,csv,json\nПодробнее — с --help.\n"},
+      {{"export", "t", "--format", "xhtml"},
+       "quizfile: --format: xhtml is not one of aiken,gift,csv,json,xml\nRun with --help for more information.\n",
+       "quizfile: --format: xhtml — не из aiken,gift,csv,json,xml\nПодробнее — с --help.\n"},
       {{"import", "in.txt"}, "quizfile: --name is required\nRun with --help for more information.\n",
        "quizfile: --name обязателен\nПодробнее — с --help.\n"},
+      {{"import", "--name", "t"}, "quizfile: FILE is required\nRun with --help for more information.\n",
+       "quizfile: ФАЙЛ обязателен\nПодробнее — с --help.\n"},
+      {{"shwo", "x"}, "quizfile: shwo is no command; did you mean show?\nRun with --help for more information.\n",
+       "quizfile: нет команды shwo; может быть, show?\nПодробнее — с --help.\n"},
+      {{"-v"}, "quizfile: quizfile has no option -v; did you mean --version?\nRun with --help for more information.\n",
+       "quizfile: у quizfile нет параметра -v; может быть, --version?\nПодробнее — с --help.\n"},
+      {{"export", "t", "--exel"},
+       "quizfile: quizfile export has no option --exel; did you mean --excel?\nRun with --help for more information.\n",
+       "quizfile: у quizfile export нет параметра --exel; может быть, --excel?\nПодробнее — с --help.\n"},
+      {{"frobnicate"}, "quizfile: frobnicate is no command; quizfile --help lists them\nRun with --help for more information.\n",
+       "quizfile: нет команды frobnicate; их перечисляет quizfile --help\nПодробнее — с --help.\n"},
   };
   for (const Case& c : cases) {
     const auto english = RunQuizfile(c.arguments, folder.Path().string());

@@ -17,6 +17,8 @@ using quizfile::AnswerReading;
 using quizfile::FitOptions;
 using quizfile::ReadingOptions;
 using quizfile::FormatName;
+using quizfiletesting::Imported;
+using quizfiletesting::ImportText;
 using quizfiletesting::RawQuestion;
 
 std::string W(const std::string& utf8) { return testfiles::Cp1251FromUtf8(utf8); }
@@ -24,30 +26,6 @@ std::string W(const std::string& utf8) { return testfiles::Cp1251FromUtf8(utf8);
 RawQuestion Raw(const std::string& question, const std::array<std::string, 3>& options, int right) {
   return {W(question), {W(options[0]), W(options[1]), W(options[2])},
           W(options[static_cast<std::size_t>(right - 1)])};
-}
-
-struct Imported {
-  std::vector<RawQuestion> questions;
-  std::string messages;
-};
-
-Imported ImportText(FormatName format, const std::string& text, const FitOptions& fit,
-                    const ReadingOptions& reading = {}) {
-  std::istringstream in(text);
-  std::ostringstream messages;
-  quizfile::Report report("in", messages);
-  Imported imported;
-  quizfile::MakeReader(format, reading)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
-    const auto fitted = quizfile::Fit(question, fit, report);
-    if (!fitted) return;
-    const testfiles::QuestionRecord& q = fitted->question;
-    imported.questions.push_back({q.Question.Text(),
-                                  {q.Answer1.Text(), q.Answer2.Text(), q.Answer3.Text()},
-                                  fitted->key.CorrectAnswer.Text()});
-  });
-  report.TellNotes();
-  imported.messages = messages.str();
-  return imported;
 }
 
 struct FormatCase {
@@ -122,6 +100,36 @@ const FormatCase kAikenLineCases[] = {
 INSTANTIATE_TEST_SUITE_P(AikenLines, FormatTable, ::testing::ValuesIn(kAikenLineCases),
                          support::CaseName());
 
+// The line rules as Moodle applies them, each from the smallest text that shows it.
+const FormatCase kMoodleLineRules[] = {
+    {"a text's continuation lines trimmed", FormatName::Gift, "Q {\n=строка 1  \n    строка 2\t\n~b\n~c}\n",
+     {Raw("Q", {"строка 1\nстрока 2", "b", "c"}, 1)}, ""},
+    {"an escaped colon inside a title", FormatName::Gift, "::Отношение 1\\::2::Что это?{=a ~b ~c}\n",
+     {Raw("Что это?", {"a", "b", "c"}, 1)}, "in:1: note: title dropped\n"},
+    {"[moodle] keeps its line breaks", FormatName::Gift, "[moodle]Строка 1\\nСтрока 2{=a ~b ~c}\n",
+     {Raw("Строка 1\nСтрока 2", {"a", "b", "c"}, 1)}, "in:1: note: texts converted from HTML\n"},
+    {"a ~ makes multiple choice before -> is looked at", FormatName::Gift,
+     "Какое уравнение верно?{=2H2 + O2 -> 2H2O ~H2 + O2 -> H2O ~2H2 + O2 -> H2O}\n",
+     {Raw("Какое уравнение верно?", {"2H2 + O2 -> 2H2O", "H2 + O2 -> H2O", "2H2 + O2 -> H2O"}, 1)}, ""},
+    {"-> without a ~ is still matching", FormatName::Gift, "Q {=a -> 1 =b -> 2 =c -> 3}\n", {},
+     "in:1: a matching question: not a single-answer question with three options\n"},
+    {"Aiken skips blank lines inside a question", FormatName::Aiken,
+     "Q\n\nA) a\n\nB) b\n\nC) c\n\nANSWER: B\n\nR\nA) x\nB) y\nC) z\nANSWER: A\n",
+     {Raw("Q", {"a", "b", "c"}, 2), Raw("R", {"x", "y", "z"}, 1)}, ""},
+    {"questions parted by $CATEGORY lines alone", FormatName::Gift,
+     "A {=a ~b ~c}\n$CATEGORY: x\nB {=a ~b ~c}\n\n$CATEGORY: y\nC {=a ~b ~c}\n\nD {=a ~b ~c}\n",
+     {Raw("D", {"a", "b", "c"}, 1)},
+     "in:1: no blank line parts this question from the $CATEGORY line 2\n"
+     "in:6: no blank line parts this question from the $CATEGORY line 5\n"
+     "in: note: category dropped: 2 times, at lines 2, 5\n"},
+    {"a question's line is where its text starts, after a title on its own line", FormatName::Gift,
+     "::T::\nQ {=a ~b}\n", {}, "in:2: 2 options; a question needs exactly three\n"},
+    {"problems in line order", FormatName::Gift, "[html]Q ✓ {=a\n~b\n~<img src\\=\"x\">}\n", {},
+     "in:1: the question: the character ✓ (U+2713), character 3 of the text, is not in Windows-1251\n"
+     "in:3: option 3 holds a picture, which a test cannot show\n"},
+};
+INSTANTIATE_TEST_SUITE_P(MoodleLines, FormatTable, ::testing::ValuesIn(kMoodleLineRules), support::CaseName());
+
 const FormatCase kGiftCases[] = {
     {"multiple choice with title, comment, feedback, format tag and escapes", FormatName::Gift,
      "// a comment\n::Q1::[plain]Сколько \\= 2\\{x\\}? {\n  ~3 # no\n  =4\n  ~a\\~b\\:c\\\\d\\nz\n}\n",
@@ -164,7 +172,7 @@ const FormatCase kGiftCases[] = {
      "in:20: a question with several right answers: not a single-answer question with three options\n"
      "in:22: a question with weights: not a single-answer question with three options\n"
      "in:2: note: category dropped\n"
-     "in: note: title dropped: 9 times, at lines 4, 6, 8 and 6 more; --verbose lists them\n"
+     "in: note: title dropped: 2 times, at lines 4, 24\n"
      "in:24: note: a missing-word question: its blank stored as _____\n"},
     {"two options", FormatName::Gift, "Pick {=a ~b}\n", {},
      "in:1: 2 options; a question needs exactly three\n"},
@@ -189,12 +197,24 @@ const FormatCase kGiftTextCases[] = {
           {"Москва", "Тверь", "Неправильный ответ"}, 1),
       Raw("Цвет неба?", {"blue", "red &amp; green", "grey"}, 1)},
      "in:2: note: category dropped\nin: note: title dropped: 2 times, at lines 6, 14\n"
-     "in: note: texts converted from HTML: 5\n"},
+     "in: note: texts converted from HTML: 2 times, at lines 6, 14\n"},
+    {"Moodle's export of an Atto editor's text: dir and style attributes escaped, a superscript",
+     FormatName::Gift,
+     "// question: 7  name: Ток\n"
+     "::Ток::[html]<p dir\\=\"ltr\" style\\=\"text-align\\: left;\">Ток 10<sup>-3</sup>&nbsp;А, "
+     "площадь 5 м<sup>2</sup>?<br></p>{\n"
+     "\t=<p dir\\=\"ltr\" style\\=\"text-align\\: left;\">1 мА<br></p>\n"
+     "\t~<p dir\\=\"ltr\" style\\=\"text-align\\: left;\">1 А<br></p>\n"
+     "\t~<p dir\\=\"ltr\" style\\=\"text-align\\: left;\">3 А<br></p>\n"
+     "}\n",
+     {Raw("Ток 10^-3 А, площадь 5 м^2?", {"1 мА", "1 А", "3 А"}, 1)},
+     "in:2: note: title dropped\nin:2: note: texts converted from HTML\n"
+     "in:2: note: superscripts and subscripts written after ^ and _\n"},
     {"HTML line breaks, list items, one-column table rows, a less-than sign", FormatName::Gift,
      "[html]Что<br>верно?<ol><li>x &lt; y</li><li>y <b>и</b> z</li></ol>"
      "<table><tr><td>1</td></tr><tr><td>2 < 3</td></tr></table>{=a ~b ~c}\n",
-     {Raw("Что\nверно?\nx < y\ny и z\n1\n2 < 3", {"a", "b", "c"}, 1)},
-     "in: note: texts converted from HTML: 4\n"},
+     {Raw("Что\nверно?\n1. x < y\n2. y и z\n1\n2 < 3", {"a", "b", "c"}, 1)},
+     "in:1: note: texts converted from HTML\n"},
     {"what a record cannot show", FormatName::Gift,
      "[html]<p>Кто это?</p><img src\\=\"@@PLUGINFILE@@/a.png\">{=a ~b ~c}\n\n"
      "[html]Q{=a ~<img src\\=\"b.png\"> ~c}\n\n"
@@ -207,7 +227,7 @@ const FormatCase kGiftTextCases[] = {
      "in:7: the question holds a formula, which a test cannot show\n"},
     {"markers after weights; an option's own marker before its question's", FormatName::Gift,
      "[html]<i>Q</i>{=%100%[plain]<a> ~%0%[markdown]*b* ~c &amp; d}\n",
-     {Raw("Q", {"<a>", "*b*", "c & d"}, 1)}, "in: note: texts converted from HTML: 2\n"},
+     {Raw("Q", {"<a>", "*b*", "c & d"}, 1)}, "in:1: note: texts converted from HTML\n"},
     {"unmarked texts kept as written", FormatName::Gift, "<b>Q</b> {=<i>a</i> ~b &amp; c ~c}\n",
      {Raw("<b>Q</b>", {"<i>a</i>", "b &amp; c", "c"}, 1)}, ""},
     {"a question over several lines keeps its line breaks", FormatName::Gift,
@@ -231,16 +251,14 @@ const FormatCase kGiftTextCases[] = {
      "Москва {=город ~река} России\n\nA {=a} B {=b ~c ~d}\n", {},
      "in:1: 2 options; a question needs exactly three\n"
      "in:3:10: a question with several sets of answers: not a single-answer question with three "
-     "options\n"
-     "in:1: note: a missing-word question: its blank stored as _____\n"},
+     "options\n"},
     {"the real reason: true/false with feedback, unclosed, stray, one option", FormatName::Gift,
      "Sky is red {FALSE#It is blue}\n\nQ {=a ~b ~c\n\nR {=a ~b ~c}}\n\nS {=a}\n\nT {=a # x}\n", {},
      "in:1:13: a true/false question: not a single-answer question with three options\n"
      "in:3:3: the { of the answers is never closed\n"
      "in:5:13: a } that no { opens\n"
      "in:7: a short-answer question: not a single-answer question with three options\n"
-     "in:9: a short-answer question: not a single-answer question with three options\n"
-     "in:9: note: feedback after # dropped\n"},
+     "in:9: a short-answer question: not a single-answer question with three options\n"},
     {"each problem at the line and column of its text", FormatName::Gift,
      "Q {\n  =a\n  ~b ✓\n  ~c\n}\n\nR {\n=a\n~\\=b ✓\n~c}\n\nS {=a\n~" + kLong + "\n~c}\n\n"
      "[html]T {\n=a\n~<img src\\=\"x\">\n~c}\n",
@@ -251,9 +269,7 @@ const FormatCase kGiftTextCases[] = {
      "in:18: option 2 holds a picture, which a test cannot show\n"},
     {"a missing-word question's problem on its own line", FormatName::Gift,
      "::T::\n  Москва ✓ {=a ~b ~c} город\n", {},
-     "in:2: the question: the character ✓ (U+2713), character 8 of the text, is not in Windows-1251\n"
-     "in:1: note: title dropped\n"
-     "in:1: note: a missing-word question: its blank stored as _____\n"},
+     "in:2: the question: the character ✓ (U+2713), character 8 of the text, is not in Windows-1251\n"},
 };
 INSTANTIATE_TEST_SUITE_P(GiftTexts, FormatTable, ::testing::ValuesIn(kGiftTextCases),
                          support::CaseName());
@@ -426,12 +442,18 @@ TEST_P(AikenCarries, SaysWhyItCannotOrNothing) {
 const std::string kNoEmpty = "Aiken cannot carry an empty question";
 const std::string kNoBreak = "Aiken cannot carry a line break";
 const std::string kNoBlanks = "Aiken cannot carry blanks at either end of a text";
+const std::string kNoEmptyOption = "Aiken cannot carry an empty option: Moodle reads a label alone as no option";
+const std::string kNoOneCharacter = "Aiken cannot carry a question of one character: Moodle skips such a line";
+const std::string kNoLabel =
+    "Aiken cannot carry a question that starts like an option (\"A) \", \"B. \") or with ANSWER:";
 
 // The question first, then a line break anywhere, then blanks anywhere.
 const CarryCase kAikenCarryCases[] = {
     {"plain texts", "Question text", {"one", "two", "three"}, std::nullopt},
-    {"empty options and blanks inside", "a b\tc", {"", "x y", ""}, std::nullopt},
-    {"one byte each", "Q", {"a", "b", "c"}, std::nullopt},
+    {"blanks inside", "a b\tc", {"d", "x y", "e f"}, std::nullopt},
+    {"two bytes of a question, one of each option", "Q?", {"a", "b", "c"}, std::nullopt},
+    {"a question of one Cyrillic letter, two bytes of UTF-8", "\xDF", {"a", "b", "c"}, std::nullopt},
+    {"a label's letter without its mark, ANSWER not at the start", "B ANSWER: x", {"a", "b", "c"}, std::nullopt},
     {"long texts", std::string(255, 'q'), {std::string(255, 'a'), std::string(254, 'b'), "c"}, std::nullopt},
     {"an empty question", "", {"a", "b", "c"}, kNoEmpty},
     {"a question of blanks", " \t ", {"a", "b", "c"}, kNoEmpty},
@@ -446,7 +468,13 @@ const CarryCase kAikenCarryCases[] = {
     {"a blank before an option", "Q", {" a", "b", "c"}, kNoBlanks},
     {"a blank after the last option", "Q", {"a", "b", "c "}, kNoBlanks},
     {"an option of one blank", "Q", {"a", "\t", "c"}, kNoBlanks},
-    {"other control bytes at the ends", "\x0BQ\x0C", {"\x01", "b\x0E", "\x1F"}, std::nullopt},
+    {"other control bytes at the ends", "\x0CQ\x0C", {"\x01", "b\x0E", "\x1F"}, std::nullopt},
+    {"a vertical tab at an end, which Moodle trims", "Q?", {"a", "b\x0B", "c"}, kNoBlanks},
+    {"an empty option", "Q?", {"a", "", "c"}, kNoEmptyOption},
+    {"a question of one character", "Q", {"a", "b", "c"}, kNoOneCharacter},
+    {"a question that starts like an option", "B. Text", {"a", "b", "c"}, kNoLabel},
+    {"a question that starts like an option without its blank", "A)x", {"a", "b", "c"}, kNoLabel},
+    {"a question that starts with ANSWER:", "ANSWER: yes?", {"a", "b", "c"}, kNoLabel},
 };
 INSTANTIATE_TEST_SUITE_P(Aiken, AikenCarries, ::testing::ValuesIn(kAikenCarryCases), support::CaseName());
 

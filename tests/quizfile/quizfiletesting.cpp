@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -88,6 +89,26 @@ RawQuestion Simple(const std::string& tag, int right) {
   RawQuestion raw{"Q" + tag, {"a" + tag, "b" + tag, "c" + tag}, ""};
   raw.key = raw.options[static_cast<std::size_t>(right - 1)];
   return raw;
+}
+
+Imported ImportText(quizfile::FormatName format, const std::string& text, const quizfile::FitOptions& fit,
+                    const quizfile::ReadingOptions& reading) {
+  std::istringstream in(text);
+  std::ostringstream messages;
+  quizfile::Report report("in", messages);
+  Imported imported;
+  quizfile::MakeReader(format, reading)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
+    const auto fitted = quizfile::Fit(question, fit, report);
+    if (!fitted) return;
+    quizfile::TellNotes(*fitted, report);
+    const testfiles::QuestionRecord& q = fitted->question;
+    imported.questions.push_back({q.Question.Text(),
+                                  {q.Answer1.Text(), q.Answer2.Text(), q.Answer3.Text()},
+                                  fitted->key.CorrectAnswer.Text()});
+  });
+  report.TellNotes();
+  imported.messages = messages.str();
+  return imported;
 }
 
 // Standard input is fed from a thread, so that a large input cannot block the child

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "quizfile/formats/format.h"
+#include "quizfile/model/fitter.h"
 #include "testfiles/records.h"
 #include "tests/support/tempfolder.h"
 
@@ -36,6 +38,15 @@ bool UnusedBytesAreZero(const std::string& testName);
 
 // The three-option question "Q<tag>" whose key is option `right` (1-based).
 RawQuestion Simple(const std::string& tag, int right = 1);
+
+// What a reader and the checker make of a text: the questions that fit, and the
+// messages, source "in", notes told.
+struct Imported {
+  std::vector<RawQuestion> questions;
+  std::string messages;
+};
+Imported ImportText(quizfile::FormatName format, const std::string& text, const quizfile::FitOptions& fit = {},
+                    const quizfile::ReadingOptions& reading = {});
 
 struct RunResult {
   int status = -1;

@@ -95,6 +95,21 @@ TEST_F(QuizfileResults, CsvForASpreadsheetQuotesEveryFieldAndDisarmsFormulas) {
             "\"sys\",\"Сидоров Сидор\",\"Алгебра\",\"1\",\"5\",\"2026-09-01T09:25:00+03:00\",\"5\"\r\n");
 }
 
+// A Russian spreadsheet opens CSV as Windows-1251 split at ';' unless the file says
+// otherwise: the byte-order mark and ';' that export --excel writes too.
+TEST_F(QuizfileResults, CsvForARussianSpreadsheetWithExcel) {
+  const auto result =
+      Run({"results", folder.Path().string(), "--test", "Алгебра", "--format", "csv", "--excel"});
+  EXPECT_EQ(result.out.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(result.out.find("\r\n\"sys\";\"Сидоров Сидор\";\"Алгебра\";\"1\";\"5\";"
+                            "\"2026-09-01T09:25:00+03:00\";\"5\"\r\n"),
+            std::string::npos)
+      << result.out;
+  const auto table = Run({"results", folder.Path().string(), "--excel"});
+  EXPECT_EQ(table.status, 2);
+  EXPECT_EQ(table.err, "quizfile: --excel is for --format csv only\n");
+}
+
 TEST_F(QuizfileResults, ReadsWhatTheRunnerWritesAndRefusesAMissingFolder) {
   const std::string own = folder.Path("own");
   std::filesystem::create_directory(own);

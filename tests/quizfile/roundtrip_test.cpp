@@ -25,11 +25,11 @@ void ForAiken(std::string& text, bool isQuestion) {
   for (char& c : text) {
     if (c == '\n' || c == '\r') c = 'n';
   }
-  if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.front() = 'b';
-  if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.back() = 'b';
-  if (!isQuestion || text.find_first_not_of(" \t") != std::string::npos) return;
-  if (text.empty()) text = "q";
-  text.front() = 'q';
+  if (text.size() < (isQuestion ? 2 : 1)) text.resize(isQuestion ? 2 : 1, 'q');
+  if (std::string_view(" \t\v").find(text.front()) != std::string_view::npos) text.front() = 'b';
+  if (std::string_view(" \t\v").find(text.back()) != std::string_view::npos) text.back() = 'b';
+  // A question line that Moodle would take for an option or the ANSWER line.
+  if (isQuestion && (text[1] == ')' || text[1] == '.' || text.starts_with("ANSWER:"))) text[1] = 'q';
 }
 
 void ForGift(std::string& text, bool isQuestion) {
@@ -43,6 +43,16 @@ void ForGift(std::string& text, bool isQuestion) {
   if (!text.empty() && std::string("%/[$").find(text.front()) != std::string::npos) text.front() = 'y';
   // A question over two lines, as GIFT carries it.
   if (isQuestion && text.size() > 2) text[text.size() / 2] = '\n';
+}
+
+void ForMoodleXml(std::string& text, bool) {
+  // XML 1.0 has no other control characters; Moodle trims every text.
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = 'c';
+  }
+  const std::string ends = " \t\n\r";
+  if (!text.empty() && ends.find(text.front()) != std::string::npos) text.front() = 'x';
+  if (!text.empty() && ends.find(text.back()) != std::string::npos) text.back() = 'x';
 }
 
 struct Generator {
@@ -145,6 +155,7 @@ const RoundTripCase kRoundTrips[] = {
     {"csv", FormatName::Csv, false, AsIs},
     {"aiken", FormatName::Aiken, false, ForAiken},
     {"gift", FormatName::Gift, false, ForGift},
+    {"moodle xml", FormatName::MoodleXml, false, ForMoodleXml},
 };
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, ::testing::ValuesIn(kRoundTrips), support::CaseName());
 

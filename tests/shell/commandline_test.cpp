@@ -127,7 +127,8 @@ TEST(CommandLineFolder, IsAbsentWithoutTheOption) {
 // --- the runner's own options ---
 
 const char* const kRunnerUsage =
-    "Usage: quizsmith-test [--folder DIR] [--results DIR] [--shuffle] [--shuffle-seed N]\n";
+    "Usage: quizsmith-test [--folder DIR] [--results DIR] [--shuffle] [--shuffle-seed N] "
+    "[--exam]\n";
 
 TEST(CommandLineAttemptOptions, AreAbsentWithoutTheOptions) {
   const Answer answer = Read({}, true);
@@ -136,6 +137,23 @@ TEST(CommandLineAttemptOptions, AreAbsentWithoutTheOptions) {
   EXPECT_FALSE(options.results.has_value());
   EXPECT_FALSE(options.shuffle);
   EXPECT_FALSE(options.shuffleSeed.has_value());
+  EXPECT_FALSE(options.exam);
+}
+
+TEST(CommandLineAttemptOptions, AnExamIsShuffledByTheHelperAndKeepsItsOwnResults) {
+  const Answer exam = Read({"--exam", "--shuffle"}, true);
+  ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(exam.outcome)) << exam.err;
+  EXPECT_TRUE(std::get<shell::StartOptions>(exam.outcome).exam);
+  EXPECT_TRUE(std::get<shell::StartOptions>(exam.outcome).shuffle);
+  for (const QStringList& options : {QStringList{"--exam", "--results", "/tmp"},
+                                     QStringList{"--exam", "--shuffle-seed", "3"}}) {
+    const Answer refused = Read(options, true);
+    EXPECT_EQ(ExitCodeOf(refused.outcome), 2);
+    EXPECT_NE(refused.err.find("--exam takes neither --results nor --shuffle-seed"),
+              std::string::npos)
+        << refused.err;
+  }
+  EXPECT_EQ(ExitCodeOf(Read({"--exam"}).outcome), 2) << "the editor has no exam";
 }
 
 TEST(CommandLineAttemptOptions, GoOnToTheWindowWithTheResultsFolderMadeAbsolute) {
@@ -232,7 +250,7 @@ TEST(CommandLineHelpInRussian, SaysTheRunnersOwnOptionsInRussianToo) {
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_EQ(lines.first(),
             "Использование: quizsmith-test [--folder ПАПКА] [--results ПАПКА] [--shuffle] "
-            "[--shuffle-seed N]");
+            "[--shuffle-seed N] [--exam]");
   for (const QString& line : lines) EXPECT_TRUE(HasCyrillic(line)) << line.toStdString();
   const Answer refused = Read({"--shuffle-seed", "seven"}, true, QLocale::Russian);
   EXPECT_NE(refused.err.find("для --shuffle-seed нужно целое число от 0"), std::string::npos)

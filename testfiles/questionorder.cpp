@@ -1,10 +1,10 @@
-#include "runner/questionorder.h"
+#include "testfiles/questionorder.h"
 
 #include <numeric>
 #include <random>
 #include <utility>
 
-namespace runner {
+namespace testfiles {
 namespace {
 
 // mt19937_64's numbers are fixed by the language, unlike the standard distributions' use
@@ -46,4 +46,4 @@ std::uint64_t FreshSeed() {
   return (std::uint64_t{device()} << 32) | device();
 }
 
-}  // namespace runner
+}  // namespace testfiles

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace runner {
+namespace testfiles {
 
 struct QuestionOrder {
   std::vector<std::size_t> questions;              // the file's question numbers, from 0
@@ -20,4 +20,4 @@ QuestionOrder ShuffledOrder(std::size_t count, std::uint64_t seed);
 // A fresh seed for one attempt, from the system's source of randomness.
 std::uint64_t FreshSeed();
 
-}  // namespace runner
+}  // namespace testfiles
