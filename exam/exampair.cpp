@@ -1,6 +1,7 @@
 #include "exam/exampair.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/beneath.h"
 #include "platform/fileservices.h"
@@ -61,6 +62,17 @@ void ExamPair::ReadNext(testfiles::QuestionRecord& question, testfiles::AnswerKe
   if (questions_ < 0 || keys_ < 0) throw IoError(testfiles::kFileNotOpen);
   ReadWhole(questions_, &question, testfiles::kQuestionRecordSize);
   ReadWhole(keys_, &key, testfiles::kKeyRecordSize);
+}
+
+void ExamPair::ReadAt(std::uint64_t index, testfiles::QuestionRecord& question,
+                      testfiles::AnswerKeyRecord& key) {
+  if (questions_ < 0 || keys_ < 0) throw IoError(testfiles::kFileNotOpen);
+  for (const auto& [handle, size] : {std::pair{questions_, testfiles::kQuestionRecordSize},
+                                     std::pair{keys_, testfiles::kKeyRecordSize}}) {
+    const platform::WinError error = platform::SeekFile(handle, index * size);
+    if (error != platform::kNoError) throw IoError(error);
+  }
+  ReadNext(question, key);
 }
 
 std::uint64_t ExamPair::WholePairs() const {

@@ -118,7 +118,7 @@ void ExamSession::ReadRecords() {
   testfiles::QuestionRecord question{};
   testfiles::AnswerKeyRecord key{};
   if (shuffled_) {
-    deck_.Next(question, key);
+    deck_.Next(pair_, question, key);
   } else {
     pair_.ReadNext(question, key);
   }

@@ -91,9 +91,6 @@ WinError RequireRegularFile(int fd) {
   return kNoError;
 }
 
-// A log that only its owner writes: nobody else may add to it, whatever the umask.
-constexpr mode_t kAppendAttributes = 0644;
-
 // How often a lock that another opening holds is asked for again while waiting.
 constexpr std::chrono::milliseconds kLockRetry{10};
 
@@ -157,30 +154,55 @@ OpenResult OpenFile(const std::string& name, Access access, Disposition disposit
   return {opened.fd, kNoError, opened.created};
 }
 
+// The attempts of one student: the student and the results folder's group (the
+// teachers, where the folder is setgid) read them, nobody else.
+constexpr mode_t kPrivateAttributes = 0640;
+
+namespace {
+
+// Whether `name` itself is a symbolic link.
+bool IsSymbolicLink(const std::string& name) {
+  struct stat info {};
+  return Syscalls().lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// What makes an opened results file no file to append to; kNoError when it is one.
+WinError AppendRefusal(int fd) {
+  struct stat info {};
+  if (Syscalls().fstat(fd, &info) != 0) return WinErrorFromErrno(errno);
+  if (!S_ISREG(info.st_mode)) return WinErrorFromErrno(kRefused);
+  if (info.st_uid != Syscalls().geteuid()) return winerrors::kInvalidOwner;
+  // A second name is a link someone made to a file of this account's: a line appended
+  // here would land in whatever that file is elsewhere.
+  if (info.st_nlink > 1) return winerrors::kCantResolveFilename;
+  if ((info.st_mode & 07777 & ~kPrivateAttributes) != 0 &&
+      Syscalls().fchmod(fd, info.st_mode & kPrivateAttributes) != 0) {
+    return WinErrorFromErrno(errno);
+  }
+  if (Syscalls().setStatusFlags(fd, O_APPEND) != 0) return WinErrorFromErrno(errno);
+  return kNoError;
+}
+
+}  // namespace
+
 // Appending never follows a link at the name, and the file must be a regular one of this
 // account's own: in a folder others may write to, anything else under the name was put
 // there by someone else. Once that is known the descriptor may block again, still
-// appending (F_SETFL replaces the status flags).
+// appending (F_SETFL replaces the status flags). In a sticky folder the system refuses a
+// link of another account's with EACCES before O_NOFOLLOW is looked at; it is still a link.
 OpenResult OpenForAppend(const std::string& name) {
   IgnoreFileSizeSignal();
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  const int fd = OpenOnce(name, kFlags, kAppendAttributes);
+  const int fd = OpenOnce(name, kFlags, kPrivateAttributes);
   if (fd < 0) {
-    if (errno == ELOOP) return {kInvalidHandle, winerrors::kCantResolveFilename, false};
+    const int refused = errno;
+    if (refused == ELOOP || (refused == EACCES && IsSymbolicLink(name))) {
+      return {kInvalidHandle, winerrors::kCantResolveFilename, false};
+    }
     // With O_CREAT, a missing name means a missing folder.
-    return {kInvalidHandle, WinErrorFromErrno(errno, false), false};
+    return {kInvalidHandle, WinErrorFromErrno(refused, false), false};
   }
-  struct stat info {};
-  WinError refusal = kNoError;
-  if (Syscalls().fstat(fd, &info) != 0) {
-    refusal = WinErrorFromErrno(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    refusal = WinErrorFromErrno(kRefused);
-  } else if (info.st_uid != Syscalls().geteuid()) {
-    refusal = winerrors::kInvalidOwner;
-  } else if (Syscalls().setStatusFlags(fd, O_APPEND) != 0) {
-    refusal = WinErrorFromErrno(errno);
-  }
+  const WinError refusal = AppendRefusal(fd);
   if (refusal == kNoError) return {fd, kNoError, false};
   Syscalls().close(fd);
   return {kInvalidHandle, refusal, false};
@@ -225,6 +247,12 @@ WinError TruncateFile(FileHandle handle, std::uint64_t length) {
   return kNoError;
 }
 
+WinError SeekFile(FileHandle handle, std::uint64_t offset) {
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return WinErrorFromErrno(EINVAL);
+  if (Syscalls().lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return WinErrorFromErrno(errno);
+  return kNoError;
+}
+
 // Non-blocking: a second editor is told at once, never left waiting for the first.
 WinError LockFile(FileHandle handle) {
   for (;;) {
@@ -240,12 +268,25 @@ WinError FlushFile(FileHandle handle) {
   }
 }
 
-bool NamesFile(const std::string& name, FileHandle handle) {
+namespace {
+
+// Whether the file `stat` or `lstat` finds under `name` is the one open through `handle`.
+bool IsOpenFile(int (*look)(const char*, struct stat*), const std::string& name, FileHandle handle) {
   struct stat named {};
   struct stat held {};
-  if (Syscalls().lstat(name.c_str(), &named) != 0) return false;
+  if (look(name.c_str(), &named) != 0) return false;
   if (Syscalls().fstat(handle, &held) != 0) return false;
   return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+}  // namespace
+
+bool NamesFile(const std::string& name, FileHandle handle) {
+  return IsOpenFile(Syscalls().lstat, name, handle);
+}
+
+bool LeadsToFile(const std::string& name, FileHandle handle) {
+  return IsOpenFile(Syscalls().stat, name, handle);
 }
 
 // A new or renamed name is an entry of the folder, which fdatasync of the file does not
@@ -265,17 +306,44 @@ WinError FlushFolderOf(const std::string& name) {
   return error;
 }
 
-FileHandle LockFolderOf(const std::string& name, FolderLock kind) {
+// Never waits inside flock(2): anyone who may read the folder can hold a lock on it.
+FolderLockResult LockFolderOf(const std::string& name, std::chrono::milliseconds limit) {
   const int folder = OpenOnce(ParentFolder(name), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return kInvalidHandle;
-  const int operation = kind == FolderLock::Shared ? LOCK_SH : LOCK_EX;
+  if (folder < 0) return {};
+  const auto giveUp = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    if (Syscalls().flock(folder, operation) == 0) return folder;
-    if (errno != EINTR) break;
+    if (Syscalls().flock(folder, LOCK_EX | LOCK_NB) == 0) return {folder, false};
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) break;
+    std::this_thread::sleep_for(kLockRetry);
   }
+  const bool busy = errno == EWOULDBLOCK;
   Syscalls().close(folder);
-  return kInvalidHandle;
+  return {kInvalidHandle, busy};
 }
+
+namespace {
+
+NameState StateFrom(const struct stat& info) {
+  return {true, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint32_t>(info.st_uid), static_cast<std::uint64_t>(info.st_nlink)};
+}
+
+}  // namespace
+
+NameState FactsOf(const std::string& name) {
+  struct stat info {};
+  if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
+  return StateFrom(info);
+}
+
+NameState FactsOfHandle(FileHandle handle) {
+  struct stat info {};
+  if (Syscalls().fstat(handle, &info) != 0) return {};
+  return StateFrom(info);
+}
+
+std::uint32_t CurrentUser() { return Syscalls().geteuid(); }
 
 std::uint64_t FileIdentity(const std::string& name) {
   struct stat info {};

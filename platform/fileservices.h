@@ -46,10 +46,12 @@ struct TransferResult {
 // process.
 OpenResult OpenFile(const std::string& name, Access access, Disposition disposition);
 
-// Opens `name` for appending only, creating it (rw-r--r--, less the umask) when missing,
-// closed on exec. Only a regular file of this account's own is opened: a symbolic link
-// in its place is refused with 1921, another kind of file with 5, a file of another
-// account with 1307; the call never waits for a FIFO or a device.
+// Opens `name` for appending only, creating it (rw-r-----, less the umask; its group is
+// the folder's where the folder is setgid) when missing, closed on exec; a file of its
+// own that others may read is made rw-r----- too. Only a regular file of this account's
+// own with no other name is opened: a symbolic link in its place, or a file with more
+// than one link, is refused with 1921 (in a sticky folder too), another kind of file with
+// 5, a file of another account with 1307; the call never waits for a FIFO or a device.
 OpenResult OpenForAppend(const std::string& name);
 
 // Takes an exclusive advisory lock, waiting up to `limit` for another holder to let go;
@@ -66,17 +68,37 @@ WinError FlushFile(FileHandle handle);
 // Whether `name` itself (a link not followed) is the file open through `handle`.
 bool NamesFile(const std::string& name, FileHandle handle);
 
+// Whether opening `name` now (a link followed) would open the file open through `handle`.
+bool LeadsToFile(const std::string& name, FileHandle handle);
+
 // Puts the folder holding `name` on the disk: the names it holds, new ones and renamed
 // ones. Returns 0 where the file system keeps names without being asked, and where the
 // folder may not be read.
 WinError FlushFolderOf(const std::string& name);
 
-enum class FolderLock { Shared, Exclusive };
+struct FolderLockResult {
+  FileHandle handle = kInvalidHandle;  // kInvalidHandle: no lock is held
+  bool busy = false;                   // another opening held it for all of the wait
+};
 
-// Waits for and takes an advisory lock on the folder holding `name`, held until the
-// handle is released with CloseFile; kInvalidHandle when the folder cannot be opened or
-// locked (no lock then). Needs no write access, so it works on a read-only medium.
-FileHandle LockFolderOf(const std::string& name, FolderLock kind);
+// Takes an exclusive advisory lock on the folder holding `name`, asking again for up to
+// `limit` while another opening holds it; held until the handle is released with
+// CloseFile. A folder that cannot be opened gives no handle and is not busy.
+FolderLockResult LockFolderOf(const std::string& name, std::chrono::milliseconds limit);
+
+// What the system says of a file itself (a link not followed), or of an open file.
+struct NameState {
+  bool exists = false;
+  bool regular = false;     // a regular file, not a link, folder or device
+  std::uint64_t identity = 0;
+  std::uint32_t owner = 0;  // the owning account's number
+  std::uint64_t links = 0;  // the names the file has
+};
+NameState FactsOf(const std::string& name);
+NameState FactsOfHandle(FileHandle handle);
+
+// The number of the account this process acts as.
+std::uint32_t CurrentUser();
 
 // What identifies the file `name` itself (a link not followed) in its folder, 0 when
 // nothing has the name; and the same for an open file.
@@ -110,6 +132,9 @@ LengthResult FileLength(FileHandle handle);
 
 // Cuts the file to `length` bytes and puts the position there.
 WinError TruncateFile(FileHandle handle, std::uint64_t length);
+
+// Puts the position at `offset` bytes from the start.
+WinError SeekFile(FileHandle handle, std::uint64_t offset);
 
 // Releases the handle.
 WinError CloseFile(FileHandle handle);

@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "runner/attemptlog.h"
+#include "testfiles/ioerror.h"
 #include "testfiles/questionorder.h"
 #include "shell/aboutwindow.h"
 #include "shell/commonlook.h"
@@ -147,8 +148,12 @@ void TForm1::Button3Click() {
   } catch (const ExamRefusal&) {
     // The exam's own refusals (its settings, the attempts used up) are the student's news.
     throw;
+  } catch (const testfiles::IoError& error) {
+    // A test that can't be opened or read starts nothing, without a word; one too large
+    // to shuffle is said, or the student would wait for it.
+    if (error.Code() == testfiles::kTooManyToShuffle) ShowTooLarge();
   } catch (const std::exception&) {
-    // A test that can't be opened or read starts nothing, without a word.
+    // Nor does anything else go wrong aloud here.
   }
 }
 
@@ -161,6 +166,9 @@ void TForm1::Button1Click() {
   try {
     ReadNextQuestion();
     ShowCurrentQuestion();
+  } catch (const testfiles::IoError& error) {
+    ui_->Button1->setEnabled(false);
+    if (error.Code() == testfiles::kTooManyToShuffle) ShowTooLarge();
   } catch (const std::exception&) {
     // The end of the test, or a record that can't be read: nothing more to show.
     ui_->Button1->setEnabled(false);
@@ -182,6 +190,14 @@ void TForm1::Button2Click() {
   ui_->Button1->setEnabled(false);
   ui_->Button3->setEnabled(true);
   if (!exam_) pair_.Close();
+}
+
+// Silence here would leave the student waiting for a test that never starts.
+void TForm1::ShowTooLarge() {
+  shell::ShowErrorBox(QStringLiteral("В тесте больше %1 вопросов: их нельзя перемешать. "
+                                     "Попросите учителя разделить тест или запустите его без "
+                                     "перемешивания.")
+                          .arg(testfiles::kMostShuffledQuestions));
 }
 
 void TForm1::N4Click() { shell::OpenAboutWindow(this, QStringLiteral("info_test.txt")); }
@@ -313,7 +329,7 @@ void TForm1::ReadNextQuestion() {
     deck_.Deal(pair_, options_.shuffleSeed ? *options_.shuffleSeed : testfiles::FreshSeed());
     deckDealt_ = true;
   }
-  deck_.Next(CurrentQuestion, CurrentKey);
+  deck_.Next(pair_, CurrentQuestion, CurrentKey);
 }
 
 // Runs once the first question has been read: a test that cannot be started begins no

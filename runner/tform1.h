@@ -68,6 +68,7 @@ class TForm1 : public shell::MainWindow {
   void ScoreChoice();
   // The next question of the attempt: the file's next one, or the deck's when shuffled.
   void ReadNextQuestion();
+  void ShowTooLarge();
   // Notes what the record of the attempt just started needs.
   void BeginAttempt();
   // Records the finished attempt once, when asked to; the error box's text if it failed.

@@ -26,6 +26,11 @@ inline constexpr std::int32_t kReadBeyondEnd = 100;
 inline constexpr std::int32_t kDiskFull = 101;
 inline constexpr std::int32_t kFileNotOpen = 103;
 inline constexpr std::int32_t kInvalidNumericInput = 106;
+// The folder of a test stayed locked by another program for all of a writer's wait, or
+// a reader found the pair moved under it at every one of its openings.
+inline constexpr std::int32_t kFolderBusy = 110;
+// A test with more questions than an attempt can be shuffled over.
+inline constexpr std::int32_t kTooManyToShuffle = 111;
 // The pair's files could not be brought back to the same number of whole records after a
 // failed append (the Windows number of a corrupt file).
 inline constexpr std::int32_t kFilesOutOfStep = winerrors::kFileCorrupt;

@@ -1,50 +1,52 @@
-// The questions of a shuffled attempt, read whole at its start and dealt out in its order,
-// each question's options in theirs.
+// The questions of a shuffled attempt, dealt out in its order, each question's options in
+// theirs: only the order is held, each record is read from the test as it is shown.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "testfiles/ioerror.h"
+#include "testfiles/questionorder.h"
 #include "testfiles/records.h"
 
 namespace testfiles {
 
 class QuestionDeck {
  public:
-  // Reads every question with its key from `pair` (a TestFilePair, or any pair read the
-  // same way), from where it stands to the first read that fails (the end, a key file that
-  // ends first), and orders them by `seed`. Throws the failure of the first read, as the
-  // unshuffled run would meet it.
+  // Orders by `seed` the questions that have their keys in `pair` (a TestFilePair, or any
+  // pair with WholePairs, ReadNext and ReadAt), opened afresh. A test without one is read
+  // as the unshuffled run would read it, and throws that read's failure; one with more
+  // than kMostShuffledQuestions throws IoError kTooManyToShuffle.
   template <class Pair>
   void Deal(Pair& pair, std::uint64_t seed) {
-    std::vector<std::pair<QuestionRecord, AnswerKeyRecord>> read;
-    for (;;) {
+    order_ = {};
+    next_ = 0;
+    const std::uint64_t count = pair.WholePairs();
+    if (count == 0) {
       QuestionRecord question{};
       AnswerKeyRecord key{};
-      try {
-        pair.ReadNext(question, key);
-      } catch (const IoError&) {
-        if (read.empty()) throw;
-        break;
-      }
-      read.emplace_back(question, key);
+      pair.ReadNext(question, key);  // throws what the unshuffled run meets
+      throw IoError(kReadBeyondEnd);
     }
-    DealInOrder(std::move(read), seed);
+    if (count > kMostShuffledQuestions) throw IoError(kTooManyToShuffle);
+    order_ = ShuffledOrder(static_cast<std::size_t>(count), seed);
   }
-  // The next question with its options in their order, and its key. Past the last one:
-  // IoError 100, like a read beyond the end of the file.
-  void Next(QuestionRecord& question, AnswerKeyRecord& key);
+  // The next question, read from `pair`, with its options in their order, and its key.
+  // Past the last one: IoError 100, like a read beyond the end of the file.
+  template <class Pair>
+  void Next(Pair& pair, QuestionRecord& question, AnswerKeyRecord& key) {
+    if (next_ >= order_.questions.size()) throw IoError(kReadBeyondEnd);
+    pair.ReadAt(order_.questions[next_], question, key);
+    PutOptionsInOrder(question);
+    ++next_;
+  }
   // How many questions were dealt.
-  std::size_t Size() const noexcept { return dealt_.size(); }
+  std::size_t Size() const noexcept { return order_.questions.size(); }
 
  private:
-  void DealInOrder(std::vector<std::pair<QuestionRecord, AnswerKeyRecord>> read,
-                   std::uint64_t seed);
+  void PutOptionsInOrder(QuestionRecord& question) const;
 
-  std::vector<std::pair<QuestionRecord, AnswerKeyRecord>> dealt_;
+  QuestionOrder order_;
   std::size_t next_ = 0;
 };
 

@@ -31,10 +31,10 @@ QuestionOrder ShuffledOrder(std::size_t count, std::uint64_t seed) {
   std::mt19937_64 random(seed);
   QuestionOrder order;
   order.questions.resize(count);
-  std::iota(order.questions.begin(), order.questions.end(), std::size_t{0});
+  std::iota(order.questions.begin(), order.questions.end(), std::uint32_t{0});
   Shuffle(order.questions, random);
   order.options.resize(count);
-  for (std::array<std::size_t, 3>& options : order.options) {
+  for (std::array<std::uint8_t, 3>& options : order.options) {
     options = {0, 1, 2};
     Shuffle(options, random);
   }

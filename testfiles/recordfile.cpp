@@ -91,6 +91,18 @@ bool RecordFile::IsNamed(const std::string& name) const {
   return IsOpen() && platform::NamesFile(name, handle_);
 }
 
+void RecordFile::SeekToRecord(std::uint64_t index) {
+  if (!IsOpen()) throw IoError(kFileNotOpen);
+  const std::uint64_t offset = index * recordSize_;
+  const platform::WinError error = platform::SeekFile(handle_, offset);
+  if (error != platform::kNoError) throw IoError(error);
+  position_ = offset;
+}
+
+bool RecordFile::IsReachedBy(const std::string& name) const {
+  return IsOpen() && platform::LeadsToFile(name, handle_);
+}
+
 void RecordFile::ReadRecord(std::span<std::byte> buffer) {
   if (!IsOpen()) throw IoError(kFileNotOpen);
   RequireRecordSize(buffer.size(), recordSize_);

@@ -46,6 +46,8 @@ class RecordFile {
   void Abandon() noexcept;
   // Reads the next whole record into `buffer` (record-size bytes). Throws IoError.
   void ReadRecord(std::span<std::byte> buffer);
+  // Puts the position at the start of record `index` (from 0). Throws IoError.
+  void SeekToRecord(std::uint64_t index);
   // Writes one whole record from `buffer` at the current position. Throws IoError.
   void WriteRecord(std::span<const std::byte> buffer);
   // Cuts the file back to `length` bytes, the position with it. Throws IoError.
@@ -58,6 +60,8 @@ class RecordFile {
   bool IsOpen() const noexcept { return handle_ != kNoHandle; }
   // Whether `name` names the open file itself (links not followed).
   bool IsNamed(const std::string& name) const;
+  // Whether opening `name` now, a link followed, would open this same file.
+  bool IsReachedBy(const std::string& name) const;
   const std::string& Name() const noexcept { return name_; }
   std::uint32_t RecordSize() const noexcept { return recordSize_; }
   // The current position, counted from the bytes moved (and any cut back), never asked

@@ -18,7 +18,13 @@ RecordReader::~RecordReader() {
   if (handle_ != kNoHandle) platform::CloseFile(handle_);
 }
 
+// Opened again, the reader starts afresh on the new file.
 void RecordReader::Open(const std::string& name, std::uint32_t recordSize) {
+  if (handle_ != kNoHandle) platform::CloseFile(handle_);
+  handle_ = kNoHandle;
+  begin_ = end_ = 0;
+  atEnd_ = false;
+  partial_ = 0;
   if (name.empty()) throw IoError(kPathNotFound);
   const platform::OpenResult result =
       platform::OpenFile(name, platform::Access::ReadOnly, platform::Disposition::OpenExisting);
@@ -29,6 +35,10 @@ void RecordReader::Open(const std::string& name, std::uint32_t recordSize) {
   lengthAtOpen_ = length.length;
   recordSize_ = recordSize;
   block_.assign(std::max<std::size_t>(1, kBlockBytes / recordSize) * recordSize, std::byte{});
+}
+
+bool RecordReader::IsReachedBy(const std::string& name) const {
+  return handle_ != kNoHandle && platform::LeadsToFile(name, handle_);
 }
 
 // Handed out in place: a copy of every record would cost as much as reading it.

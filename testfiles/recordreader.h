@@ -26,6 +26,8 @@ class RecordReader {
   std::span<const std::byte> Next();
   // The bytes of a partial record after the last whole one; known once Next was empty.
   std::uint32_t PartialBytes() const noexcept { return partial_; }
+  // Whether opening `name` now, a link followed, would open this same file.
+  bool IsReachedBy(const std::string& name) const;
   // The file's length when it was opened.
   std::uint64_t LengthAtOpen() const noexcept { return lengthAtOpen_; }
 

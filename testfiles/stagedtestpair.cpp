@@ -68,7 +68,7 @@ void StagedTestPair::Begin(const std::string& testName) {
   keys_.target = KeyFileName(testName);
   // Alone in the folder, so that no other import probes a file between its creation and
   // its lock and takes it for abandoned.
-  const FolderLock alone(testName, FolderLock::Kind::Alone);
+  const FolderLock alone(testName);
   FinishPendingReplaces(FolderOf(testName));
   RemoveAbandonedTemporaries(FolderOf(testName));
   for (int attempt = 1;; ++attempt) {
@@ -94,7 +94,7 @@ void StagedTestPair::Commit(bool replace) {
   Flush(questions_);
   Flush(keys_);
   {
-    const FolderLock alone(questions_.target, FolderLock::Kind::Alone);
+    const FolderLock alone(questions_.target);
     // Once the folder is this import's, the signals that would end the process wait until
     // the staged names are let go, so that the handler never removes a staged file a
     // kept record still needs; while it waits for the folder, Ctrl-C still ends it.
@@ -116,13 +116,14 @@ void StagedTestPair::Commit(bool replace) {
 // two, the record says what the new pair is, so a kill there is finished by the next
 // program.
 void StagedTestPair::PutInPlace(bool replace) {
-  RecordReplace(questions_.target, questions_.temporary, platform::HandleIdentity(questions_.handle),
-                platform::HandleIdentity(keys_.handle));
+  const std::string record =
+      RecordReplace(questions_.target, questions_.temporary, platform::HandleIdentity(questions_.handle),
+                    platform::HandleIdentity(keys_.handle));
   bool keysExchanged = false;
   try {
     MoveIntoPlace(keys_, replace, keysExchanged);
   } catch (const IoError&) {
-    DropReplaceRecord(questions_.target);
+    DropReplaceRecord(record);
     throw;
   }
   bool questionsExchanged = false;
@@ -132,14 +133,14 @@ void StagedTestPair::PutInPlace(bool replace) {
     // Should the key file not go back either, the record and the staged files stay, and
     // the next program to come to the test puts the new pair in place whole.
     if (MoveBack(keys_, keysExchanged)) {
-      DropReplaceRecord(questions_.target);
+      DropReplaceRecord(record);
     } else {
       committed_ = true;
     }
     throw;
   }
   const platform::WinError named = platform::FlushFolderOf(questions_.target);
-  DropReplaceRecord(questions_.target);
+  DropReplaceRecord(record);
   // After an exchange the temporary names hold the replaced files.
   if (keysExchanged) platform::DeleteFile(keys_.temporary);
   if (questionsExchanged) platform::DeleteFile(questions_.temporary);

@@ -7,6 +7,7 @@
 
 #include "testfiles/replaceintent.h"
 #include "testfiles/testfilepair.h"
+#include "platform/account.h"
 #include "platform/fileservices.h"
 
 namespace testfiles {
@@ -37,27 +38,61 @@ std::string NewTemporaryName(const std::string& testName) {
   return InFolder(FolderOf(testName), name);
 }
 
+bool IsStagedQuestionsName(const std::string& name) {
+  if (name.size() != kPrefix.size() + kStemLength || !name.starts_with(kPrefix)) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kPrefix.size()), name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
 bool IsTemporaryName(const std::string& name) {
-  if (IsReplaceRecordName(name)) return false;
-  return name.starts_with(kPrefix) || name.starts_with(kOlderPrefix);
+  if (IsStagedQuestionsName(name)) return true;
+  const std::string keySuffix = KeyFileName("");
+  if (name.ends_with(keySuffix) && IsStagedQuestionsName(name.substr(0, name.size() - keySuffix.size()))) {
+    return true;
+  }
+  return name.starts_with(kOlderPrefix) && name.find('/') == std::string::npos;
 }
 
 // The staged files of a replace that is still to be finished are the new test, not
 // leftovers.
-std::vector<std::string> AbandonedTemporaries(const std::string& folder) {
+namespace {
+
+// The staged files of `folder` no pending replace this account honours names, with their
+// facts.
+template <typename Take>
+void ForEachUnclaimedTemporary(const std::string& folder, Take take) {
   std::vector<std::string> pending;
   for (const std::string& staged : PendingTemporaries(folder)) {
     pending.push_back(staged);
     pending.push_back(KeyFileName(staged));
   }
-  std::vector<std::string> abandoned;
   for (const std::string& name : platform::NamesInFolder(folder)) {
     if (!IsTemporaryName(name)) continue;
     const std::string path = InFolder(folder, name);
     if (std::find(pending.begin(), pending.end(), path) != pending.end()) continue;
-    if (!platform::HeldByAnother(path)) abandoned.push_back(path);
+    const platform::NameState facts = platform::FactsOf(path);
+    if (facts.exists) take(path, facts);
   }
+}
+
+}  // namespace
+
+std::vector<std::string> AbandonedTemporaries(const std::string& folder) {
+  std::vector<std::string> abandoned;
+  const std::uint32_t me = platform::CurrentUser();
+  ForEachUnclaimedTemporary(folder, [&](const std::string& path, const platform::NameState& facts) {
+    if (facts.owner == me && !platform::HeldByAnother(path)) abandoned.push_back(path);
+  });
   return abandoned;
+}
+
+std::vector<ForeignFile> ForeignTemporaries(const std::string& folder) {
+  std::vector<ForeignFile> foreign;
+  const std::uint32_t me = platform::CurrentUser();
+  ForEachUnclaimedTemporary(folder, [&](const std::string& path, const platform::NameState& facts) {
+    if (facts.owner != me) foreign.push_back({path, platform::OwnerIfOther(path)});
+  });
+  return foreign;
 }
 
 void RemoveAbandonedTemporaries(const std::string& folder) noexcept {

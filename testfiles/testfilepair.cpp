@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "testfiles/folderlock.h"
 #include "testfiles/ioerror.h"
 #include "testfiles/replaceintent.h"
 #include "platform/fileservices.h"
@@ -138,20 +137,29 @@ void TestFilePair::EmptyBoth() {
 }
 
 // The runner only reads, so a test on a read-only file or medium can still be taken,
-// and takes no lock on the files, so students take a test while its teacher adds to it.
-// The folder's lock, shared, keeps a replace from putting a new pair in place between the
-// two openings; a replace cut short is finished first, or, where it cannot be (a read-only
+// and takes no lock, on the files or on the folder: anyone who may read them could hold
+// one. Instead the pair is opened again whenever a replace moved a file between the two
+// openings, so the runner reads the old pair or the new one, whole. A replace cut short
+// is finished first where the folder is free, or, where it cannot be (a read-only
 // medium), its new pair is read from where it lies.
 void TestFilePair::Open(const std::string& testName) {
   RequireFittingTestName(testName);
   created_ = false;
   appended_ = 0;
   inStep_ = true;
-  FinishPendingReplaceOf(testName);
-  const FolderLock shared(testName, FolderLock::Kind::Shared);
-  const FilesToRead files = FilesToReadOf(testName);
-  questions_.OpenExisting(files.questions, kQuestionRecordSize, RecordFile::Access::ReadOnly);
-  keys_.OpenExisting(files.keys, kKeyRecordSize, RecordFile::Access::ReadOnly);
+  FinishPendingReplaceIfFree(testName);
+  for (int attempt = 1;; ++attempt) {
+    const FilesToRead files = FilesToReadOf(testName);
+    questions_.OpenExisting(files.questions, kQuestionRecordSize, RecordFile::Access::ReadOnly);
+    keys_.OpenExisting(files.keys, kKeyRecordSize, RecordFile::Access::ReadOnly);
+    if (FilesToReadOf(testName) == files && questions_.IsReachedBy(files.questions) &&
+        keys_.IsReachedBy(files.keys)) {
+      return;
+    }
+    questions_.Close();
+    keys_.Close();
+    if (attempt == kSteadyOpenAttempts) throw IoError(kFolderBusy);
+  }
 }
 
 // All or nothing: a question without its key (or a partial record) would put every
@@ -192,6 +200,12 @@ void TestFilePair::BringBackInStep() {
 void TestFilePair::ReadNext(QuestionRecord& question, AnswerKeyRecord& key) {
   questions_.ReadRecord(BytesOf(question));
   keys_.ReadRecord(BytesOf(key));
+}
+
+void TestFilePair::ReadAt(std::uint64_t index, QuestionRecord& question, AnswerKeyRecord& key) {
+  questions_.SeekToRecord(index);
+  keys_.SeekToRecord(index);
+  ReadNext(question, key);
 }
 
 void TestFilePair::Close() {

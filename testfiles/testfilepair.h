@@ -34,6 +34,9 @@ class TestFilePair {
   void Append(const QuestionRecord& question, const AnswerKeyRecord& key);
   // Reads the next record of each file, questions file first. Throws IoError.
   void ReadNext(QuestionRecord& question, AnswerKeyRecord& key);
+  // Reads the record pair `index` (from 0), where the next ReadNext then goes on. Throws
+  // IoError.
+  void ReadAt(std::uint64_t index, QuestionRecord& question, AnswerKeyRecord& key);
   // Closes both files, questions file first; a created pair is put on the disk first.
   // Throws IoError.
   void Close();

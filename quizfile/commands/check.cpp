@@ -3,6 +3,7 @@
 #include <iostream>
 #include <set>
 
+#include "testfiles/replaceintent.h"
 #include "testfiles/temporaryfiles.h"
 
 #include "quizfile/commands/commands.h"
@@ -103,12 +104,24 @@ std::size_t CheckOne(const std::string& testName, std::ostream& out) {
 }
 
 // Files a killed import left in the folder of a test take room, sometimes a lot of it,
-// and nothing but the next import there removes them.
+// and nothing but the next import there removes them. Another account's staged files
+// and replace records are never acted on: whoever left them is named, so the folder's
+// owner can ask them, or remove them.
 std::size_t CheckFolder(const std::string& folder, std::ostream& out) {
   Report report(folder, out);
   for (const std::string& file : testfiles::AbandonedTemporaries(folder)) {
     report.ProblemOf(file, Tr("a temporary file an interrupted import left; the next import into this "
                               "folder removes it"));
+  }
+  for (const testfiles::ForeignFile& file : testfiles::ForeignTemporaries(folder)) {
+    report.ProblemOf(file.file, Format(Tr("a staged file of the account {}, which no program of yours "
+                                          "reads, moves or removes"),
+                                       {file.owner}));
+  }
+  for (const testfiles::ForeignFile& file : testfiles::ForeignRecords(folder)) {
+    report.ProblemOf(file.file, Format(Tr("a replace record of the account {}, which no program of yours "
+                                          "follows"),
+                                       {file.owner}));
   }
   return report.Problems();
 }

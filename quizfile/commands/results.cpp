@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "quizfile/messages/usageerror.h"
 #include "results/attemptcsv.h"
 #include "results/resultslog.h"
+#include "testfiles/ioerror.h"
 #include "testfiles/recordreader.h"
 
 namespace quizfile {
@@ -37,13 +39,21 @@ struct Row {
   std::int64_t bestScore = 0;
 };
 
-// Read through the file layer, which opens only a regular file and never waits on one.
-std::string ReadWhole(const std::string& file) {
+// More than any runner writes (a line is about a hundred bytes: eighty thousand attempts),
+// and little enough that reading a file and its lines stays within tens of megabytes.
+constexpr std::uint64_t kMostResultsBytes = 8 * 1024 * 1024;
+
+// Read through the file layer, which opens only a regular file and never waits on one;
+// nothing when the file is larger than any runner writes, however large it claims to be
+// or grows while it is read.
+std::optional<std::string> ReadBounded(const std::string& file) {
   testfiles::RecordReader reader;
   reader.Open(file, 1);
+  if (reader.LengthAtOpen() > kMostResultsBytes) return std::nullopt;
   std::string text;
   text.reserve(reader.LengthAtOpen());
   for (auto byte = reader.Next(); !byte.empty(); byte = reader.Next()) {
+    if (text.size() == kMostResultsBytes) return std::nullopt;
     text += static_cast<char>(byte.front());
   }
   return text;
@@ -168,9 +178,23 @@ int Results(const ResultsRequest& request, std::ostream& out) {
       ++problems;
       continue;
     }
-    const std::string text = AboutFile(file, [&] { return ReadWhole(file); });
+    // One file that cannot be read, or is too large to, keeps nobody else's rows out.
+    std::optional<std::string> text;
+    try {
+      text = ReadBounded(file);
+    } catch (const testfiles::IoError& failure) {
+      report.Problem(0, Format(Tr("cannot be read ({}); skipped"), {failure.Message()}));
+      ++problems;
+      continue;
+    }
+    if (!text) {
+      report.Problem(0, Format(Tr("larger than {} MB, more than any runner writes; skipped"),
+                               {std::to_string(kMostResultsBytes / (1024 * 1024))}));
+      ++problems;
+      continue;
+    }
     // A line counts only for the student whose file it is: nobody adds rows for another.
-    const results::ResultsFileContent content = results::ReadResultsText(text, login);
+    const results::ResultsFileContent content = results::ReadResultsText(*text, login);
     for (const std::size_t line : content.damagedLines) {
       report.Problem(line, Tr("not a line of an attempt; skipped"));
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "testfiles/folderlock.h"
+#include "testfiles/ioerror.h"
 #include "testfiles/replaceintent.h"
 #include "testfiles/testfilepair.h"
 #include "quizfile/messages/trouble.h"
@@ -19,21 +19,35 @@ const Record* AsRecord(std::span<const std::byte> bytes) {
 
 }  // namespace
 
+// As the runner opens a test: an import cut short is finished first where the folder is
+// free, and the pair is opened again should a replace move a file between the openings.
+// No lock is taken: anyone who may read the folder could hold it.
 PairReader::PairReader(const std::string& testName, bool keysOptional)
     : questionsName_(testName), keysName_(testfiles::KeyFileName(testName)) {
-  // As the runner opens a test: an import cut short is finished first, and none puts a
-  // new pair in place between the two openings.
-  testfiles::FinishPendingReplaceOf(testName);
-  const testfiles::FolderLock shared(testName, testfiles::FolderLock::Kind::Shared);
-  const testfiles::FilesToRead files = testfiles::FilesToReadOf(testName);
+  testfiles::FinishPendingReplaceIfFree(testName);
+  for (int attempt = 1;; ++attempt) {
+    const testfiles::FilesToRead files = testfiles::FilesToReadOf(testName);
+    if (OpenBoth(files, keysOptional) && testfiles::FilesToReadOf(testName) == files) return;
+    if (attempt == testfiles::kSteadyOpenAttempts) {
+      throw Trouble(questionsName_, testfiles::IoErrorMessage(testfiles::kFolderBusy));
+    }
+  }
+}
+
+// Whether both names still lead to the files opened.
+bool PairReader::OpenBoth(const testfiles::FilesToRead& files, bool keysOptional) {
   AboutFile(questionsName_, [&] { questions_.Open(files.questions, testfiles::kQuestionRecordSize); });
+  keysMissing_ = false;
+  keysEnded_ = false;
   try {
     keys_.Open(files.keys, testfiles::kKeyRecordSize);
   } catch (const testfiles::IoError& error) {
     if (!keysOptional || error.Code() != testfiles::kFileNotFound) throw Trouble(keysName_, error.Message());
     keysMissing_ = true;
     keysEnded_ = true;
+    return questions_.IsReachedBy(files.questions);
   }
+  return questions_.IsReachedBy(files.questions) && keys_.IsReachedBy(files.keys);
 }
 
 bool PairReader::Next(const testfiles::QuestionRecord*& question, const testfiles::AnswerKeyRecord*& key) {

@@ -7,6 +7,7 @@
 
 #include "testfiles/recordreader.h"
 #include "testfiles/records.h"
+#include "testfiles/replaceintent.h"
 
 namespace quizfile {
 
@@ -42,6 +43,7 @@ class PairReader {
   const std::string& KeysName() const noexcept { return keysName_; }
 
  private:
+  bool OpenBoth(const testfiles::FilesToRead& files, bool keysOptional);
   const testfiles::QuestionRecord* NextQuestion();
   const testfiles::AnswerKeyRecord* NextKey();
 

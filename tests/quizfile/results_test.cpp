@@ -2,6 +2,7 @@
 // the CSV for a spreadsheet, and the lines and files it will not count.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include "results/attemptcsv.h"
 #include "results/resultslog.h"
 #include "tests/quizfile/quizfiletesting.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/files.h"
+#include "tests/support/memorylimit.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
@@ -126,6 +129,35 @@ TEST_F(QuizfileResults, ReadsWhatTheRunnerWritesAndRefusesAMissingFolder) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err.find("missing"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+
+namespace {
+
+using support::kMemoryCanBeLimited;
+
+constexpr std::int32_t kTableKept = 1 << 8;
+constexpr std::int32_t kFileNamed = 1 << 9;
+
+// A student's file of ten gigabytes (sparse, as anyone may make one with truncate) under
+// a limit on memory far below it: it is skipped and named, and everyone else's rows are
+// printed.
+TEST_F(QuizfileResults, AnOversizedFileIsSkippedAndNamedUnderAMemoryLimit) {
+  if (!kMemoryCanBeLimited) GTEST_SKIP() << "the sanitizer's own reservations exceed any limit";
+  ASSERT_EQ(truncate(folder.Path("sys.csv").c_str(), 10LL * 1024 * 1024 * 1024), 0);
+  const std::optional<std::int32_t> outcome = support::RunInChild([&] {
+    const rlimit limit{1024L * 1024 * 1024, 1024L * 1024 * 1024};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return -1;
+    const auto result = Run({"results", "."});
+    std::int32_t seen = result.status;
+    if (result.out.find("Иванов Иван") != std::string::npos && result.out.find("Петров Пётр") != std::string::npos) {
+      seen |= kTableKept;
+    }
+    if (result.err.find("./sys.csv: larger than 8 MB") != std::string::npos) seen |= kFileNamed;
+    return seen;
+  });
+  EXPECT_EQ(outcome, 1 | kTableKept | kFileNamed);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // of another test, an import ended by a signal or killed, and a file-size limit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +151,43 @@ TEST_F(QuizfileSharedFolder, AFileSizeLimitIsReportedAndNothingIsLeftHalfWritten
   EXPECT_EQ(imported.status, 2);
   EXPECT_EQ(imported.err, "quizfile: u: I/O error 223\n");
   EXPECT_FALSE(std::filesystem::exists(At("u")));
+}
+
+}  // namespace
+
+namespace {
+
+// Another account's staged pair and replace record, as a student leaves them beside the
+// teacher's test: named with their owner by check, never followed by show, and never in
+// the way of import --force.
+TEST_F(QuizfileSharedFolder, AnotherAccountsStagedFilesAndRecordAreNamedAndIgnored) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs to give files to another account";
+  support::WriteTest(At("t"), {support::Tagged("T0")});
+  support::WriteTest(At(".testpair-evil0001"), {support::Tagged("EVIL")});
+  struct stat questions {}, keys {};
+  ASSERT_EQ(lstat(At(".testpair-evil0001").c_str(), &questions), 0);
+  ASSERT_EQ(lstat(At(".testpair-evil0001_1").c_str(), &keys), 0);
+  const std::string record = ".testpair-replace-af63e94c860202a3";  // the hash of "t"
+  ASSERT_TRUE(WriteWholeFile(At(record), ".testpair-evil0001\n" + std::to_string(questions.st_ino) + "\n" +
+                                             std::to_string(keys.st_ino) + "\nt"));
+  for (const std::string& name : {std::string(".testpair-evil0001"), std::string(".testpair-evil0001_1"), record}) {
+    ASSERT_EQ(lchown(At(name).c_str(), 65534, 65534), 0);
+  }
+
+  const auto checked = Run({"check", "t"});
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_NE(checked.out.find(".testpair-evil0001: a staged file of the account nobody"), std::string::npos)
+      << checked.out;
+  EXPECT_NE(checked.out.find(".testpair-evil0001_1: a staged file of the account nobody"), std::string::npos);
+  EXPECT_NE(checked.out.find(record + ": a replace record of the account nobody"), std::string::npos);
+  const auto shown = Run({"show", "t"});
+  EXPECT_NE(shown.out.find("question T0"), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.out.find("EVIL"), std::string::npos);
+
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "t", "--force"}).status, 0);
+  EXPECT_EQ(ReadTest(At("t")).size(), 2u);
+  EXPECT_TRUE(support::Exists(At(record))) << "the student's record is left to the student";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "results/attemptcsv.h"
+#include "tests/support/accounts.h"
 #include "tests/support/files.h"
 #include "tests/support/mounts.h"
 #include "tests/support/syscallfaults.h"
@@ -80,7 +81,7 @@ TEST_F(ResultsLogTest, EachAttemptIsOneLineUnderOneHeaderWithTheAccountFilledIn)
   EXPECT_EQ(content.attempts[1].attempt.test, "Геометрия, 7 класс");
   struct stat info {};
   ASSERT_EQ(stat(OwnFile().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0022, 0u) << "nobody else may add to it";
+  EXPECT_EQ(info.st_mode & 0027, 0u) << "nobody else may add to it, nor anyone but its group read it";
 }
 
 TEST_F(ResultsLogTest, ALinkPlantedAsTheFileIsRefusedAndNothingGoesThroughIt) {
@@ -142,6 +143,65 @@ TEST_F(ResultsLogTest, ASharedFolderWithoutListingTakesEachStudentsOwnFile) {
   EXPECT_EQ(CodeOf([&] { AppendAttempt(shared, Finished("Алгебра", 2)); }), kSaved);
   EXPECT_EQ(Me().login, "nobody");
   EXPECT_TRUE(std::filesystem::exists(shared + "/nobody.csv"));
+}
+
+// The results folder of the admin's recipe: the teachers' group, setgid, sticky, and
+// students may only make their own files in it.
+TEST_F(ResultsLogTest, AStudentsFileIsReadByTheTeachersGroupAndNoClassmate) {
+  if (!support::CanActAsOthers()) GTEST_SKIP() << "needs other accounts";
+  const std::string results = folder_.Path("results");
+  ASSERT_TRUE(support::MakeFolder(results, 0, support::kTeacher.gid, 03733));
+  {
+    const support::CheckedAsNobody nobody;
+    ASSERT_TRUE(nobody.Enforced());
+    EXPECT_EQ(CodeOf([&] { AppendAttempt(results, Finished("Алгебра", 2)); }), kSaved);
+  }
+  const std::string file = results + "/nobody.csv";
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(info.st_gid, support::kTeacher.gid) << "the folder's group";
+  const auto opens = [&](const support::Account& account) {
+    return support::RunAs(account, [&] {
+      const int fd = open(file.c_str(), O_RDONLY);
+      if (fd < 0) return 0;
+      close(fd);
+      return 1;
+    });
+  };
+  EXPECT_EQ(opens(support::kTeacher), 1) << "the teacher reads it";
+  EXPECT_EQ(opens(support::Account{2, 2, "bin"}), 0) << "a classmate can neither read nor lock it";
+}
+
+TEST_F(ResultsLogTest, AnOwnFileOthersCouldReadIsMadePrivateOnTheNextAttempt) {
+  AppendAttempt(Folder(), Finished("Алгебра", 2));
+  ASSERT_EQ(chmod(OwnFile().c_str(), 0644), 0);
+  EXPECT_EQ(CodeOf([&] { AppendAttempt(Folder(), Finished("Алгебра", 3)); }), kSaved);
+  struct stat info {};
+  ASSERT_EQ(stat(OwnFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A classmate links a file of the student's own (an essay anyone may write) under the
+// student's results name before the first attempt, or plants a symbolic link in a sticky
+// folder: nothing goes through either, and the box says it is a link.
+TEST_F(ResultsLogTest, AHardLinkOrALinkInAStickyFolderIsRefusedAsALink) {
+  if (!support::CanActAsOthers()) GTEST_SKIP() << "needs other accounts";
+  const std::string essay = folder_.Path("essay.txt");
+  ASSERT_TRUE(support::WriteWholeFile(essay, "сочинение\n"));
+  ASSERT_EQ(chown(essay.c_str(), support::kNobody, support::kNogroup), 0);
+  ASSERT_EQ(chmod(essay.c_str(), 0666), 0);
+  const std::string dropBox = folder_.Path("drop");
+  ASSERT_TRUE(support::MakeFolder(dropBox, 0, 0, 01733));
+  ASSERT_EQ(link(essay.c_str(), (dropBox + "/nobody.csv").c_str()), 0);
+  const std::string sticky = folder_.Path("sticky");
+  ASSERT_TRUE(support::MakeFolder(sticky, 0, 0, 01777));
+  std::filesystem::create_symlink(essay, sticky + "/nobody.csv");
+  const support::CheckedAsNobody nobody;
+  ASSERT_TRUE(nobody.Enforced());
+  EXPECT_EQ(CodeOf([&] { AppendAttempt(dropBox, Finished("Алгебра", 2)); }), results::kLinkInPlace);
+  EXPECT_EQ(CodeOf([&] { AppendAttempt(sticky, Finished("Алгебра", 2)); }), results::kLinkInPlace);
+  EXPECT_EQ(ReadWholeFile(essay), "сочинение\n");
 }
 
 TEST_F(ResultsLogTest, AFileHeldByAnotherWindowIsWaitedForThenGivenUp) {
