@@ -24,8 +24,8 @@ add_compile_options(${debian_cppflags} ${debian_cxxflags})
 add_link_options(${debian_ldflags})
 # Stack-clash protection, which Debian's later dpkg-buildflags turn on by default and
 # hardening-check looks for, where the compiler knows it. Control-flow protection is not
-# asked for: Debian 12's C start files carry no CET marks, so the linker drops them from
-# every program built there, Debian's own included.
+# asked for: Debian 12's and 13's C start files carry no CET marks, so the linker drops them
+# from every program built there, Debian's own included.
 include(CheckCXXCompilerFlag)
 check_cxx_compiler_flag(-fstack-clash-protection has_stack_clash_protection)
 if(has_stack_clash_protection)

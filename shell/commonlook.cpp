@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStringList>
-#include <qpa/qplatformfontdatabase.h>
 
 namespace shell {
 namespace {
@@ -37,28 +36,32 @@ QString FamilyStandingIn(const QString& family, const QStringList& installed) {
 // A family Qt cannot find for a script sends it through fontconfig's fallback lists, a sort
 // of all fonts, once for every script: the windows' designed family, which Qt lacks, and
 // the application's own ("Sans Serif", which Qt keeps for Latin only), that a line edit lays
-// out in before it takes its window's font. Naming each as another name of the face
-// fontconfig puts in its place lets Qt find that face at once; the fonts keep their names
-// and the faces stay those the fallback lists gave.
-void NameTheStandInsOnce() {
-  static const bool named = [] {
-    const QStringList installed = QFontDatabase::families();
-    for (const QString& family : {kDesignedFamily, QGuiApplication::font().family()}) {
-      const QString standIn = FamilyStandingIn(family, installed);
-      if (standIn.isEmpty() || standIn.compare(family, Qt::CaseInsensitive) == 0) continue;
-      QPlatformFontDatabase::registerAliasToFontFamily(standIn, family);
-    }
+// out in before it takes its window's font. Asking for the face fontconfig puts in its place
+// by that face's own name lets Qt find it at once, and it is the face the fallback lists gave.
+QString FaceFor(const QString& family) {
+  const QString standIn = FamilyStandingIn(family, QFontDatabase::families());
+  return standIn.isEmpty() ? family : standIn;
+}
+
+void GiveTheApplicationItsFaceOnce() {
+  static const bool given = [] {
+    QFont font = QGuiApplication::font();
+    const QString face = FaceFor(font.family());
+    if (face.compare(font.family(), Qt::CaseInsensitive) == 0) return true;
+    font.setFamily(face);
+    QGuiApplication::setFont(font);
     return true;
   }();
-  (void)named;
+  (void)given;
 }
 
 }  // namespace
 
 void UseCommonFont(QWidget& window) {
-  NameTheStandInsOnce();
+  GiveTheApplicationItsFaceOnce();
+  static const QString designedFace = FaceFor(kDesignedFamily);
   // Designer stores fonts in points only, and the layouts are pixel-exact for this one.
-  QFont font(kDesignedFamily);
+  QFont font(designedFace);
   font.setPixelSize(11);
   window.setFont(font);
 }

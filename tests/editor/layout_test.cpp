@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +13,7 @@
 
 #include "tests/editor/editorwindowtest.h"
 #include "tests/support/casename.h"
+#include "tests/support/fontmatch.h"
 #include "tests/support/qtprinters.h"
 #include "tests/support/windowdriver.h"
 
@@ -35,11 +37,14 @@ TEST_F(Editor, HasItsCaptionPlaceSizeAndFont) {
   EXPECT_EQ(form_.frameGeometry().topLeft(), QPoint(192, 114));
   EXPECT_EQ(form_.centralWidget()->size(), QSize(485, 266));
   EXPECT_EQ(form_.centralWidget()->y(), form_.menuBar()->height());
+  // Every control is drawn in the face that stands in for the designed family, 11 px high.
+  const QString face = support::FontconfigFace(QStringLiteral("MS Sans Serif:lang=ru"));
+  ASSERT_FALSE(face.isEmpty());
   for (QWidget* widget : form_.findChildren<QWidget*>()) {
     if (widget->isWindow()) continue;
     SCOPED_TRACE(widget->objectName().toStdString());
-    EXPECT_EQ(widget->font().family(), "MS Sans Serif");
-    EXPECT_EQ(widget->font().pixelSize(), 11);
+    EXPECT_EQ(QFontInfo(widget->font()).family(), face);
+    EXPECT_EQ(QFontInfo(widget->font()).pixelSize(), 11);
   }
 }
 

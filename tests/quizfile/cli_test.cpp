@@ -542,10 +542,15 @@ TEST(QuizfileManPage, EachFormatsExampleImports) {
   }
 }
 
+// A Russian user's locale: the one the build made, since the machine need not have one.
+std::vector<std::string> RussianLocale() {
+  return {"LC_ALL=ru_RU.UTF-8", std::string("LOCPATH=") + QUIZ_RUSSIAN_LOCPATH};
+}
+
 TEST(QuizfileMessages, AreRussianUnderARussianLanguage) {
   support::TempFolder folder;
   quizfiletesting::WriteTest(folder.Path("t"), {{"Q", {"a", "b", "c"}, "x"}});
-  const std::vector<std::string> russian = {"LC_ALL=C.UTF-8", "LANGUAGE=ru"};
+  const std::vector<std::string> russian = RussianLocale();
   const auto check = RunQuizfile({"check", "t"}, folder.Path().string(), "", russian);
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out, "t: вопрос 1: ключ не совпадает ни с одним вариантом: верно ответить невозможно\n");
@@ -559,7 +564,7 @@ TEST(QuizfileMessages, AreRussianUnderARussianLanguage) {
 // The parser's own words too: its help's labels and its errors, with quizfile's prefix.
 TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
   support::TempFolder folder;
-  const std::vector<std::string> russian = {"LC_ALL=C.UTF-8", "LANGUAGE=ru"};
+  const std::vector<std::string> russian = RussianLocale();
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--help"}, {"import", "--help"}, {"export", "--help"}, {"check", "--help"},
         {"show", "--help"}, {"diff", "--help"}, {"results", "--help"}}) {

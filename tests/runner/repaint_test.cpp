@@ -67,9 +67,12 @@ TEST_P(NextRepaintTest, PaintsEachControlOncePerPressAndOncePerRelease) {
   support::PaintCounter counter({panel, next});
   for (const auto& [name, control] : questionControls) counter.Watch(control);
 
+  // The focus comes first, a step of its own: whether it repaints the button is the
+  // window's affair (an active window shows it), not the press's.
   if (GetParam().bySpace) {
     next->setFocus();
     LetPaintsHappen();
+    counter.Reset();
   }
 
   // The press shows the pressed button, once; the question stays.

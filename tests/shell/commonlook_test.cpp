@@ -5,20 +5,12 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QRawFont>
 #include <QWidget>
 
-namespace {
+#include "tests/support/fontmatch.h"
 
-// The family fontconfig's own command gives for a request, the face a fallback search
-// lands on.
-QString FcMatchFamily(const QString& request) {
-  QProcess match;
-  match.start(QStringLiteral("fc-match"), {QStringLiteral("--format=%{family[0]}"), request});
-  if (!match.waitForFinished()) return {};
-  return QString::fromUtf8(match.readAllStandardOutput());
-}
+namespace {
 
 // Whether FONT writes SYSTEM's letters with the very face of FAMILY: the same naming table.
 bool SameFace(const QFont& font, const QString& family, QFontDatabase::WritingSystem system) {
@@ -28,17 +20,17 @@ bool SameFace(const QFont& font, const QString& family, QFontDatabase::WritingSy
   return !names.isEmpty() && QRawFont::fromFont(font, system).fontTable("name") == names;
 }
 
-TEST(CommonFont, KeepsItsDesignedNameAndSize) {
+TEST(CommonFont, IsDrawnElevenPixelsHigh) {
   QWidget window;
   shell::UseCommonFont(window);
-  EXPECT_EQ(window.font().family(), "MS Sans Serif");
-  EXPECT_EQ(window.font().pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(window.font()).pixelSize(), 11);
+  EXPECT_EQ(QRawFont::fromFont(window.font(), QFontDatabase::Cyrillic).pixelSize(), 11);
 }
 
 TEST(CommonFont, ResolvesToTheFaceFontconfigPutsInItsPlaceInEveryScript) {
   QWidget window;
   shell::UseCommonFont(window);
-  const QString expected = FcMatchFamily(QStringLiteral("MS Sans Serif:lang=ru"));
+  const QString expected = support::FontconfigFace(QStringLiteral("MS Sans Serif:lang=ru"));
   ASSERT_FALSE(expected.isEmpty());
   EXPECT_EQ(QFontInfo(window.font()).family(), expected);
   for (const auto system : {QFontDatabase::Latin, QFontDatabase::Cyrillic}) {
@@ -51,7 +43,7 @@ TEST(CommonFont, LeavesTheApplicationsOwnFontOnTheFaceFontconfigGivesIt) {
   QWidget window;
   shell::UseCommonFont(window);
   QLabel other(QStringLiteral("Другое окно"));
-  const QString expected = FcMatchFamily(QStringLiteral("sans-serif:lang=ru"));
+  const QString expected = support::FontconfigFace(QStringLiteral("sans-serif:lang=ru"));
   ASSERT_FALSE(expected.isEmpty());
   EXPECT_EQ(other.font().family(), QGuiApplication::font().family());
   EXPECT_TRUE(SameFace(other.font(), expected, QFontDatabase::Cyrillic));
