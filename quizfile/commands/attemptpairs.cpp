@@ -28,22 +28,25 @@ std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
   return era * 146097 + dayOfEra - 719468;
 }
 
-// When an attempt is placed among the others: its seconds, or after every time when its
-// time cannot be read.
-std::int64_t SortKey(const std::optional<std::int64_t>& seconds) {
-  return seconds.value_or(std::numeric_limits<std::int64_t>::max());
-}
-
 struct Timed {
   const results::Attempt* attempt;
   std::optional<std::int64_t> seconds;
+  std::size_t order = 0;  // its place in its file
   bool taken = false;
 };
+
+// When an attempt is placed among the others: by when it began, or after every time when
+// that cannot be read; of two begun in one second, the one written first. A finish with no
+// start comes after the starts of its second.
+using SortKey = std::pair<std::int64_t, std::size_t>;
+SortKey KeyOf(const Timed& timed, std::size_t order) {
+  return {timed.seconds.value_or(std::numeric_limits<std::int64_t>::max()), order};
+}
 
 std::vector<Timed> TimedOf(const std::vector<results::Attempt>& attempts, std::string_view test) {
   std::vector<Timed> timed;
   for (const results::Attempt& attempt : attempts) {
-    if (attempt.test == test) timed.push_back({&attempt, SecondsOf(attempt.time)});
+    if (attempt.test == test) timed.push_back({&attempt, SecondsOf(attempt.time), timed.size()});
   }
   return timed;
 }
@@ -64,18 +67,18 @@ std::vector<PairedAttempt> PairsOfTest(const std::vector<results::Attempt>& star
                                        const std::vector<results::Attempt>& finishList,
                                        std::string_view test) {
   std::vector<Timed> starts = TimedOf(startList, test);
-  std::vector<std::pair<std::int64_t, PairedAttempt>> keyed;
+  std::vector<std::pair<SortKey, PairedAttempt>> keyed;
   for (const Timed& finish : TimedOf(finishList, test)) {
     Timed* start = StartOf(starts, finish);
     if (start == nullptr) {
-      keyed.push_back({SortKey(finish.seconds), {std::nullopt, *finish.attempt}});
+      keyed.push_back({KeyOf(finish, starts.size()), {std::nullopt, *finish.attempt}});
       continue;
     }
     start->taken = true;
-    keyed.push_back({SortKey(start->seconds), {*start->attempt, *finish.attempt}});
+    keyed.push_back({KeyOf(*start, start->order), {*start->attempt, *finish.attempt}});
   }
   for (const Timed& start : starts) {
-    if (!start.taken) keyed.push_back({SortKey(start.seconds), {*start.attempt, std::nullopt}});
+    if (!start.taken) keyed.push_back({KeyOf(start, start.order), {*start.attempt, std::nullopt}});
   }
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
