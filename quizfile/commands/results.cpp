@@ -300,13 +300,13 @@ int Results(const ResultsRequest& request, std::ostream& out) {
   // The exam helper keeps its starts in a folder of the results; the runner makes none.
   const std::string startsFolder = request.folder + "/" + results::kStartsFolder;
   std::error_code error;
-  if (fs::is_directory(fs::symlink_status(startsFolder, error))) return ExamTable(request, startsFolder, out);
-  if (fs::is_symlink(fs::symlink_status(startsFolder, error))) {
-    Report(startsFolder).Problem(0, Tr("not a folder; skipped"));
-    ClassTable(request, out);
-    return kFindings;
-  }
-  return ClassTable(request, out);
+  const fs::file_status starts = fs::symlink_status(startsFolder, error);
+  if (fs::is_directory(starts)) return ExamTable(request, startsFolder, out);
+  if (!fs::exists(starts)) return ClassTable(request, out);
+  // A link leads out of the folder, and the helper makes nothing else under that name.
+  Report(startsFolder).Problem(0, Tr("not a folder; skipped"));
+  ClassTable(request, out);
+  return kFindings;
 }
 
 namespace {
