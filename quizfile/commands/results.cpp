@@ -195,7 +195,8 @@ std::optional<results::ResultsFileContent> StudentFile(const fs::directory_entry
   // the runner, which never writes through one.
   if (!fs::is_regular_file(entry.symlink_status(error))) return skipped(Tr("not a regular file; skipped"));
   // A second name was not made by the runner or the helper, which refuse to append to one.
-  if (fs::hard_link_count(entry.path(), error) != 1) return skipped(Tr("has more than one name; skipped"));
+  const std::uintmax_t names = fs::hard_link_count(entry.path(), error);
+  if (!error && names > 1) return skipped(Tr("has more than one name; skipped"));
   // The file is the student's only when it is their own account's: one made under
   // another's name before they ever finished a test would speak for them.
   const std::string login = entry.path().stem().string();
