@@ -1,6 +1,6 @@
 // The lock a program takes on a test's folder while it puts a new pair in place or
 // finishes a replace cut short, so that two of them never interleave their renames.
-// Readers take no lock: anyone who may read the folder can hold one, so a lock never
+// Readers never wait on it: anyone who may read the folder can hold one, so a lock never
 // stands between a student and a test (testfiles/replaceintent.h keeps them from pairing
 // one version's questions with another's keys). Nor does anyone wait on it for long.
 #pragma once
