@@ -8,11 +8,11 @@
 #include <string>
 
 #include "results/attempt.h"
+#include "results/resultslog.h"
 
 namespace exam {
 
-// The folder beneath the results folder where starts are kept.
-inline constexpr const char* kStartsFolder = "started";
+using results::kStartsFolder;
 
 // Records the start of an attempt at `test` of `questions` questions for the account
 // running, unless `allowed` starts of that test are recorded already (then false). The

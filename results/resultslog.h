@@ -37,6 +37,10 @@ class NotSaved : public std::runtime_error {
 // How long another writer of the same file (the same student's second window) is waited for.
 inline constexpr std::chrono::milliseconds kLockWait{3000};
 
+// The folder beneath an exam's results folder where the exam helper keeps each student's
+// starts, in the results' own lines; a runner's results folder has none.
+inline constexpr const char* kStartsFolder = "started";
+
 // Who finishes the attempt, as the system knows them; never the environment's say.
 struct Student {
   std::string login;

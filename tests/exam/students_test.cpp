@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "exam/messages.h"
 #include "tests/exam/accounts.h"
@@ -154,6 +155,36 @@ TEST_F(StudentsTest, AWholeAttemptIsScoredByTheHelperAndRecordedOutOfTheStudents
   const Ran table = As(scene->teacher, {quizfile, "results", scene->results});
   EXPECT_EQ(table.status, 0);
   EXPECT_NE(table.out.find(kStudent), std::string::npos) << table.out;
+}
+
+// The teacher sees each attempt's start beside its finish, and the attempt a student began
+// and left, to begin again, with no finish.
+TEST_F(StudentsTest, TheTeacherSeesEveryStartedAttemptAndWhichWereFinished) {
+  ASSERT_EQ(Converse(scene->student, {Start("exam")}).front(), kReady);
+  ASSERT_EQ(Converse(scene->student, WholeAttempt()).size(), 8u);
+  const Ran table = As(scene->teacher, {quizfile, "results", "--format", "csv", scene->results});
+  EXPECT_EQ(table.status, 0) << table.out;
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(table.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line.substr(0, line.find('\r')));
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  ASSERT_EQ(rows.size(), 3u) << table.out;
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"\"login\"", "\"full name\"", "\"test\"", "\"started\"",
+                                               "\"finished\"", "\"score\""}));
+  const std::string student = "\"" + std::string(kStudent) + "\"";
+  ASSERT_EQ(rows[1].size(), 6u);
+  ASSERT_EQ(rows[2].size(), 6u);
+  EXPECT_EQ(rows[1][0], student);
+  EXPECT_EQ(rows[1][4], "\"not finished\"");
+  EXPECT_EQ(rows[1][5], "\"\"");
+  EXPECT_EQ(rows[2][0], student);
+  EXPECT_EQ(rows[2][5], "\"2\"");
+  EXPECT_LE(rows[1][3], rows[2][3]) << "the attempt left comes first";
+  EXPECT_LE(rows[2][3], rows[2][4]) << "a finish is never before its start";
 }
 
 TEST_F(StudentsTest, TheHelperWritesNothingButTheResultsFolder) {

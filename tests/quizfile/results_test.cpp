@@ -131,6 +131,90 @@ TEST_F(QuizfileResults, ReadsWhatTheRunnerWritesAndRefusesAMissingFolder) {
   EXPECT_NE(missing.err.find("missing"), std::string::npos) << missing.err;
 }
 
+// An exam's results folder as the helper leaves it: the finished attempts, and each
+// student's starts in "started". Ivanov (daemon) began algebra at 09:00, quit, began again
+// at 09:05 and finished at 09:20; Petrov (bin) began at 09:10 and never finished.
+class QuizfileExamResults : public QuizfileResults {
+ protected:
+  void SetUp() override {
+    QuizfileResults::SetUp();
+    if (IsSkipped()) return;
+    std::filesystem::remove(folder.Path("bin.csv"));
+    std::filesystem::remove(folder.Path("sys.csv"));
+    Write("daemon.csv", std::string(results::kHeaderLine) +
+                            Line(At("2026-09-01T09:20:00+03:00", "daemon", "Иванов Иван", "Алгебра", 4)));
+    std::filesystem::create_directory(folder.Path("started"));
+    WriteAs("started/daemon.csv", "daemon",
+            std::string(results::kHeaderLine) +
+                Line(At("2026-09-01T09:00:00+03:00", "daemon", "Иванов Иван", "Алгебра", 0)) +
+                Line(At("2026-09-01T09:05:00+03:00", "daemon", "Иванов Иван", "Алгебра", 0)));
+    WriteAs("started/bin.csv", "bin",
+            std::string(results::kHeaderLine) +
+                Line(At("2026-09-01T09:10:00+03:00", "bin", "Петров Пётр", "Алгебра", 0)));
+  }
+  void WriteAs(const std::string& name, const char* login, const std::string& text) {
+    const std::string path = folder.Path(name);
+    support::WriteWholeFile(path, text);
+    const struct passwd* account = getpwnam(login);
+    ASSERT_NE(account, nullptr) << login;
+    ASSERT_EQ(chown(path.c_str(), account->pw_uid, account->pw_gid), 0) << name;
+  }
+};
+
+TEST_F(QuizfileExamResults, EachAttemptShowsItsStartBesideItsFinishAndTheUnfinishedToo) {
+  const auto result = Run({"results", "."});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "login   full name    test     started                    finished                   score\n"
+            "daemon  Иванов Иван  Алгебра  2026-09-01T09:00:00+03:00  not finished\n"
+            "daemon  Иванов Иван  Алгебра  2026-09-01T09:05:00+03:00  2026-09-01T09:20:00+03:00  4\n"
+            "bin     Петров Пётр  Алгебра  2026-09-01T09:10:00+03:00  not finished\n");
+  const auto csv = Run({"results", ".", "--format", "csv", "--excel"});
+  EXPECT_EQ(csv.out,
+            "\xEF\xBB\xBF\"login\";\"full name\";\"test\";\"started\";\"finished\";\"score\"\r\n"
+            "\"daemon\";\"Иванов Иван\";\"Алгебра\";\"2026-09-01T09:00:00+03:00\";\"not finished\";\"\"\r\n"
+            "\"daemon\";\"Иванов Иван\";\"Алгебра\";\"2026-09-01T09:05:00+03:00\";"
+            "\"2026-09-01T09:20:00+03:00\";\"4\"\r\n"
+            "\"bin\";\"Петров Пётр\";\"Алгебра\";\"2026-09-01T09:10:00+03:00\";\"not finished\";\"\"\r\n");
+  EXPECT_EQ(Run({"results", ".", "--test", "Геометрия"}).out,
+            "login  full name  test  started  finished  score\n");
+}
+
+// The starts are read under the results' own rules: a link, a second name, another's
+// file, a line that is no attempt are each named and skipped, and the rest is shown.
+TEST_F(QuizfileExamResults, StartsThatAreNotTheHelpersAreNamedAndSkipped) {
+  std::filesystem::create_symlink("/etc/passwd", folder.Path("started/sys.csv"));
+  std::filesystem::create_hard_link(folder.Path("started/bin.csv"), folder.Path("started/bin-copy.txt"));
+  support::WriteWholeFile(folder.Path("started/nobody.csv"),
+                          Line(At("2026-09-01T09:00:00+03:00", "nobody", "Никто", "Алгебра", 0)));
+  std::filesystem::resize_file(folder.Path("started/daemon.csv"),
+                               std::filesystem::file_size(folder.Path("started/daemon.csv")) - 3);
+  const auto result = Run({"results", "."});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "login   full name    test     started                    finished                   score\n"
+            "daemon  Иванов Иван  Алгебра  2026-09-01T09:00:00+03:00  2026-09-01T09:20:00+03:00  4\n");
+  EXPECT_EQ(result.err,
+            "./started/bin.csv: has more than one name; skipped\n"
+            "./started/daemon.csv:3: not a line of an attempt; skipped\n"
+            "./started/nobody.csv: belongs to the account \"root\", not to \"nobody\"; skipped\n"
+            "./started/sys.csv: not a regular file; skipped\n");
+}
+
+// A "started" that is a link leads elsewhere: it is not followed, and the class's table
+// is the runner's.
+TEST_F(QuizfileExamResults, AStartsFolderThatIsALinkIsNotFollowed) {
+  const std::string elsewhere = folder.Path("elsewhere");
+  std::filesystem::rename(folder.Path("started"), elsewhere);
+  std::filesystem::create_directory_symlink(elsewhere, folder.Path("started"));
+  const auto result = Run({"results", "."});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "./started: not a folder; skipped\n");
+  EXPECT_EQ(result.out,
+            "login   full name    test     attempts  last score  last time                  best score\n"
+            "daemon  Иванов Иван  Алгебра  1         4           2026-09-01T09:20:00+03:00  4\n");
+}
+
 }  // namespace
 
 namespace {
