@@ -98,7 +98,7 @@ std::int32_t RecordFinish(const std::string& resultsFolder, results::Attempt att
 
 std::string TimeNow() {
   const time_t now = time(nullptr);
-  struct tm local {};
+  struct tm local = {};
   localtime_r(&now, &local);
   char stamp[40];
   if (strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S%z", &local) == 0) return {};

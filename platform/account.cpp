@@ -18,7 +18,7 @@ constexpr std::size_t kEntryRoom = 1024;
 // The user database's entry of `uid`, with the room its texts live in.
 struct Entry {
   std::vector<char> room = std::vector<char>(kEntryRoom);
-  struct passwd fields {};
+  struct passwd fields = {};
   bool found = false;
 };
 
@@ -45,7 +45,7 @@ Account CurrentAccount() {
 }
 
 std::string OwnerLogin(const std::string& name) {
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
   Entry entry;
   LookUp(info.st_uid, entry);
@@ -53,7 +53,7 @@ std::string OwnerLogin(const std::string& name) {
 }
 
 std::string OwnerIfOther(const std::string& name) {
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
   if (info.st_uid == Syscalls().geteuid()) return {};
   Entry entry;

@@ -87,7 +87,7 @@ int OpenBeneathOnce(int folder, const std::string& name) {
 
 OpenResult Checked(int fd, bool wantFolder) {
   if (fd < 0) return {kInvalidHandle, RefusalOf(errno)};
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().fstat(fd, &info) != 0) {
     const WinError error = WinErrorFromErrno(errno);
     Syscalls().close(fd);
@@ -127,7 +127,7 @@ WinError MakeFolderBeneath(FileHandle folder, const std::string& name, unsigned 
 }
 
 std::optional<FileFacts> HandleFacts(FileHandle handle) {
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().fstat(handle, &info) != 0) return std::nullopt;
   return FileFacts{info.st_uid, info.st_gid, info.st_mode & 07777u};
 }

@@ -84,7 +84,7 @@ WinError OpenError(int err, const std::string& name, Access access, Disposition 
 // Only a regular file is a test; once that is known the descriptor may block again
 // (F_SETFL 0 clears O_NONBLOCK, the only status flag set).
 WinError RequireRegularFile(int fd) {
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().fstat(fd, &info) != 0) return WinErrorFromErrno(errno);
   if (!S_ISREG(info.st_mode)) return WinErrorFromErrno(kRefused);
   if (Syscalls().setStatusFlags(fd, 0) != 0) return WinErrorFromErrno(errno);
@@ -97,7 +97,7 @@ constexpr std::chrono::milliseconds kLockRetry{10};
 // A size limit raises SIGXFSZ, whose default ends the process without a word; ignored,
 // the write fails with EFBIG and is reported like any other refusal.
 void IgnoreFileSizeSignal() {
-  struct sigaction ignore {};
+  struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   Syscalls().sigaction(SIGXFSZ, &ignore, nullptr);
@@ -109,10 +109,10 @@ void IgnoreFileSizeSignal() {
 // for O_CREAT opens (protected_regular); an existing file opened without O_CREAT is not
 // covered, so the layer checks it itself.
 WinError RequireOwnFileInSharedFolder(int fd, const std::string& name) {
-  struct stat file {};
+  struct stat file = {};
   if (Syscalls().fstat(fd, &file) != 0) return WinErrorFromErrno(errno);
   if (file.st_uid == Syscalls().geteuid()) return kNoError;
-  struct stat folder {};
+  struct stat folder = {};
   if (Syscalls().stat(ParentFolder(name).c_str(), &folder) != 0) return WinErrorFromErrno(errno);
   const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
   return shared ? WinErrorFromErrno(kRefused) : kNoError;
@@ -128,7 +128,7 @@ OpenResult Refuse(WinError error, const Opened& opened, const std::string& name)
 }  // namespace
 
 bool IsFolder(const std::string& name) {
-  struct stat info {};
+  struct stat info = {};
   return Syscalls().stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -162,13 +162,13 @@ namespace {
 
 // Whether `name` itself is a symbolic link.
 bool IsSymbolicLink(const std::string& name) {
-  struct stat info {};
+  struct stat info = {};
   return Syscalls().lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 // What makes an opened results file no file to append to; kNoError when it is one.
 WinError AppendRefusal(int fd) {
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().fstat(fd, &info) != 0) return WinErrorFromErrno(errno);
   if (!S_ISREG(info.st_mode)) return WinErrorFromErrno(kRefused);
   if (info.st_uid != Syscalls().geteuid()) return winerrors::kInvalidOwner;
@@ -272,8 +272,8 @@ namespace {
 
 // Whether the file `stat` or `lstat` finds under `name` is the one open through `handle`.
 bool IsOpenFile(int (*look)(const char*, struct stat*), const std::string& name, FileHandle handle) {
-  struct stat named {};
-  struct stat held {};
+  struct stat named = {};
+  struct stat held = {};
   if (look(name.c_str(), &named) != 0) return false;
   if (Syscalls().fstat(handle, &held) != 0) return false;
   return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
@@ -332,13 +332,13 @@ NameState StateFrom(const struct stat& info) {
 }  // namespace
 
 NameState FactsOf(const std::string& name) {
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().lstat(name.c_str(), &info) != 0) return {};
   return StateFrom(info);
 }
 
 NameState FactsOfHandle(FileHandle handle) {
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().fstat(handle, &info) != 0) return {};
   return StateFrom(info);
 }
@@ -346,13 +346,13 @@ NameState FactsOfHandle(FileHandle handle) {
 std::uint32_t CurrentUser() { return Syscalls().geteuid(); }
 
 std::uint64_t FileIdentity(const std::string& name) {
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().lstat(name.c_str(), &info) != 0) return 0;
   return info.st_ino;
 }
 
 std::uint64_t HandleIdentity(FileHandle handle) {
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().fstat(handle, &info) != 0) return 0;
   return info.st_ino;
 }
@@ -373,7 +373,7 @@ std::vector<std::string> NamesInFolder(const std::string& folder) {
 bool HeldByAnother(const std::string& name) {
   const int fd = OpenOnce(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return errno != ENOENT;
-  struct stat info {};
+  struct stat info = {};
   bool held = true;
   if (Syscalls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     held = Syscalls().flock(fd, LOCK_EX | LOCK_NB) != 0;
@@ -395,18 +395,18 @@ WinError CloseFile(FileHandle handle) {
 }
 
 bool FileExists(const std::string& name) {
-  struct stat info {};
+  struct stat info = {};
   return Syscalls().stat(name.c_str(), &info) == 0;
 }
 
 LengthResult FileLength(FileHandle handle) {
-  struct stat info {};
+  struct stat info = {};
   if (Syscalls().fstat(handle, &info) != 0) return {0, WinErrorFromErrno(errno)};
   return {static_cast<std::uint64_t>(info.st_size), kNoError};
 }
 
 bool NameTaken(const std::string& name) {
-  struct stat info {};
+  struct stat info = {};
   return Syscalls().lstat(name.c_str(), &info) == 0;
 }
 

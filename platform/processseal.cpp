@@ -35,7 +35,7 @@ WinError ErrorToNowhere() {
 WinError SealProcess() {
   // First, so that nothing after can be looked into or dumped.
   if (Syscalls().setDumpable(0) != 0) return LastError();
-  const struct rlimit noCore {0, 0};
+  const struct rlimit noCore = {0, 0};
   if (Syscalls().setrlimit(RLIMIT_CORE, &noCore) != 0) return LastError();
   if (Syscalls().closeFrom(kStandardError + 1) != 0) return LastError();
   if (const WinError error = ErrorToNowhere(); error != kNoError) return error;

@@ -30,7 +30,7 @@ int RenamePath(const char* from, const char* to, unsigned int flags) {
 }
 
 int OpenAt2(int folder, const char* path, int flags, unsigned long long resolve) {
-  struct open_how how {};
+  struct open_how how = {};
   how.flags = static_cast<unsigned long long>(flags);
   how.resolve = resolve;
   return static_cast<int>(::syscall(SYS_openat2, folder, path, &how, sizeof how));

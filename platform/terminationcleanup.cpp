@@ -30,7 +30,7 @@ extern "C" void RemoveAndEnd(int signal) {
   for (Slot& slot : slots) {
     if (slot.used.load()) ::unlink(slot.name);
   }
-  struct sigaction original {};
+  struct sigaction original = {};
   original.sa_handler = SIG_DFL;
   sigemptyset(&original.sa_mask);
   ::sigaction(signal, &original, nullptr);
@@ -40,10 +40,10 @@ extern "C" void RemoveAndEnd(int signal) {
 void InstallOnce() {
   static const bool installed = [] {
     for (int signal : kSignals) {
-      struct sigaction current {};
+      struct sigaction current = {};
       if (Syscalls().sigaction(signal, nullptr, &current) != 0) continue;
       if (current.sa_handler != SIG_DFL) continue;
-      struct sigaction handler {};
+      struct sigaction handler = {};
       handler.sa_handler = RemoveAndEnd;
       sigemptyset(&handler.sa_mask);
       for (int other : kSignals) sigaddset(&handler.sa_mask, other);

@@ -18,9 +18,12 @@ namespace shell {
 template <class Handler>
 auto Guarded(Handler handler) {
   // Constrained, so that connect() passes only the signal's arguments the handler takes.
+  // Debian 12's and 13's clang-format place a lambda's requires clause differently.
+  // clang-format off
   return [handler = std::move(handler)](auto&&... arguments)
     requires std::invocable<const Handler&, decltype(arguments)...>
   {
+    // clang-format on
     try {
       handler(std::forward<decltype(arguments)>(arguments)...);
     } catch (...) {

@@ -104,7 +104,7 @@ inline Ran RunProgram(const std::vector<std::string>& argv, const std::vector<st
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   char block[4096];
   for (;;) {
-    struct pollfd wait {out[0], POLLIN, 0};
+    struct pollfd wait = {out[0], POLLIN, 0};
     if (poll(&wait, 1, 200) == 0) {
       if (std::chrono::steady_clock::now() > giveUp) break;
       continue;

@@ -130,7 +130,7 @@ TEST_F(StudentsTest, AWholeAttemptIsScoredByTheHelperAndRecordedOutOfTheStudents
 
   const std::string results = ResultsFile(scene->student);
   EXPECT_NE(support::ReadWholeFile(results).find("\"exam\",2,3,3"), std::string::npos);
-  struct stat info {};
+  struct stat info = {};
   ASSERT_EQ(stat(results.c_str(), &info), 0);
   EXPECT_EQ(info.st_gid, examtesting::ExamGroup());
   EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -275,7 +275,7 @@ struct LiveHelper {
       dup2(out[1], 1);
       if (keep >= 0) dup2(keep, 7);
       // The limit a core dump would need, as a student may set it.
-      const struct rlimit unlimited {RLIM_INFINITY, RLIM_INFINITY};
+      const struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
       setrlimit(RLIMIT_CORE, &unlimited);
       char* argv[] = {const_cast<char*>(scene->helper.c_str()), nullptr};
       char* env[] = {nullptr};
@@ -334,7 +334,7 @@ std::int32_t WhatTheStudentReaches() {
   for (int n = 0; n < 8; ++n) {
     if (const int fd = open((proc + "/fd/" + std::to_string(n)).c_str(), O_RDONLY); fd >= 0) {
       // Its own pipe ends it may reach; a file of the exam's it must not.
-      struct stat info {};
+      struct stat info = {};
       if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) reached |= kDescriptor;
       close(fd);
     }
@@ -376,7 +376,7 @@ TEST_F(StudentsTest, TheHelperKeepsNoDescriptorItInherits) {
     if (!helper.Start(leak[1])) return -1;
     close(leak[1]);
     // With the helper running, its copy of the write end gone: the read end sees the end.
-    struct pollfd wait {leak[0], POLLIN, 0};
+    struct pollfd wait = {leak[0], POLLIN, 0};
     const bool ended = poll(&wait, 1, 2000) == 1 && read(leak[0], &wait, 1) == 0;
     helper.Stop();
     return ended ? 1 : 0;

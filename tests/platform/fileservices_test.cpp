@@ -110,7 +110,7 @@ TEST_F(FileServicesTest, CreatedFilesHaveNormalModeLessTheUmask) {
     const platform::FileHandle h = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
     umask(saved);
     platform::CloseFile(h);
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(stat(name.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, c.expected) << "umask " << c.umask;
   }
@@ -411,11 +411,11 @@ TEST_F(FileServicesTest, FlushAndDeleteReportTheSystemsRefusal) {
 }
 
 TEST_F(FileServicesTest, OpeningToWriteIgnoresTheFileSizeSignal) {
-  struct sigaction saved {};
+  struct sigaction saved = {};
   sigaction(SIGXFSZ, nullptr, &saved);
   signal(SIGXFSZ, SIG_DFL);
   platform::CloseFile(OpenOk(folder.Path("f"), Access::ReadWrite, Disposition::OpenAlways));
-  struct sigaction now {};
+  struct sigaction now = {};
   sigaction(SIGXFSZ, nullptr, &now);
   sigaction(SIGXFSZ, &saved, nullptr);
   EXPECT_EQ(now.sa_handler, SIG_IGN);

@@ -164,7 +164,7 @@ TEST_F(QuizfileSharedFolder, AnotherAccountsStagedFilesAndRecordAreNamedAndIgnor
   if (geteuid() != 0) GTEST_SKIP() << "needs to give files to another account";
   support::WriteTest(At("t"), {support::Tagged("T0")});
   support::WriteTest(At(".testpair-evil0001"), {support::Tagged("EVIL")});
-  struct stat questions {}, keys {};
+  struct stat questions = {}, keys = {};
   ASSERT_EQ(lstat(At(".testpair-evil0001").c_str(), &questions), 0);
   ASSERT_EQ(lstat(At(".testpair-evil0001_1").c_str(), &keys), 0);
   const std::string record = ".testpair-replace-af63e94c860202a3";  // the hash of "t"

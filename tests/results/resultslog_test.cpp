@@ -79,7 +79,7 @@ TEST_F(ResultsLogTest, EachAttemptIsOneLineUnderOneHeaderWithTheAccountFilledIn)
   EXPECT_EQ(first.answered, 3);
   EXPECT_EQ(first.questions, 4);
   EXPECT_EQ(content.attempts[1].attempt.test, "Геометрия, 7 класс");
-  struct stat info {};
+  struct stat info = {};
   ASSERT_EQ(stat(OwnFile().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0027, 0u) << "nobody else may add to it, nor anyone but its group read it";
 }
@@ -157,7 +157,7 @@ TEST_F(ResultsLogTest, AStudentsFileIsReadByTheTeachersGroupAndNoClassmate) {
     EXPECT_EQ(CodeOf([&] { AppendAttempt(results, Finished("Алгебра", 2)); }), kSaved);
   }
   const std::string file = results + "/nobody.csv";
-  struct stat info {};
+  struct stat info = {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(info.st_gid, support::kTeacher.gid) << "the folder's group";
@@ -177,7 +177,7 @@ TEST_F(ResultsLogTest, AnOwnFileOthersCouldReadIsMadePrivateOnTheNextAttempt) {
   AppendAttempt(Folder(), Finished("Алгебра", 2));
   ASSERT_EQ(chmod(OwnFile().c_str(), 0644), 0);
   EXPECT_EQ(CodeOf([&] { AppendAttempt(Folder(), Finished("Алгебра", 3)); }), kSaved);
-  struct stat info {};
+  struct stat info = {};
   ASSERT_EQ(stat(OwnFile().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }

@@ -23,7 +23,7 @@ inline std::string PlainRecordName(const std::string& testName) {
 
 // The inode of `name` itself, 0 when nothing has the name.
 inline std::uint64_t Inode(const std::string& name) {
-  struct stat info {};
+  struct stat info = {};
   return lstat(name.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 

@@ -40,7 +40,7 @@ using support::Inode;
 using support::PlainRecordName;
 
 uid_t OwnerOf(const std::string& name) {
-  struct stat info {};
+  struct stat info = {};
   return lstat(name.c_str(), &info) == 0 ? info.st_uid : static_cast<uid_t>(-1);
 }
 
