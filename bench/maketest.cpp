@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < n; ++i) {
       const std::string number = std::to_string(done + i + 1);
       // Windows-1251 Cyrillic, as a Russian test holds: "Вопрос", "один", "два", "три".
-      questionBlock[i].Question.Store("\xC2\xEE\xEF\xF0\xEE\xF1 " + number + ": " + std::string(60, '\xE0'));
+      questionBlock[i].Question.Store("\xC2\xEE\xEF\xF0\xEE\xF1 " + number + ": " +
+                                      std::string(60, '\xE0'));
       questionBlock[i].Answer1.Store("\xEE\xE4\xE8\xED " + number);
       questionBlock[i].Answer2.Store("\xE4\xE2\xE0 " + number);
       questionBlock[i].Answer3.Store("\xF2\xF0\xE8 " + number);

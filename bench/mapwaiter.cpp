@@ -36,8 +36,8 @@ using Event = std::unique_ptr<xcb_generic_event_t, FreeEvent>;
 bool WatchTopLevelWindows(xcb_connection_t* connection) {
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_void_cookie_t cookie = xcb_change_window_attributes_checked(
-      connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+  xcb_void_cookie_t cookie =
+      xcb_change_window_attributes_checked(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
   xcb_generic_error_t* error = xcb_request_check(connection, cookie);
   const bool refused = error != nullptr;
   std::free(error);

@@ -22,8 +22,8 @@ namespace {
   const auto elapsed = std::chrono::steady_clock::now() - started;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.1f ms %ld KiB\n",
-              std::chrono::duration<double, std::milli>(elapsed).count(), usage.ru_maxrss);
+  std::printf("%.1f ms %ld KiB\n", std::chrono::duration<double, std::milli>(elapsed).count(),
+              usage.ru_maxrss);
   std::fflush(stdout);
   std::_Exit(0);
 }

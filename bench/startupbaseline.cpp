@@ -3,7 +3,8 @@
 // line edit, two buttons and a 485 × 262 picture — and nothing of the programs' own.
 // Usage: startup_baseline [png|filled] [--first-turn]
 //   png     the picture decoded from a PNG in the resource, as an idiomatic window would;
-//   filled  the picture filled by the window itself: the lowest baseline, a picture with no decoding.
+//   filled  the picture filled by the window itself: the lowest baseline, a picture with no
+//   decoding.
 //   --first-turn  ends the process at the first turn of the loop after showing, where the
 //                 programs' start-up counts as done (bench/startup-instructions).
 #include <cstdlib>

@@ -6,7 +6,8 @@
 namespace editor {
 
 inline constexpr shell::ProgramIdentity kIdentity{
-    {"quizsmith", "The editor of multiple-choice tests."}, "org.quizsmith.Quizsmith",
+    {"quizsmith", "The editor of multiple-choice tests."},
+    "org.quizsmith.Quizsmith",
     &resources::kEditorIcon};
 
 }  // namespace editor

@@ -30,7 +30,9 @@ namespace {
 
 constexpr QSize kClientSize(485, 266);
 
-void StoreField(testfiles::TextSlot& slot, const QString& text) { slot.Store(shell::SlotBytes(text)); }
+void StoreField(testfiles::TextSlot& slot, const QString& text) {
+  slot.Store(shell::SlotBytes(text));
+}
 
 // A file of the new test that is a file of another test says so by name, since
 // replacing it spoils that other test; a file of another user of the system names that
@@ -175,9 +177,7 @@ void TForm1::ExitKeepingTheTest() {
   shell::ExitProgram();
 }
 
-void TForm1::FormCanResize(int& /*newWidth*/, int& /*newHeight*/, bool& resize) {
-  resize = false;
-}
+void TForm1::FormCanResize(int& /*newWidth*/, int& /*newHeight*/, bool& resize) { resize = false; }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   MainWindow::resizeEvent(event);

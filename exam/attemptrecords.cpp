@@ -57,10 +57,11 @@ std::int64_t StartsOf(const std::string& text, const std::string& login, const s
 
 }  // namespace
 
-bool RecordStart(const std::string& resultsFolder, const std::string& test,
-                 std::int64_t questions, std::optional<int> allowed) {
+bool RecordStart(const std::string& resultsFolder, const std::string& test, std::int64_t questions,
+                 std::optional<int> allowed) {
   const platform::OpenResult results = platform::OpenFolder(resultsFolder);
-  if (results.handle == platform::kInvalidHandle) throw results::NotSaved(results.error, resultsFolder);
+  if (results.handle == platform::kInvalidHandle)
+    throw results::NotSaved(results.error, resultsFolder);
   const Handle resultsHandle(results.handle);
   const std::string startsFolder = resultsFolder + "/" + kStartsFolder;
   if (const platform::WinError error =
@@ -68,9 +69,11 @@ bool RecordStart(const std::string& resultsFolder, const std::string& test,
     throw results::NotSaved(error, startsFolder);
   }
   const platform::OpenResult starts = platform::OpenFolder(startsFolder);
-  if (starts.handle == platform::kInvalidHandle) throw results::NotSaved(starts.error, startsFolder);
+  if (starts.handle == platform::kInvalidHandle)
+    throw results::NotSaved(starts.error, startsFolder);
   const Handle startsHandle(starts.handle);
-  if (const platform::WinError error = platform::LockFileWaiting(startsHandle.get(), results::kLockWait)) {
+  if (const platform::WinError error =
+          platform::LockFileWaiting(startsHandle.get(), results::kLockWait)) {
     throw results::NotSaved(error, startsFolder);
   }
   const std::string login = results::CurrentStudent().login;
@@ -105,7 +108,8 @@ std::string TimeNow() {
   // strftime's "+0300" as ISO 8601's "+03:00".
   const std::string_view text = stamp;
   if (text.size() < 5) return std::string(text);
-  return std::string(text.substr(0, text.size() - 2)) + ':' + std::string(text.substr(text.size() - 2));
+  return std::string(text.substr(0, text.size() - 2)) + ':' +
+         std::string(text.substr(text.size() - 2));
 }
 
 }  // namespace exam

@@ -18,8 +18,8 @@ using results::kStartsFolder;
 // running, unless `allowed` starts of that test are recorded already (then false). The
 // count and the record are made under a lock, so two windows of one student cannot both
 // take the last attempt. Throws results::NotSaved.
-bool RecordStart(const std::string& resultsFolder, const std::string& test,
-                 std::int64_t questions, std::optional<int> allowed);
+bool RecordStart(const std::string& resultsFolder, const std::string& test, std::int64_t questions,
+                 std::optional<int> allowed);
 
 // Records the finished attempt; 0, or the code it was not kept with.
 std::int32_t RecordFinish(const std::string& resultsFolder, results::Attempt attempt);

@@ -45,7 +45,8 @@ std::optional<ConfigProblem> OnlyRootChanges(const std::string& what, const char
                                              const platform::FileFacts& facts) {
   if (facts.owner != kRoot) return ConfigProblem{what + " " + must + " принадлежать root."};
   if ((facts.mode & kWritableByOthers) != 0) {
-    return ConfigProblem{what + " может менять не только root: уберите право записи у группы и остальных."};
+    return ConfigProblem{
+        what + " может менять не только root: уберите право записи у группы и остальных."};
   }
   return std::nullopt;
 }
@@ -65,8 +66,9 @@ std::optional<ConfigProblem> CheckFolder(const std::string& path) {
     return ConfigProblem{what + " должна принадлежать группе экзамена (quizsmith-exam)."};
   }
   if ((facts->mode & kOthersBits) != 0) {
-    return ConfigProblem{what + " открыта не только группе экзамена: сделайте её так: "
-                                "install -d -m 2770 -g quizsmith-exam ПАПКА."};
+    return ConfigProblem{what +
+                         " открыта не только группе экзамена: сделайте её так: "
+                         "install -d -m 2770 -g quizsmith-exam ПАПКА."};
   }
   return std::nullopt;
 }
@@ -85,18 +87,21 @@ std::variant<std::string, ConfigProblem> ReadAdminsFile(const std::string& path)
   const std::string what = "Файл настройки экзамена " + Quoted(path);
   const platform::OpenResult folderOpened = platform::OpenFolder(folderName);
   if (folderOpened.handle == platform::kInvalidHandle) {
-    return ConfigProblem{CantOpen("Экзамен не настроен: папки " + Quoted(folderName), folderOpened.error)};
+    return ConfigProblem{
+        CantOpen("Экзамен не настроен: папки " + Quoted(folderName), folderOpened.error)};
   }
   const Handle folder(folderOpened.handle);
   const std::optional<platform::FileFacts> folderFacts = platform::HandleFacts(folder.get());
-  if (!folderFacts) return ConfigProblem{CantOpen("Папку " + Quoted(folderName), winerrors::kAccessDenied)};
-  if (auto problem = OnlyRootChanges("Папка " + Quoted(folderName) + " с файлом настройки", "должна",
-                                     *folderFacts)) {
+  if (!folderFacts)
+    return ConfigProblem{CantOpen("Папку " + Quoted(folderName), winerrors::kAccessDenied)};
+  if (auto problem = OnlyRootChanges("Папка " + Quoted(folderName) + " с файлом настройки",
+                                     "должна", *folderFacts)) {
     return *problem;
   }
   const platform::OpenResult opened = platform::OpenBeneath(folder.get(), path.substr(slash + 1));
   if (opened.handle == platform::kInvalidHandle) {
-    if (opened.error == winerrors::kFileNotFound) return ConfigProblem{"Экзамен не настроен: " + what + " нет."};
+    if (opened.error == winerrors::kFileNotFound)
+      return ConfigProblem{"Экзамен не настроен: " + what + " нет."};
     return ConfigProblem{CantOpen(what, opened.error)};
   }
   const Handle file(opened.handle);
@@ -111,7 +116,8 @@ std::variant<std::string, ConfigProblem> ReadAdminsFile(const std::string& path)
     if (read.error != platform::kNoError) return ConfigProblem{CantOpen(what, read.error)};
     if (read.bytes == 0) break;
     filled += read.bytes;
-    if (filled > kMostConfigBytes) return ConfigProblem{what + " слишком велик для файла настройки."};
+    if (filled > kMostConfigBytes)
+      return ConfigProblem{what + " слишком велик для файла настройки."};
   }
   text.resize(filled);
   return text;

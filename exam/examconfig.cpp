@@ -36,12 +36,14 @@ std::optional<ConfigProblem> Apply(std::size_t line, std::string_view name, std:
     if (config.attempts) return AtLine(line, "настройка «attempts» задана второй раз.");
     config.attempts = AttemptsValue(value);
     if (!config.attempts) {
-      return AtLine(line, "«attempts» — целое число от 1 до " + std::to_string(kMostAttempts) + ".");
+      return AtLine(line,
+                    "«attempts» — целое число от 1 до " + std::to_string(kMostAttempts) + ".");
     }
     return std::nullopt;
   }
   if (name != "tests" && name != "results") {
-    return AtLine(line, "неизвестная настройка «" + shown + "» (известны tests, results, attempts).");
+    return AtLine(line,
+                  "неизвестная настройка «" + shown + "» (известны tests, results, attempts).");
   }
   if (value.front() != '/') {
     return AtLine(line, "папка «" + std::string(value) + "» должна быть задана полным путём.");
@@ -70,13 +72,15 @@ std::variant<ExamConfig, ConfigProblem> ParseConfig(std::string_view text) {
     const std::string_view::size_type equals = line.find('=');
     if (equals == std::string_view::npos) return AtLine(number, "ожидается «имя = значение».");
     const std::string_view name = Trimmed(line.substr(0, equals));
-    if (auto problem = Apply(number, name, Trimmed(line.substr(equals + 1)), config)) return *problem;
+    if (auto problem = Apply(number, name, Trimmed(line.substr(equals + 1)), config))
+      return *problem;
   }
   if (config.tests.empty()) {
     return ConfigProblem{"В файле настройки экзамена не указана папка тестов (tests = ПАПКА)."};
   }
   if (config.results.empty()) {
-    return ConfigProblem{"В файле настройки экзамена не указана папка результатов (results = ПАПКА)."};
+    return ConfigProblem{
+        "В файле настройки экзамена не указана папка результатов (results = ПАПКА)."};
   }
   return config;
 }

@@ -42,7 +42,8 @@ void ExamPair::Open(const std::vector<std::string>& folders, const std::string& 
     if (folder.handle == platform::kInvalidHandle) throw IoError(folder.error);
     const platform::OpenResult questions = platform::OpenBeneath(folder.handle, name);
     if (questions.error == platform::kNoError) {
-      const platform::OpenResult keys = platform::OpenBeneath(folder.handle, testfiles::KeyFileName(name));
+      const platform::OpenResult keys =
+          platform::OpenBeneath(folder.handle, testfiles::KeyFileName(name));
       platform::CloseFile(folder.handle);
       questions_ = questions.handle;
       if (keys.error != platform::kNoError) {

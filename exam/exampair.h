@@ -24,7 +24,8 @@ class ExamPair {
   // The next record of each file, questions file first; at the end of either, IoError 100.
   void ReadNext(testfiles::QuestionRecord& question, testfiles::AnswerKeyRecord& key);
   // The record pair `index` (from 0), where the next ReadNext then goes on. Throws IoError.
-  void ReadAt(std::uint64_t index, testfiles::QuestionRecord& question, testfiles::AnswerKeyRecord& key);
+  void ReadAt(std::uint64_t index, testfiles::QuestionRecord& question,
+              testfiles::AnswerKeyRecord& key);
   // The whole record pairs the files hold now. Throws IoError.
   std::uint64_t WholePairs() const;
   void Close() noexcept;

@@ -7,7 +7,8 @@ namespace {
 
 void PutNumber(std::string& out, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((bits >> shift) & 0xff));
+  for (int shift = 0; shift < 32; shift += 8)
+    out.push_back(static_cast<char>((bits >> shift) & 0xff));
 }
 
 std::int32_t NumberAt(std::string_view bytes, std::size_t at) {

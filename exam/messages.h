@@ -14,18 +14,18 @@ namespace exam {
 
 // The runner's requests.
 namespace request {
-inline constexpr char kOpen = 'O';    // payload: the test name; answered kDone or kError
-inline constexpr char kStart = 'S';   // the test name; kQuestion (the first), kError, kProblem
+inline constexpr char kOpen = 'O';   // payload: the test name; answered kDone or kError
+inline constexpr char kStart = 'S';  // the test name; kQuestion (the first), kError, kProblem
 inline constexpr char kStartShuffled = 'D';  // as kStart, the questions and options dealt anew
-inline constexpr char kNext = 'N';    // empty; kQuestion, or kError (100 at the end)
-inline constexpr char kAnswer = 'A';  // one byte, the option chosen (1 to 3, 0 none); kDone
-inline constexpr char kFinish = 'F';  // empty; kTotal, or kError with no attempt open
+inline constexpr char kNext = 'N';           // empty; kQuestion, or kError (100 at the end)
+inline constexpr char kAnswer = 'A';         // one byte, the option chosen (1 to 3, 0 none); kDone
+inline constexpr char kFinish = 'F';         // empty; kTotal, or kError with no attempt open
 }  // namespace request
 
 // The helper's answers.
 namespace reply {
-inline constexpr char kReady = 'H';     // sent once at start: the helper can work
-inline constexpr char kProblem = 'P';   // a text for the error box (UTF-8): the helper can't
+inline constexpr char kReady = 'H';    // sent once at start: the helper can work
+inline constexpr char kProblem = 'P';  // a text for the error box (UTF-8): the helper can't
 inline constexpr char kDone = 'K';
 inline constexpr char kError = 'E';     // a file error's code, 4 bytes
 inline constexpr char kQuestion = 'Q';  // the question and its three options

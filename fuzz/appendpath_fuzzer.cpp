@@ -96,7 +96,9 @@ struct OnDisk {
   std::string questions;
   std::string keys;
 
-  static OnDisk Read() { return {ReadFile(TestName()), ReadFile(testfiles::KeyFileName(TestName()))}; }
+  static OnDisk Read() {
+    return {ReadFile(TestName()), ReadFile(testfiles::KeyFileName(TestName()))};
+  }
 };
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -110,7 +112,8 @@ void CheckInStep(const Model& model) {
 }
 
 bool IsAppendFailure(std::int32_t code) {
-  return code == winerrors::kIoDevice || code == winerrors::kDiskFull || code == testfiles::kDiskFull || code == testfiles::kFilesOutOfStep;
+  return code == winerrors::kIoDevice || code == winerrors::kDiskFull ||
+         code == testfiles::kDiskFull || code == testfiles::kFilesOutOfStep;
 }
 
 // Whether the append succeeded.

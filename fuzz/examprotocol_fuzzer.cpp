@@ -61,7 +61,8 @@ void CheckReply(const exam::Frame& reply, bool& questionGiven) {
     Require(questionGiven, "no total without a question given out");
     Require(total->score <= total->answered && total->answered <= 2, "a score within the test");
   }
-  if (reply.type == exam::reply::kError) Require(exam::ErrorCode(reply).has_value(), "an error is a code");
+  if (reply.type == exam::reply::kError)
+    Require(exam::ErrorCode(reply).has_value(), "an error is a code");
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ int WalkBeneath(int folder, const std::string& name) {
 }
 
 int OpenBeneathOnce(int folder, const std::string& name) {
-  const int fd = Retried([&] { return Syscalls().openat2(folder, name.c_str(), kFileFlags, kResolve); });
+  const int fd =
+      Retried([&] { return Syscalls().openat2(folder, name.c_str(), kFileFlags, kResolve); });
   if (fd >= 0 || errno != ENOSYS) return fd;
   return WalkBeneath(folder, name);
 }
@@ -121,7 +122,8 @@ WinError MakeFolderBeneath(FileHandle folder, const std::string& name, unsigned 
   // The umask keeps what the process creates from others; a shared folder it makes is
   // the group's to write in as well.
   WinError error = kNoError;
-  if (made && Syscalls().fchmod(fd, static_cast<mode_t>(mode)) != 0) error = WinErrorFromErrno(errno);
+  if (made && Syscalls().fchmod(fd, static_cast<mode_t>(mode)) != 0)
+    error = WinErrorFromErrno(errno);
   Syscalls().close(fd);
   return error;
 }

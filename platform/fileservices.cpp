@@ -192,7 +192,8 @@ WinError AppendRefusal(int fd) {
 // link of another account's with EACCES before O_NOFOLLOW is looked at; it is still a link.
 OpenResult OpenForAppend(const std::string& name) {
   IgnoreFileSizeSignal();
-  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  constexpr int kFlags =
+      O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   const int fd = OpenOnce(name, kFlags, kPrivateAttributes);
   if (fd < 0) {
     const int refused = errno;
@@ -248,8 +249,10 @@ WinError TruncateFile(FileHandle handle, std::uint64_t length) {
 }
 
 WinError SeekFile(FileHandle handle, std::uint64_t offset) {
-  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return WinErrorFromErrno(EINVAL);
-  if (Syscalls().lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return WinErrorFromErrno(errno);
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+    return WinErrorFromErrno(EINVAL);
+  if (Syscalls().lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0)
+    return WinErrorFromErrno(errno);
   return kNoError;
 }
 
@@ -271,7 +274,8 @@ WinError FlushFile(FileHandle handle) {
 namespace {
 
 // Whether the file `stat` or `lstat` finds under `name` is the one open through `handle`.
-bool IsOpenFile(int (*look)(const char*, struct stat*), const std::string& name, FileHandle handle) {
+bool IsOpenFile(int (*look)(const char*, struct stat*), const std::string& name,
+                FileHandle handle) {
   struct stat named = {};
   struct stat held = {};
   if (look(name.c_str(), &named) != 0) return false;

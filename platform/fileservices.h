@@ -89,7 +89,7 @@ FolderLockResult LockFolderOf(const std::string& name, std::chrono::milliseconds
 // What the system says of a file itself (a link not followed), or of an open file.
 struct NameState {
   bool exists = false;
-  bool regular = false;     // a regular file, not a link, folder or device
+  bool regular = false;  // a regular file, not a link, folder or device
   std::uint64_t identity = 0;
   std::uint32_t owner = 0;  // the owning account's number
   std::uint64_t links = 0;  // the names the file has

@@ -85,8 +85,6 @@ TerminationHeldBack::TerminationHeldBack() : saved_{} {
   sigprocmask(SIG_BLOCK, &held, &saved_);
 }
 
-TerminationHeldBack::~TerminationHeldBack() {
-  sigprocmask(SIG_SETMASK, &saved_, nullptr);
-}
+TerminationHeldBack::~TerminationHeldBack() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
 
 }  // namespace platform

@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   InitMessages();
   std::ios::sync_with_stdio(false);
-  CLI::App app(Tr("Check, show, compare, export and import multiple-choice tests; gather a class's results"), "quizfile");
+  CLI::App app(
+      Tr("Check, show, compare, export and import multiple-choice tests; gather a class's results"),
+      "quizfile");
   SetParserWords(app, std::string("quizfile ") + QUIZFILE_VERSION);
   app.require_subcommand(1);
   const ChosenCommands commands = AddCommands(app);
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& version) {
     return app.exit(version);
   } catch (const CLI::ParseError& error) {
-    const std::optional<std::string> unknown = UnknownWord(app, std::vector<std::string>(argv + 1, argv + argc));
+    const std::optional<std::string> unknown =
+        UnknownWord(app, std::vector<std::string>(argv + 1, argv + argc));
     Messages().Failure(UsageError(unknown ? *unknown : ParserErrorInWords(error)));
     Messages().Say(Tr("Run with --help for more information."));
     return kTroubleStatus;

@@ -19,9 +19,9 @@ const char* const kWritten =
     "// Written by bakepictures from the PNGs that resources.qrc lists; do not edit.\n";
 
 struct Baked {
-  std::string path;   // ":/images/title-editor.png"
-  std::string stem;   // "title-editor"
-  std::string name;   // "kTitleEditor"
+  std::string path;  // ":/images/title-editor.png"
+  std::string stem;  // "title-editor"
+  std::string name;  // "kTitleEditor"
 };
 
 // The format a pixmap keeps on screen: opaque pictures as RGB32, the others premultiplied,
@@ -96,8 +96,7 @@ bool WriteList(const std::string& folder, const std::vector<Baked>& all) {
   out << kWritten << "#include \"resources/bakedpictures.h\"\n\n"
       << "namespace resources::baked {\n\nconst BakedPicture* const kAll[] = {\n";
   for (const Baked& baked : all) out << "    &" << baked.name << ",\n";
-  out << "};\nconst int kAllCount = " << all.size()
-      << ";\n\n}  // namespace resources::baked\n";
+  out << "};\nconst int kAllCount = " << all.size() << ";\n\n}  // namespace resources::baked\n";
   return out.good();
 }
 
@@ -120,8 +119,8 @@ int main(int argc, char** argv) {
     const std::string stem = StemOf(argv[i]);
     for (const Baked& earlier : all) {
       if (earlier.stem != stem) continue;
-      std::fprintf(stderr, "bakepictures: %s and %s would share a name\n",
-                   earlier.path.c_str(), argv[i]);
+      std::fprintf(stderr, "bakepictures: %s and %s would share a name\n", earlier.path.c_str(),
+                   argv[i]);
       return 1;
     }
     all.push_back({std::string(":/") + argv[i], stem, NameOf(stem)});

@@ -73,8 +73,14 @@ std::optional<Attempt> AttemptOf(std::vector<std::string>& fields, std::string_v
   const std::optional<std::int64_t> answered = Count(fields[6]);
   const std::optional<std::int64_t> questions = Count(fields[7]);
   if (!score || !answered || !questions) return std::nullopt;
-  return Attempt{std::move(fields[0]), std::move(fields[1]), std::move(fields[2]),
-                 std::move(fields[3]), std::move(fields[4]), *score, *answered, *questions};
+  return Attempt{std::move(fields[0]),
+                 std::move(fields[1]),
+                 std::move(fields[2]),
+                 std::move(fields[3]),
+                 std::move(fields[4]),
+                 *score,
+                 *answered,
+                 *questions};
 }
 
 }  // namespace
@@ -93,8 +99,8 @@ std::string QuotedField(std::string_view text) {
 
 std::string AttemptLine(const Attempt& attempt) {
   std::string line;
-  for (const std::string* text : {&attempt.time, &attempt.login, &attempt.fullName,
-                                  &attempt.computer, &attempt.test}) {
+  for (const std::string* text :
+       {&attempt.time, &attempt.login, &attempt.fullName, &attempt.computer, &attempt.test}) {
     line += QuotedField(*text) + ',';
   }
   return line + std::to_string(attempt.score) + ',' + std::to_string(attempt.answered) + ',' +

@@ -9,8 +9,7 @@ namespace {
 
 // A login that could leave the folder or name no file is not made a file name.
 bool FitsFileName(const std::string& login) {
-  return !login.empty() && login != "." && login != ".." &&
-         login.find('/') == std::string::npos;
+  return !login.empty() && login != "." && login != ".." && login.find('/') == std::string::npos;
 }
 
 class OpenLog {

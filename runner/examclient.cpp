@@ -57,7 +57,8 @@ exam::QuestionTexts ExamClient::QuestionFrom(const exam::Frame& reply) {
 }
 
 void ExamClient::Fail(const exam::Frame& reply) {
-  if (const std::optional<std::int32_t> code = exam::ErrorCode(reply)) throw testfiles::IoError(*code);
+  if (const std::optional<std::int32_t> code = exam::ErrorCode(reply))
+    throw testfiles::IoError(*code);
   if (reply.type == exam::reply::kProblem) throw ExamRefusal(reply.payload);
   StopHelper();
   throw ExamRefusal(Unreachable().toStdString());
@@ -66,7 +67,8 @@ void ExamClient::Fail(const exam::Frame& reply) {
 exam::Frame ExamClient::Ask(const exam::Frame& request) {
   if (!process_) StartHelper();
   const std::string bytes = exam::Encoded(request);
-  if (process_->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+  if (process_->write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+      static_cast<qint64>(bytes.size())) {
     StopHelper();
     throw ExamRefusal(Unreachable().toStdString());
   }

@@ -6,7 +6,8 @@
 namespace runner {
 
 inline constexpr shell::ProgramIdentity kIdentity{
-    {"quizsmith-test", "The runner of multiple-choice tests."}, "org.quizsmith.Test",
+    {"quizsmith-test", "The runner of multiple-choice tests."},
+    "org.quizsmith.Test",
     &resources::kRunnerIcon};
 
 }  // namespace runner

@@ -100,12 +100,15 @@ void TForm1::ConnectHandlers() {
   connect(ui_->Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
   connect(ui_->Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
   // An option's handler runs exactly when it becomes selected.
-  connect(ui_->RadioButton1, &QRadioButton::toggled, this,
-          Guarded([this](bool selected) { if (selected) RadioButton1Click(); }));
-  connect(ui_->RadioButton2, &QRadioButton::toggled, this,
-          Guarded([this](bool selected) { if (selected) RadioButton2Click(); }));
-  connect(ui_->RadioButton3, &QRadioButton::toggled, this,
-          Guarded([this](bool selected) { if (selected) RadioButton3Click(); }));
+  connect(ui_->RadioButton1, &QRadioButton::toggled, this, Guarded([this](bool selected) {
+            if (selected) RadioButton1Click();
+          }));
+  connect(ui_->RadioButton2, &QRadioButton::toggled, this, Guarded([this](bool selected) {
+            if (selected) RadioButton2Click();
+          }));
+  connect(ui_->RadioButton3, &QRadioButton::toggled, this, Guarded([this](bool selected) {
+            if (selected) RadioButton3Click();
+          }));
 }
 
 void TForm1::N2Click() {
@@ -305,8 +308,8 @@ void TForm1::ScoreChoice() {
     // The helper alone knows the key; it is told the option's place, never asked about it.
     const auto chosen = choice_ ? std::find(shownOptions_.begin(), shownOptions_.end(), *choice_)
                                 : shownOptions_.end();
-    exam_->Answer(chosen == shownOptions_.end() ? 0
-                                                : static_cast<int>(chosen - shownOptions_.begin()) + 1);
+    exam_->Answer(
+        chosen == shownOptions_.end() ? 0 : static_cast<int>(chosen - shownOptions_.begin()) + 1);
     return;
   }
   if (choice_) ++answered_;
@@ -363,8 +366,9 @@ std::optional<QString> TForm1::FinishExamAttempt() {
   const exam::Total total = exam_->Finish();
   Score = total.score;
   if (total.notSaved == 0) return std::nullopt;
-  return QStringLiteral("Результат экзамена не сохранён (ошибка %1), поэтому баллы не "
-                        "показаны. Сообщите учителю.")
+  return QStringLiteral(
+             "Результат экзамена не сохранён (ошибка %1), поэтому баллы не "
+             "показаны. Сообщите учителю.")
       .arg(total.notSaved);
 }
 

@@ -78,9 +78,9 @@ QPlainTextEdit* AddTextArea(QWidget& window) {
 }  // namespace
 
 QWidget* OpenAboutWindow(QWidget* owner, const QString& fileName) {
-  auto* window = new QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                        Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                        Qt::WindowCloseButtonHint);
+  auto* window =
+      new QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   window->setObjectName(QStringLiteral("aboutWindow"));
   window->setWindowTitle(QString());
   // The caption stays empty, but a screen reader still says what the window is.

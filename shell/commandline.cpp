@@ -30,30 +30,41 @@ struct OptionText {
   bool inUsage = true;  // named in the usage line
 };
 
-const OptionText kFolder{{QStringLiteral("folder")}, "DIR",
+const OptionText kFolder{{QStringLiteral("folder")},
+                         "DIR",
                          "work in DIR (created when missing) instead of the folder \"Тесты\" in "
                          "your documents folder"};
-const OptionText kResults{{QStringLiteral("results")}, "DIR",
+const OptionText kResults{{QStringLiteral("results")},
+                          "DIR",
                           "record each finished attempt in DIR/LOGIN.csv, a file of the "
                           "student's own (time, login, full name, computer, test, score, "
                           "questions answered and in the test); "
                           "'quizfile\u00a0results\u00a0DIR' reads the class's table",
                           Takers::kRunner};
-const OptionText kShuffle{{QStringLiteral("shuffle")}, nullptr,
+const OptionText kShuffle{{QStringLiteral("shuffle")},
+                          nullptr,
                           "each attempt takes the questions, and each question's options, in a "
                           "new random order",
                           Takers::kRunner};
-const OptionText kShuffleSeed{{QStringLiteral("shuffle-seed")}, "N",
+const OptionText kShuffleSeed{{QStringLiteral("shuffle-seed")},
+                              "N",
                               "as --shuffle, the order made from the number N every attempt",
                               Takers::kRunner};
-const OptionText kExam{{QStringLiteral("exam")}, nullptr,
+const OptionText kExam{{QStringLiteral("exam")},
+                       nullptr,
                        "take an exam: the test's files are opened, and the attempt scored and "
                        "recorded, by the exam helper alone, as /etc/quizsmith/exam.conf says",
                        Takers::kRunner};
-const OptionText kHelp{{QStringLiteral("h"), QStringLiteral("help")}, nullptr,
-                       "show this help and exit", Takers::kBoth, false};
-const OptionText kVersion{{QStringLiteral("v"), QStringLiteral("version")}, nullptr,
-                          "show the version and exit", Takers::kBoth, false};
+const OptionText kHelp{{QStringLiteral("h"), QStringLiteral("help")},
+                       nullptr,
+                       "show this help and exit",
+                       Takers::kBoth,
+                       false};
+const OptionText kVersion{{QStringLiteral("v"), QStringLiteral("version")},
+                          nullptr,
+                          "show the version and exit",
+                          Takers::kBoth,
+                          false};
 // In the order --help lists them.
 const OptionText* const kAllOptions[] = {&kFolder, &kResults, &kShuffle, &kShuffleSeed,
                                          &kExam,   &kHelp,    &kVersion};
@@ -134,10 +145,9 @@ QString HelpText(const Reading& reading, const ProgramSummary& summary) {
     widest = std::max(widest, spellings.last().size());
   }
   const qsizetype indent = 2 + widest + 2;
-  QString text = UsageLine(reading) +
-                 Translated(QString::fromUtf8(summary.description), reading.language) +
-                 QStringLiteral("\n\n") + Translated(QStringLiteral("Options:"), reading.language) +
-                 u'\n';
+  QString text =
+      UsageLine(reading) + Translated(QString::fromUtf8(summary.description), reading.language) +
+      QStringLiteral("\n\n") + Translated(QStringLiteral("Options:"), reading.language) + u'\n';
   for (qsizetype i = 0; i < spellings.size(); ++i) {
     const QString description =
         Translated(QString::fromUtf8(reading.options[static_cast<std::size_t>(i)]->description),
@@ -149,12 +159,12 @@ QString HelpText(const Reading& reading, const ProgramSummary& summary) {
 }
 
 AnsweredExit Refuse(const Reading& reading, const QString& reason) {
-  Print(stderr, reading.command + QStringLiteral(": ") + Translated(reason, reading.language) +
-                    u'\n' + UsageLine(reading) +
-                    Translated(QStringLiteral("Try '%1 --help' for more information."),
-                               reading.language)
-                        .arg(reading.command) +
-                    u'\n');
+  Print(stderr,
+        reading.command + QStringLiteral(": ") + Translated(reason, reading.language) + u'\n' +
+            UsageLine(reading) +
+            Translated(QStringLiteral("Try '%1 --help' for more information."), reading.language)
+                .arg(reading.command) +
+            u'\n');
   return {kExitUsage};
 }
 
@@ -164,8 +174,7 @@ std::optional<QString> ReadAttemptOptions(const QCommandLineParser& parser,
                                           const QCommandLineOption& results,
                                           const QCommandLineOption& shuffle,
                                           const QCommandLineOption& shuffleSeed,
-                                          const QCommandLineOption& exam,
-                                          StartOptions& options) {
+                                          const QCommandLineOption& exam, StartOptions& options) {
   if (parser.isSet(results)) {
     const QString dir = parser.value(results);
     if (dir.isEmpty()) return QStringLiteral("--results needs a folder name");
@@ -180,8 +189,9 @@ std::optional<QString> ReadAttemptOptions(const QCommandLineParser& parser,
   }
   options.exam = parser.isSet(exam);
   if (options.exam && (options.results || options.shuffleSeed)) {
-    return QStringLiteral("--exam takes neither --results nor --shuffle-seed: the exam helper "
-                          "keeps the results and deals the order");
+    return QStringLiteral(
+        "--exam takes neither --results nor --shuffle-seed: the exam helper "
+        "keeps the results and deals the order");
   }
   return std::nullopt;
 }
@@ -210,8 +220,9 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments, const ProgramSu
   if (takesAttemptOptions) parser.addOptions({results, shuffle, shuffleSeed, exam});
   if (!parser.parse(arguments)) return Refuse(reading, parser.errorText());
   if (!parser.positionalArguments().isEmpty()) {
-    return Refuse(reading, QStringLiteral("unexpected argument '%1'")
-                               .arg(parser.positionalArguments().first()));
+    return Refuse(
+        reading,
+        QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
   }
   if (parser.isSet(help)) {
     Print(stdout, HelpText(reading, summary));

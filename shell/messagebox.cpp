@@ -39,9 +39,9 @@ void SizeTextLabel(QLabel& label, int maxWidth) {
     return;
   }
   label.setWordWrap(true);
-  const QRect wrapped = metrics.boundingRect(QRect(0, 0, maxWidth, QWIDGETSIZE_MAX),
-                                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                             label.text());
+  const QRect wrapped =
+      metrics.boundingRect(QRect(0, 0, maxWidth, QWIDGETSIZE_MAX),
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label.text());
   label.setFixedSize(maxWidth, wrapped.height());
 }
 
@@ -49,8 +49,9 @@ void SizeTextLabel(QLabel& label, int maxWidth) {
 
 void ShowMessageBox(const QString& text) {
   const FocusReturn focusReturn;
-  CentredDialog box(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  CentredDialog box(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                 Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowCloseButtonHint);
   box.setWindowTitle(ApplicationTitle());
   box.setWindowModality(Qt::ApplicationModal);
 

@@ -34,8 +34,8 @@ std::optional<EarlyExit> PrepareStart(int argc, char** argv, const ProgramIdenti
   // No options: the program starts exactly as it always has.
   std::optional<QString> requestedFolder;
   if (argc > 1) {
-    const CommandLineOutcome outcome = ReadCommandLine(ArgumentsOf(argc, argv), identity.summary,
-                                                       attemptOptions != nullptr);
+    const CommandLineOutcome outcome =
+        ReadCommandLine(ArgumentsOf(argc, argv), identity.summary, attemptOptions != nullptr);
     if (const auto* answered = std::get_if<AnsweredExit>(&outcome)) {
       return EarlyExit{answered->code, std::nullopt};
     }

@@ -14,8 +14,8 @@ namespace shell {
 
 // What sets one program apart at start-up.
 struct ProgramIdentity {
-  ProgramSummary summary;       // the installed command (also the windows' class), --help
-  const char* desktopFileName;  // the desktop entry's id
+  ProgramSummary summary;            // the installed command (also the windows' class), --help
+  const char* desktopFileName;       // the desktop entry's id
   const resources::IconSizes* icon;  // the window icon
 };
 

@@ -44,10 +44,12 @@ std::optional<QString> EnterWorkFolder(const QString& folder,
     return QStringLiteral("Нельзя работать в «%1»: это не папка").arg(folder);
   }
   if (!info.exists()) {
-    if (!QDir().mkpath(folder)) return QStringLiteral("Нельзя создать папку тестов «%1»").arg(folder);
+    if (!QDir().mkpath(folder))
+      return QStringLiteral("Нельзя создать папку тестов «%1»").arg(folder);
     if (dataFolder) CopySampleTest(*dataFolder, QDir(folder));
   }
-  if (!QDir::setCurrent(folder)) return QStringLiteral("Нет доступа к папке тестов «%1»").arg(folder);
+  if (!QDir::setCurrent(folder))
+    return QStringLiteral("Нет доступа к папке тестов «%1»").arg(folder);
   return std::nullopt;
 }
 

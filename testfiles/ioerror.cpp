@@ -16,8 +16,9 @@ constexpr CodeMessage kMessages[] = {
     {kReadBeyondEnd, "Read beyond end of file"},
     {kDiskFull, "Disk full"},
     {kInvalidNumericInput, "Invalid numeric input"},
-    {kFolderBusy, "Test folder locked by another program: try again in a minute; a lock that stays "
-                  "is held by someone who may read the folder (fuser -v FOLDER names them)"},
+    {kFolderBusy,
+     "Test folder locked by another program: try again in a minute; a lock that stays "
+     "is held by someone who may read the folder (fuser -v FOLDER names them)"},
     {kTooManyToShuffle, "Too many questions to shuffle"},
     {kFilesOutOfStep, "Test files out of step: create the test again"},
 };

@@ -40,8 +40,7 @@ RecordFile::~RecordFile() {
   if (IsOpen()) platform::CloseFile(handle_);
 }
 
-void RecordFile::OpenExisting(const std::string& name, std::uint32_t recordSize,
-                              Access access) {
+void RecordFile::OpenExisting(const std::string& name, std::uint32_t recordSize, Access access) {
   Bind(name, recordSize);
   Open(access, Disposition::OpenExisting);
 }

@@ -25,7 +25,9 @@ constexpr int kNameAttempts = 16;
 
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-std::string BaseName(const std::string& name) { return std::filesystem::path(name).filename().string(); }
+std::string BaseName(const std::string& name) {
+  return std::filesystem::path(name).filename().string();
+}
 
 // The part of a record's name that one test's records share: a hash of the test's own
 // name, which may be longer than a folder's names may be once a prefix is added.
@@ -63,8 +65,8 @@ struct Record {
 // since a test's name may hold a line break.
 std::string Encode(const std::string& temporary, const std::string& testName,
                    std::uint64_t questions, std::uint64_t keys) {
-  return BaseName(temporary) + '\n' + std::to_string(questions) + '\n' + std::to_string(keys) + '\n' +
-         BaseName(testName);
+  return BaseName(temporary) + '\n' + std::to_string(questions) + '\n' + std::to_string(keys) +
+         '\n' + BaseName(testName);
 }
 
 std::optional<std::uint64_t> Number(std::string_view text) {
@@ -93,7 +95,8 @@ std::optional<Record> Decode(const std::string& recordName, std::string_view tex
     return std::nullopt;
   }
   const std::string folder = FolderOf(recordName);
-  return Record{recordName, InFolder(folder, staged), InFolder(folder, target), *questions, *keys, 0};
+  return Record{recordName, InFolder(folder, staged), InFolder(folder, target), *questions, *keys,
+                0};
 }
 
 // The record itself, never a file a link in its place points to.
@@ -105,7 +108,8 @@ std::optional<std::string> ReadSmallFile(const std::string& name, std::uint32_t&
   if (opened.error != platform::kNoError) return std::nullopt;
   const platform::NameState held = platform::FactsOfHandle(opened.handle);
   std::string bytes(kMostRecordBytes, '\0');
-  const platform::TransferResult read = platform::ReadFile(opened.handle, bytes.data(), kMostRecordBytes);
+  const platform::TransferResult read =
+      platform::ReadFile(opened.handle, bytes.data(), kMostRecordBytes);
   platform::CloseFile(opened.handle);
   if (read.error != platform::kNoError || held.identity != named.identity) return std::nullopt;
   bytes.resize(read.bytes);
@@ -130,7 +134,8 @@ std::vector<std::string> RecordNamesIn(const std::string& folder, const std::str
   const std::string stem = testName.empty() ? std::string(kRecordPrefix) : RecordStem(testName);
   std::vector<std::string> records;
   for (const std::string& name : platform::NamesInFolder(folder)) {
-    if (IsReplaceRecordName(name) && name.starts_with(stem)) records.push_back(InFolder(folder, name));
+    if (IsReplaceRecordName(name) && name.starts_with(stem))
+      records.push_back(InFolder(folder, name));
   }
   return records;
 }
@@ -146,7 +151,8 @@ struct Found {
 };
 
 Found Find(const std::string& staged, const std::string& target, std::uint64_t identity) {
-  for (const auto& [name, where] : {std::pair{target, Where::InPlace}, std::pair{staged, Where::Staged}}) {
+  for (const auto& [name, where] :
+       {std::pair{target, Where::InPlace}, std::pair{staged, Where::Staged}}) {
     const platform::NameState facts = platform::FactsOf(name);
     if (facts.regular && facts.identity == identity) return {where, facts.owner};
   }
@@ -251,7 +257,8 @@ bool IsReplaceRecordName(const std::string& name) {
   if (!name.starts_with(kRecordPrefix)) return false;
   const std::string_view rest = std::string_view(name).substr(kRecordPrefix.size());
   const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-  if (rest.size() < kHashLength || !std::all_of(rest.begin(), rest.begin() + kHashLength, hex)) return false;
+  if (rest.size() < kHashLength || !std::all_of(rest.begin(), rest.begin() + kHashLength, hex))
+    return false;
   const std::string_view tag = rest.substr(kHashLength);
   // Without a tag: what the version before this one wrote.
   if (tag.empty()) return true;
@@ -351,7 +358,8 @@ std::vector<ForeignFile> ForeignRecords(const std::string& folder) {
     const std::optional<Record> record = ReadRecord(recordName);
     if (record && Honoured(*record)) continue;
     const platform::NameState facts = platform::FactsOf(recordName);
-    if (facts.exists && facts.owner != me) foreign.push_back({recordName, platform::OwnerIfOther(recordName)});
+    if (facts.exists && facts.owner != me)
+      foreign.push_back({recordName, platform::OwnerIfOther(recordName)});
   }
   return foreign;
 }

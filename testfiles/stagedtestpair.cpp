@@ -116,9 +116,9 @@ void StagedTestPair::Commit(bool replace) {
 // two, the record says what the new pair is, so a kill there is finished by the next
 // program.
 void StagedTestPair::PutInPlace(bool replace) {
-  const std::string record =
-      RecordReplace(questions_.target, questions_.temporary, platform::HandleIdentity(questions_.handle),
-                    platform::HandleIdentity(keys_.handle));
+  const std::string record = RecordReplace(questions_.target, questions_.temporary,
+                                           platform::HandleIdentity(questions_.handle),
+                                           platform::HandleIdentity(keys_.handle));
   bool keysExchanged = false;
   try {
     MoveIntoPlace(keys_, replace, keysExchanged);

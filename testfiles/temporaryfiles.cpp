@@ -47,7 +47,8 @@ bool IsStagedQuestionsName(const std::string& name) {
 bool IsTemporaryName(const std::string& name) {
   if (IsStagedQuestionsName(name)) return true;
   const std::string keySuffix = KeyFileName("");
-  if (name.ends_with(keySuffix) && IsStagedQuestionsName(name.substr(0, name.size() - keySuffix.size()))) {
+  if (name.ends_with(keySuffix) &&
+      IsStagedQuestionsName(name.substr(0, name.size() - keySuffix.size()))) {
     return true;
   }
   return name.starts_with(kOlderPrefix) && name.find('/') == std::string::npos;

@@ -98,18 +98,21 @@ std::optional<std::int64_t> SecondsOf(std::string_view time) {
   const auto year = Digits(time, 0, 4), month = Digits(time, 5, 2), day = Digits(time, 8, 2);
   const auto hour = Digits(time, 11, 2), minute = Digits(time, 14, 2), second = Digits(time, 17, 2);
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-  if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 60) {
+  if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 ||
+      *second > 60) {
     return std::nullopt;
   }
   std::int64_t offset = 0;
   const std::string_view zone = time.substr(19);
   if (zone != "Z") {
-    if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':') return std::nullopt;
+    if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':')
+      return std::nullopt;
     const auto zoneHours = Digits(zone, 1, 2), zoneMinutes = Digits(zone, 4, 2);
     if (!zoneHours || !zoneMinutes || *zoneHours > 23 || *zoneMinutes > 59) return std::nullopt;
     offset = (*zoneHours * 60 + *zoneMinutes) * 60 * (zone[0] == '-' ? -1 : 1);
   }
-  return DaysFromCivil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 + *second - offset;
+  return DaysFromCivil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 + *second -
+         offset;
 }
 
 std::vector<PairedAttempt> PairAttempts(const std::vector<results::Attempt>& starts,
@@ -117,12 +120,14 @@ std::vector<PairedAttempt> PairAttempts(const std::vector<results::Attempt>& sta
   std::vector<std::string> tests;
   for (const auto* list : {&starts, &finishes}) {
     for (const results::Attempt& attempt : *list) {
-      if (std::find(tests.begin(), tests.end(), attempt.test) == tests.end()) tests.push_back(attempt.test);
+      if (std::find(tests.begin(), tests.end(), attempt.test) == tests.end())
+        tests.push_back(attempt.test);
     }
   }
   std::vector<PairedAttempt> pairs;
   for (const std::string& test : tests) {
-    for (PairedAttempt& pair : PairsOfTest(starts, finishes, test)) pairs.push_back(std::move(pair));
+    for (PairedAttempt& pair : PairsOfTest(starts, finishes, test))
+      pairs.push_back(std::move(pair));
   }
   return pairs;
 }

@@ -23,7 +23,8 @@ int BlockOutput::Finish() {
 
 BlockOutput::int_type BlockOutput::overflow(int_type character) {
   if (!HandOn()) return traits_type::eof();
-  if (traits_type::eq_int_type(character, traits_type::eof())) return traits_type::not_eof(character);
+  if (traits_type::eq_int_type(character, traits_type::eof()))
+    return traits_type::not_eof(character);
   *pptr() = traits_type::to_char_type(character);
   pbump(1);
   return character;

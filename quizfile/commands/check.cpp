@@ -37,10 +37,12 @@ class QuestionFindings {
     number_ = number;
     const auto options = OptionTexts(question);
     for (int part = 0; part <= static_cast<int>(options.size()); ++part) {
-      const std::string_view text = part == 0 ? question.Question.View() : options[static_cast<std::size_t>(part - 1)];
+      const std::string_view text =
+          part == 0 ? question.Question.View() : options[static_cast<std::size_t>(part - 1)];
       if (text.empty()) Say(Format(Tr("{} is empty"), {PartName(part)}));
       if (HasUndefinedByte(text)) {
-        Say(Format(Tr("{} holds the byte 0x98, which Windows-1251 leaves undefined"), {PartName(part)}));
+        Say(Format(Tr("{} holds the byte 0x98, which Windows-1251 leaves undefined"),
+                   {PartName(part)}));
       }
     }
   }
@@ -69,21 +71,22 @@ void CheckTail(const PairReader& pair, const PairTail& tail, std::uint64_t both,
   if (pair.KeysMissing()) report.ProblemOf(pair.KeysName(), Tr("the key file is missing"));
   if (tail.extraQuestions > 0 && !pair.KeysMissing()) {
     report.ProblemOf(pair.QuestionsName(),
-        Format(tail.extraQuestions == 1 ? Tr("question {} has no key") : Tr("questions {} have no key"),
-               {Range(both + 1, both + tail.extraQuestions)}));
+                     Format(tail.extraQuestions == 1 ? Tr("question {} has no key")
+                                                     : Tr("questions {} have no key"),
+                            {Range(both + 1, both + tail.extraQuestions)}));
   }
   if (tail.extraKeys > 0) {
-    report.ProblemOf(pair.KeysName(),
-        Format(tail.extraKeys == 1 ? Tr("key {} has no question") : Tr("keys {} have no question"),
-               {Range(both + 1, both + tail.extraKeys)}));
+    report.ProblemOf(pair.KeysName(), Format(tail.extraKeys == 1 ? Tr("key {} has no question")
+                                                                 : Tr("keys {} have no question"),
+                                             {Range(both + 1, both + tail.extraKeys)}));
   }
   if (tail.questionsPartial > 0) {
     report.ProblemOf(pair.QuestionsName(), Format(Tr("ends in a partial record of {} bytes"),
                                                   {std::to_string(tail.questionsPartial)}));
   }
   if (tail.keysPartial > 0) {
-    report.ProblemOf(pair.KeysName(),
-        Format(Tr("ends in a partial record of {} bytes"), {std::to_string(tail.keysPartial)}));
+    report.ProblemOf(pair.KeysName(), Format(Tr("ends in a partial record of {} bytes"),
+                                             {std::to_string(tail.keysPartial)}));
   }
 }
 
@@ -110,18 +113,21 @@ std::size_t CheckOne(const std::string& testName, std::ostream& out) {
 std::size_t CheckFolder(const std::string& folder, std::ostream& out) {
   Report report(folder, out);
   for (const std::string& file : testfiles::AbandonedTemporaries(folder)) {
-    report.ProblemOf(file, Tr("a temporary file an interrupted import left; the next import into this "
-                              "folder removes it"));
+    report.ProblemOf(file,
+                     Tr("a temporary file an interrupted import left; the next import into this "
+                        "folder removes it"));
   }
   for (const testfiles::ForeignFile& file : testfiles::ForeignTemporaries(folder)) {
-    report.ProblemOf(file.file, Format(Tr("a staged file of the account {}, which no program of yours "
-                                          "reads, moves or removes"),
-                                       {file.owner}));
+    report.ProblemOf(file.file,
+                     Format(Tr("a staged file of the account {}, which no program of yours "
+                               "reads, moves or removes"),
+                            {file.owner}));
   }
   for (const testfiles::ForeignFile& file : testfiles::ForeignRecords(folder)) {
-    report.ProblemOf(file.file, Format(Tr("a replace record of the account {}, which no program of yours "
-                                          "follows"),
-                                       {file.owner}));
+    report.ProblemOf(file.file,
+                     Format(Tr("a replace record of the account {}, which no program of yours "
+                               "follows"),
+                            {file.owner}));
   }
   return report.Problems();
 }
@@ -159,6 +165,8 @@ CommandRun CheckOptions(CLI::App& command) {
 
 }  // namespace
 
-Command CheckCommand() { return {"check", Marked("Report what is wrong with each test"), CheckOptions}; }
+Command CheckCommand() {
+  return {"check", Marked("Report what is wrong with each test"), CheckOptions};
+}
 
 }  // namespace quizfile

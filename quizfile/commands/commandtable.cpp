@@ -6,7 +6,8 @@ namespace quizfile {
 
 std::span<const Command> Commands() {
   static const std::array kCommands = {
-      ShowCommand(), CheckCommand(), DiffCommand(), ExportCommand(), ImportCommand(), ResultsCommand(),
+      ShowCommand(),   CheckCommand(),  DiffCommand(),
+      ExportCommand(), ImportCommand(), ResultsCommand(),
   };
   return kCommands;
 }

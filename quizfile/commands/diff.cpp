@@ -73,11 +73,15 @@ namespace {
 CommandRun DiffOptions(CLI::App& command) {
   auto tests = std::make_shared<std::vector<std::string>>();
   command.add_option("TEST", *tests, Tr("The two tests"))->required()->expected(2);
-  return [tests] { return PrintingTo(std::cout, [&] { return Diff((*tests)[0], (*tests)[1], std::cout); }); };
+  return [tests] {
+    return PrintingTo(std::cout, [&] { return Diff((*tests)[0], (*tests)[1], std::cout); });
+  };
 }
 
 }  // namespace
 
-Command DiffCommand() { return {"diff", Marked("Compare two tests question by question"), DiffOptions}; }
+Command DiffCommand() {
+  return {"diff", Marked("Compare two tests question by question"), DiffOptions};
+}
 
 }  // namespace quizfile

@@ -18,9 +18,12 @@ namespace quizfile {
 namespace {
 
 // Why a question is left out of the export, or nothing.
-std::optional<std::string> Unfit(const StoredQuestion& stored, const testfiles::QuestionRecord& question,
-                                 const testfiles::AnswerKeyRecord& key, const FormatWriter& writer) {
-  if (writer.NeedsOneRightOption() && stored.answer == 0) return KeyMatchProblem(MatchKey(question, key));
+std::optional<std::string> Unfit(const StoredQuestion& stored,
+                                 const testfiles::QuestionRecord& question,
+                                 const testfiles::AnswerKeyRecord& key,
+                                 const FormatWriter& writer) {
+  if (writer.NeedsOneRightOption() && stored.answer == 0)
+    return KeyMatchProblem(MatchKey(question, key));
   return writer.CannotCarry(stored);
 }
 
@@ -117,11 +120,12 @@ int Export(const ExportRequest& request, std::ostream& standardOutput) {
   std::unique_ptr<FormatWriter> writer = MakeWriter(request.format);
   Report report(request.testName);
   const FirstPass pass = writer->CarriesEverything() ? LengthsOnly(request, report)
-                                                      : LookThrough(request, *writer, report);
+                                                     : LookThrough(request, *writer, report);
   report.TellNotes();
   if (pass.problems > 0) return kFindings;
   if (request.output.empty()) {
-    WriteTo(Tr("standard output"), request, pass, *writer, standardOutput, [&] { standardOutput.flush(); });
+    WriteTo(Tr("standard output"), request, pass, *writer, standardOutput,
+            [&] { standardOutput.flush(); });
     return pass.skipped.empty() ? kAllWell : kFindings;  // 0 says everything was written
   }
   RefuseOutputOverTheTest(request);
@@ -144,12 +148,15 @@ CommandRun ExportOptions(CLI::App& command) {
   auto arguments = std::make_shared<ExportArguments>();
   ExportRequest& request = arguments->request;
   command.add_option("TEST", request.testName, Tr("The test"))->required();
-  command.add_option("--format", arguments->formatName, Tr("aiken (the default), gift, csv, json or xml"))
+  command
+      .add_option("--format", arguments->formatName,
+                  Tr("aiken (the default), gift, csv, json or xml"))
       ->check(CLI::IsMember(FormatNames()));
   command.add_flag("--excel", arguments->excel,
                    Tr("CSV for a spreadsheet: a byte-order mark and ';' between fields"));
-  command.add_flag("--skip-bad", request.skipBad,
-                   Tr("Leave out the questions the format cannot say or carry, and list them (exit status 1)"));
+  command.add_flag(
+      "--skip-bad", request.skipBad,
+      Tr("Leave out the questions the format cannot say or carry, and list them (exit status 1)"));
   command.add_option("--output", request.output, Tr("Write to FILE, not to standard output"));
   return [arguments] {
     arguments->request.format = {*FormatFromName(arguments->formatName), arguments->excel};

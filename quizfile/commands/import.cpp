@@ -64,7 +64,8 @@ Tally ReadAndStage(const ImportRequest& request, FormatReader& reader, std::istr
 }
 
 // Every reader reads its input once, so a pipe serves as well as a file.
-std::istream& OpenInput(const ImportRequest& request, std::istream& standardInput, std::ifstream& file) {
+std::istream& OpenInput(const ImportRequest& request, std::istream& standardInput,
+                        std::ifstream& file) {
   if (request.input == kStandardInput) return standardInput;
   errno = 0;
   file.open(request.input, std::ios::binary);
@@ -76,9 +77,10 @@ std::istream& OpenInput(const ImportRequest& request, std::istream& standardInpu
 // refused by name, with --force too: the key file of "a" is the questions file of "a_1".
 void RefuseFilesOfOtherTests(const std::string& testName) {
   for (const testfiles::OtherTestFile& other : testfiles::FilesOfOtherTests(testName)) {
-    const char* reason = other.kind == testfiles::TestFileKind::Key
-                                    ? Tr("{} is the key file of the test {}; replacing it would spoil that test")
-                                    : Tr("{} is the questions file of the test {}; replacing it would spoil that test");
+    const char* reason =
+        other.kind == testfiles::TestFileKind::Key
+            ? Tr("{} is the key file of the test {}; replacing it would spoil that test")
+            : Tr("{} is the questions file of the test {}; replacing it would spoil that test");
     throw Trouble(testName, Format(reason, {other.file, other.otherTest}));
   }
 }
@@ -90,10 +92,11 @@ void Commit(const ImportRequest& request, testfiles::StagedTestPair& staged) {
     staged.Commit(request.force);
   } catch (const testfiles::IoError& error) {
     if (error.Code() != testfiles::kLockViolation) throw Trouble(request.testName, error.Message());
-    throw Trouble(request.testName,
-                  Format(Tr("the files of the test «{}» are open in another editor. Close the test there "
-                            "or choose another name."),
-                         {request.testName}));
+    throw Trouble(
+        request.testName,
+        Format(Tr("the files of the test «{}» are open in another editor. Close the test there "
+                  "or choose another name."),
+               {request.testName}));
   }
 }
 
@@ -108,7 +111,8 @@ Tally ReadInput(const ImportRequest& request, FormatReader& reader, std::istream
   }
   TextInput text(in);
   if (text.Refusal()) report.Problem(0, *text.Refusal());
-  const Tally tally = text.Refusal() ? Tally{} : ReadAndStage(request, reader, text.Stream(), staged, report);
+  const Tally tally =
+      text.Refusal() ? Tally{} : ReadAndStage(request, reader, text.Stream(), staged, report);
   if (text.Stream().bad()) throw Trouble(report.Source(), ReasonFromErrno(errno));
   return tally;
 }
@@ -153,7 +157,8 @@ int Import(const ImportRequest& request, std::istream& standardInput) {
     Messages().Say(Format(Tr("{}: skipped the questions at lines {}"),
                           {request.testName, CommaList(tally.badLines)}));
   }
-  Messages().Say(Format(Tr("{}: questions written: {}"), {request.testName, std::to_string(tally.written)}));
+  Messages().Say(
+      Format(Tr("{}: questions written: {}"), {request.testName, std::to_string(tally.written)}));
   return tally.badLines.empty() ? kAllWell : kFindings;  // 0 says everything was written
 }
 
@@ -171,7 +176,9 @@ CommandRun ImportOptions(CLI::App& command) {
   ImportRequest& request = arguments->request;
   command.add_option("FILE", request.input, Tr("The text; - reads standard input"))->required();
   command.add_option("--name", request.testName, Tr("The test to write"))->required();
-  command.add_option("--format", arguments->formatName, Tr("aiken, gift, csv, json or xml; else from the extension"))
+  command
+      .add_option("--format", arguments->formatName,
+                  Tr("aiken, gift, csv, json or xml; else from the extension"))
       ->check(CLI::IsMember(FormatNames()));
   command.add_flag("--force", request.force, Tr("Replace an existing test"));
   command.add_flag("--skip-bad", request.skipBad,
@@ -181,11 +188,15 @@ CommandRun ImportOptions(CLI::App& command) {
   command.add_flag("--keep-unanswerable", request.fit.keepUnanswerable,
                    Tr("Keep a key that matches no option, or several, as it stands"));
   command.add_flag("--verbose", request.verbose, Tr("Tell every note, not each kind once"));
-  command.add_flag("--no-header", arguments->noHeader, Tr("CSV: the first line is a question, not the column names"));
-  command.add_option("--answers", arguments->answers, Tr("CSV: read an answer 1, 2 or 3 as numbers, or as texts"))
+  command.add_flag("--no-header", arguments->noHeader,
+                   Tr("CSV: the first line is a question, not the column names"));
+  command
+      .add_option("--answers", arguments->answers,
+                  Tr("CSV: read an answer 1, 2 or 3 as numbers, or as texts"))
       ->check(CLI::IsMember({"numbers", "texts"}));
   return [arguments] {
-    if (!arguments->formatName.empty()) arguments->request.format = FormatFromName(arguments->formatName);
+    if (!arguments->formatName.empty())
+      arguments->request.format = FormatFromName(arguments->formatName);
     arguments->request.reading.header = !arguments->noHeader;
     if (!arguments->answers.empty()) {
       arguments->request.reading.answers =

@@ -39,7 +39,8 @@ constexpr std::array<ValueName, 3> kValueNames = {{
 }};
 
 // The operands' names, as the usage line and the help show them.
-constexpr std::array<const char*, 3> kOperandNames = {Marked("TEST"), Marked("FILE"), Marked("DIR")};
+constexpr std::array<const char*, 3> kOperandNames = {Marked("TEST"), Marked("FILE"),
+                                                      Marked("DIR")};
 
 // An operand's name ("TEST") in the user's words.
 std::string OperandName(const std::string& name) {
@@ -54,7 +55,8 @@ std::string ValueWords(const CLI::Option& option, const std::string& typeName) {
   for (const ValueName& name : kValueNames) {
     if (option.check_lname(std::string(name.option.substr(2)))) return Tr(name.words);
   }
-  const std::string base = typeName.substr(0, typeName.find(':'));  // the choices follow by themselves
+  const std::string base =
+      typeName.substr(0, typeName.find(':'));  // the choices follow by themselves
   if (base == "TEXT") return Tr("TEXT");
   if (base == "INT") return Tr("NUMBER");
   return base;
@@ -63,8 +65,9 @@ std::string ValueWords(const CLI::Option& option, const std::string& typeName) {
 // The number of characters a terminal shows of UTF-8 text: what CLI11 pads by bytes
 // would leave a Russian help's columns uneven.
 std::size_t DisplayWidth(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+  }));
 }
 
 // CLI11's formatter with its columns lined up by characters, the operands by their
@@ -72,7 +75,8 @@ std::size_t DisplayWidth(std::string_view text) {
 class WordsFormatter : public CLI::Formatter {
  public:
   std::string make_option(const CLI::Option* option, bool isPositional) const override {
-    std::string left = "  " + make_option_name(option, isPositional) + (isPositional ? "" : make_option_opts(option));
+    std::string left = "  " + make_option_name(option, isPositional) +
+                       (isPositional ? "" : make_option_opts(option));
     const std::size_t width = DisplayWidth(left);
     const std::size_t column = get_column_width();
     const std::string description = make_option_desc(option);
@@ -126,13 +130,16 @@ const std::vector<ErrorShape>& ErrorShapes() {
       {std::regex("A subcommand is required"), Marked("a command is needed; --help lists them")},
       {std::regex("(.+): (.*) not in \\{(.*)\\}"), Marked("{}: {} is not one of {}")},
       {std::regex("(.+) is required"), Marked("{} is required")},
-      {std::regex("The following arguments? (?:was|were) not expected: (.*)"), Marked("not expected: {}")},
+      {std::regex("The following arguments? (?:was|were) not expected: (.*)"),
+       Marked("not expected: {}")},
       {std::regex("(.+): [0-9]+ required .* missing"), Marked("{} needs a value")},
       {std::regex("(.+): too many inputs for a flag"), Marked("{} takes no value")},
       {std::regex("Expected exactly ([0-9]+) arguments to (.+), got ([0-9]+)"),
        Marked("{} operands expected for {}, not {}")},
-      {std::regex("(.+): At Most ([0-9]+) required but received ([0-9]+)"), Marked("{}: at most {}, not {}")},
-      {std::regex("(.+): At least ([0-9]+) required but received ([0-9]+)"), Marked("{}: at least {}, not {}")},
+      {std::regex("(.+): At Most ([0-9]+) required but received ([0-9]+)"),
+       Marked("{}: at most {}, not {}")},
+      {std::regex("(.+): At least ([0-9]+) required but received ([0-9]+)"),
+       Marked("{}: at least {}, not {}")},
   };
   return shapes;
 }
@@ -156,7 +163,8 @@ std::string ParserErrorInWords(const CLI::Error& error) {
     std::smatch groups;
     if (!std::regex_match(text, groups, shape.pattern)) continue;
     std::vector<std::string> arguments;
-    for (std::size_t i = 1; i < groups.size(); ++i) arguments.push_back(OperandName(groups[i].str()));
+    for (std::size_t i = 1; i < groups.size(); ++i)
+      arguments.push_back(OperandName(groups[i].str()));
     std::string words = Tr(shape.words);
     for (const std::string& argument : arguments) {
       const std::size_t slot = words.find("{}");

@@ -22,7 +22,8 @@ int PrintingTo(std::ostream& out, const std::function<int()>& run) {
   } catch (const std::ios_base::failure&) {
     const int failed = errno;
     out.exceptions(exceptions);
-    throw Trouble(Tr("standard output"), failed != 0 ? ReasonFromErrno(failed) : Tr("could not be written"));
+    throw Trouble(Tr("standard output"),
+                  failed != 0 ? ReasonFromErrno(failed) : Tr("could not be written"));
   }
 }
 

@@ -100,12 +100,17 @@ std::string CsvCell(std::string_view text) {
 }
 
 std::vector<std::string> Cells(const Row& row) {
-  return {row.login, row.fullName, row.test, std::to_string(row.attempts),
-          std::to_string(row.lastScore), row.lastTime, std::to_string(row.bestScore)};
+  return {row.login,
+          row.fullName,
+          row.test,
+          std::to_string(row.attempts),
+          std::to_string(row.lastScore),
+          row.lastTime,
+          std::to_string(row.bestScore)};
 }
 
 std::vector<std::string> Headings() {
-  return {Tr("login"), Tr("full name"), Tr("test"), Tr("attempts"),
+  return {Tr("login"),      Tr("full name"), Tr("test"),      Tr("attempts"),
           Tr("last score"), Tr("last time"), Tr("best score")};
 }
 
@@ -125,18 +130,22 @@ ExamRow ExamRowOf(const std::string& login, const PairedAttempt& pair) {
   // The finish's name is the one the attempt ended under; a start alone has its own.
   const results::Attempt& known = pair.finish ? *pair.finish : *pair.start;
   ExamRow row{login, known.fullName, known.test, {}};
-  row.cells = {login, known.fullName, known.test, pair.start ? pair.start->time : Tr("not recorded"),
+  row.cells = {login,
+               known.fullName,
+               known.test,
+               pair.start ? pair.start->time : Tr("not recorded"),
                pair.finish ? pair.finish->time : Tr("not finished"),
                pair.finish ? std::to_string(pair.finish->score) : std::string()};
   return row;
 }
 
-void WriteCsv(const std::vector<std::string>& headings, const std::vector<std::vector<std::string>>& rows,
-              bool excel, std::ostream& out) {
+void WriteCsv(const std::vector<std::string>& headings,
+              const std::vector<std::vector<std::string>>& rows, bool excel, std::ostream& out) {
   if (excel) out << "\xEF\xBB\xBF";
   const char* const separator = excel ? ";" : ",";
   const auto line = [&](const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) out << (i == 0 ? "" : separator) << CsvCell(cells[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      out << (i == 0 ? "" : separator) << CsvCell(cells[i]);
     out << "\r\n";
   };
   line(headings);
@@ -151,12 +160,13 @@ std::size_t Width(std::string_view text) {
 
 // A name's line breaks and tabs would break the table's lines; they show as blanks.
 std::string OneLine(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
   return text;
 }
 
-void WriteTable(const std::vector<std::string>& headings, const std::vector<std::vector<std::string>>& rows,
-                std::ostream& out) {
+void WriteTable(const std::vector<std::string>& headings,
+                const std::vector<std::vector<std::string>>& rows, std::ostream& out) {
   std::vector<std::vector<std::string>> lines{headings};
   lines.insert(lines.end(), rows.begin(), rows.end());
   std::vector<std::size_t> widths(lines.front().size());
@@ -178,7 +188,6 @@ void WriteTable(const std::vector<std::string>& headings, const std::vector<std:
   }
 }
 
-
 // The attempts of the student's file `entry`, LOGIN.csv, read under the room's rules; none,
 // with the reason named, when the file is not one to count.
 std::optional<results::ResultsFileContent> StudentFile(const fs::directory_entry& entry,
@@ -193,7 +202,8 @@ std::optional<results::ResultsFileContent> StudentFile(const fs::directory_entry
   std::error_code error;
   // A link or anything but a regular file under a student's name was not written by
   // the runner, which never writes through one.
-  if (!fs::is_regular_file(entry.symlink_status(error))) return skipped(Tr("not a regular file; skipped"));
+  if (!fs::is_regular_file(entry.symlink_status(error)))
+    return skipped(Tr("not a regular file; skipped"));
   // A second name was not made by the runner or the helper, which refuse to append to one.
   const std::uintmax_t names = fs::hard_link_count(entry.path(), error);
   if (!error && names > 1) return skipped(Tr("has more than one name; skipped"));
@@ -202,7 +212,8 @@ std::optional<results::ResultsFileContent> StudentFile(const fs::directory_entry
   const std::string login = entry.path().stem().string();
   const std::string owner = results::OwnerLogin(file);
   if (owner != login) {
-    return skipped(Format(Tr("belongs to the account \"{}\", not to \"{}\"; skipped"), {owner, login}));
+    return skipped(
+        Format(Tr("belongs to the account \"{}\", not to \"{}\"; skipped"), {owner, login}));
   }
   // One file that cannot be read, or is too large to, keeps nobody else's rows out.
   std::optional<std::string> text;
@@ -240,8 +251,9 @@ std::map<std::string, std::vector<results::Attempt>> AttemptsByLogin(const std::
   return attempts;
 }
 
-void WriteRows(const std::vector<std::string>& headings, const std::vector<std::vector<std::string>>& rows,
-               const ResultsRequest& request, std::ostream& out) {
+void WriteRows(const std::vector<std::string>& headings,
+               const std::vector<std::vector<std::string>>& rows, const ResultsRequest& request,
+               std::ostream& out) {
   if (request.csv) {
     WriteCsv(headings, rows, request.excel, out);
   } else {
@@ -328,7 +340,8 @@ CommandRun ResultsOptions(CLI::App& command) {
                    Tr("CSV for a spreadsheet: a byte-order mark and ';' between fields"));
   return [arguments] {
     arguments->request.csv = arguments->formatName == "csv";
-    if (arguments->request.excel && !arguments->request.csv) throw UsageError(Tr("--excel is for --format csv only"));
+    if (arguments->request.excel && !arguments->request.csv)
+      throw UsageError(Tr("--excel is for --format csv only"));
     return PrintingTo(std::cout, [&] { return Results(arguments->request, std::cout); });
   };
 }

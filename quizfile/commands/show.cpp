@@ -84,13 +84,15 @@ class Page {
 
   // Room for a key problem's line too, which is made only for the rare question that has one.
   void Reserve(std::size_t bytes) {
-    if (bytes_.size() < kPageBytes + MostOfOne() + bytes) bytes_.resize(kPageBytes + MostOfOne() + bytes);
+    if (bytes_.size() < kPageBytes + MostOfOne() + bytes)
+      bytes_.resize(kPageBytes + MostOfOne() + bytes);
   }
 
  private:
   // Four texts' UTF-8 and what stands around them.
   std::size_t MostOfOne() const {
-    return 4 * PlainUtf8().Room(testfiles::TextSlot::kCapacity) + 128 + keyLine_.before.size() + keyLine_.after.size();
+    return 4 * PlainUtf8().Room(testfiles::TextSlot::kCapacity) + 128 + keyLine_.before.size() +
+           keyLine_.after.size();
   }
 
   std::ostream& out_;
@@ -111,7 +113,8 @@ int Show(const std::string& testName, std::ostream& out) {
     const StoredQuestion stored = Stored(*question, *key);
     std::string keyProblem;
     if (stored.answer == 0) {
-      keyProblem = Format("{}: {}", {KeyMatchProblem(MatchKey(*question, *key)), ToUtf8(stored.key)});
+      keyProblem =
+          Format("{}: {}", {KeyMatchProblem(MatchKey(*question, *key)), ToUtf8(stored.key)});
       page.Reserve(keyProblem.size());
     }
     page.Add(number, stored, keyProblem);
@@ -119,7 +122,8 @@ int Show(const std::string& testName, std::ostream& out) {
   page.Flush();
   const PairTail tail = pair.Finish();
   if (tail.Empty()) return kAllWell;
-  Messages().Say(Format(Tr("{}: the two files do not end together; quizfile check tells more"), {testName}));
+  Messages().Say(
+      Format(Tr("{}: the two files do not end together; quizfile check tells more"), {testName}));
   return kFindings;
 }
 
@@ -133,6 +137,8 @@ CommandRun ShowOptions(CLI::App& command) {
 
 }  // namespace
 
-Command ShowCommand() { return {"show", Marked("Print every question, its options and its key"), ShowOptions}; }
+Command ShowCommand() {
+  return {"show", Marked("Print every question, its options and its key"), ShowOptions};
+}
 
 }  // namespace quizfile

@@ -27,7 +27,9 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-std::string WithoutDashes(const std::string& word) { return word.substr(std::min(word.find_first_not_of('-'), word.size())); }
+std::string WithoutDashes(const std::string& word) {
+  return word.substr(std::min(word.find_first_not_of('-'), word.size()));
+}
 
 bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
 
@@ -51,14 +53,17 @@ std::vector<std::string> CommandNames(const CLI::App& app) {
 std::string OptionOf(const std::string& argument) { return argument.substr(0, argument.find('=')); }
 
 // `option` unknown to `where` ("quizfile", "quizfile show"), whose options are `known`.
-std::string UnknownOption(const std::string& option, const std::vector<std::string>& known, const std::string& where) {
+std::string UnknownOption(const std::string& option, const std::vector<std::string>& known,
+                          const std::string& where) {
   const std::optional<std::string> closest = ClosestWord(option, known);
-  if (closest) return Format(Tr("{} has no option {}; did you mean {}?"), {where, option, *closest});
+  if (closest)
+    return Format(Tr("{} has no option {}; did you mean {}?"), {where, option, *closest});
   return Format(Tr("{} has no option {}; {} --help lists them"), {where, option, where});
 }
 
 // The first option after the command that the command has not.
-std::optional<std::string> UnknownOptionOf(const CLI::App& command, const std::vector<std::string>& arguments,
+std::optional<std::string> UnknownOptionOf(const CLI::App& command,
+                                           const std::vector<std::string>& arguments,
                                            std::size_t from) {
   const std::vector<std::string> known = OptionNames(command);
   for (std::size_t i = from; i < arguments.size(); ++i) {
@@ -73,7 +78,8 @@ std::optional<std::string> UnknownOptionOf(const CLI::App& command, const std::v
 
 }  // namespace
 
-std::optional<std::string> ClosestWord(const std::string& word, const std::vector<std::string>& known) {
+std::optional<std::string> ClosestWord(const std::string& word,
+                                       const std::vector<std::string>& known) {
   const std::string bare = WithoutDashes(word);
   if (!bare.empty()) {
     for (const std::string& candidate : known) {
@@ -92,7 +98,8 @@ std::optional<std::string> ClosestWord(const std::string& word, const std::vecto
   return closest;
 }
 
-std::optional<std::string> UnknownWord(const CLI::App& app, const std::vector<std::string>& arguments) {
+std::optional<std::string> UnknownWord(const CLI::App& app,
+                                       const std::vector<std::string>& arguments) {
   const std::vector<std::string> commands = CommandNames(app);
   const std::vector<std::string> options = OptionNames(app);
   for (std::size_t i = 0; i < arguments.size(); ++i) {

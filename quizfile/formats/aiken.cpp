@@ -15,7 +15,9 @@ constexpr std::string_view kBlanks = " \t";
 
 bool IsBlankCharacter(char c) { return c == ' ' || c == '\t'; }
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(kBlanks) == std::string_view::npos; }
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(kBlanks) == std::string_view::npos;
+}
 
 bool IsLabelEnd(char c) { return c == ')' || c == '.'; }
 
@@ -98,10 +100,12 @@ class QuestionLines {
     if (ParseOption(line, letter, text)) {
       Option(letter, text, number);
     } else if (IsCyrillicLabel(line)) {
-      Refuse(Format(Tr("\"{}\" starts with a Cyrillic letter; {}"), {std::string(line), Tr(kLatinHint)}), number,
-             line);
+      Refuse(Format(Tr("\"{}\" starts with a Cyrillic letter; {}"),
+                    {std::string(line), Tr(kLatinHint)}),
+             number, line);
     } else {
-      Refuse(Format(Tr("\"{}\" is neither an option nor the ANSWER line"), {std::string(line)}), number, line);
+      Refuse(Format(Tr("\"{}\" is neither an option nor the ANSWER line"), {std::string(line)}),
+             number, line);
     }
     return false;
   }
@@ -110,7 +114,8 @@ class QuestionLines {
   // Moodle counts an option by its place, so its label must say that place.
   void Option(char letter, std::string_view text, std::size_t number) {
     TextQuestion& question = pending_.question;
-    question.places.push_back({number, ColumnAt(whole_, static_cast<std::size_t>(text.data() - whole_.data()))});
+    question.places.push_back(
+        {number, ColumnAt(whole_, static_cast<std::size_t>(text.data() - whole_.data()))});
     const char expected = static_cast<char>('A' + question.options.size());
     if (letter != expected && expected <= 'Z') {
       Refuse(Format(Tr("option {} is labelled {} where {} was expected"),
@@ -124,12 +129,14 @@ class QuestionLines {
   void Answer(std::string_view answer, std::size_t number) {
     TextQuestion& question = pending_.question;
     const char letter = answer.empty() ? '\0' : answer[0];
-    const bool names = letter >= 'A' && static_cast<std::size_t>(letter - 'A') < question.options.size();
+    const bool names =
+        letter >= 'A' && static_cast<std::size_t>(letter - 'A') < question.options.size();
     if (names) {
       question.answer = letter - 'A' + 1;
     } else if (StartsWithCyrillicCapital(answer)) {
-      Refuse(Format(Tr("\"ANSWER: {}\" names no option; {}"), {std::string(answer), Tr(kLatinHint)}), number,
-             answer);
+      Refuse(
+          Format(Tr("\"ANSWER: {}\" names no option; {}"), {std::string(answer), Tr(kLatinHint)}),
+          number, answer);
     } else {
       Refuse(Format(Tr("\"{}\" names no option"), {"ANSWER: " + std::string(answer)}), number,
              answer.empty() ? line_ : answer);
@@ -151,7 +158,8 @@ class QuestionLines {
 // The most a question's text can come to: its texts' UTF-8 and what stands around them.
 std::size_t MostBytes(const Utf8Converter& utf8, const StoredQuestion& question) {
   std::size_t room = utf8.Room(question.question.size()) + 1;
-  for (std::string_view option : question.options) room += std::string_view("A) \n").size() + utf8.Room(option.size());
+  for (std::string_view option : question.options)
+    room += std::string_view("A) \n").size() + utf8.Room(option.size());
   return room + std::string_view("ANSWER: A\n\n").size();
 }
 
@@ -177,7 +185,8 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
   Pending pending;
   auto finish = [&](const char* missing) {
     if (!pending.open) return;
-    if (missing != nullptr && pending.question.problems.empty()) pending.question.Refuse(Tr(missing));
+    if (missing != nullptr && pending.question.problems.empty())
+      pending.question.Refuse(Tr(missing));
     take(std::move(pending.question));
     pending = Pending{};
   };
@@ -209,7 +218,8 @@ void AikenReader::ReadAll(std::istream& in, Report&, const QuestionTaker& take) 
 std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& question) const {
   const std::string_view text = question.question;
   const auto& options = question.options;
-  if (QuestionLineComesBack(text) && ComesBack(text) && std::all_of(options.begin(), options.end(), OptionComesBack)) {
+  if (QuestionLineComesBack(text) && ComesBack(text) &&
+      std::all_of(options.begin(), options.end(), OptionComesBack)) {
     return std::nullopt;
   }
   if (IsBlank(text)) return Tr("Aiken cannot carry an empty question");
@@ -222,8 +232,11 @@ std::optional<std::string> AikenWriter::CannotCarry(const StoredQuestion& questi
   if (std::any_of(options.begin(), options.end(), [](std::string_view o) { return o.empty(); })) {
     return Tr("Aiken cannot carry an empty option: Moodle reads a label alone as no option");
   }
-  if (text.size() < 2) return Tr("Aiken cannot carry a question of one character: Moodle skips such a line");
-  return Tr("Aiken cannot carry a question that starts like an option (\"A) \", \"B. \") or with ANSWER:");
+  if (text.size() < 2)
+    return Tr("Aiken cannot carry a question of one character: Moodle skips such a line");
+  return Tr(
+      "Aiken cannot carry a question that starts like an option (\"A) \", \"B. \") or with "
+      "ANSWER:");
 }
 
 // Written in place into a buffer that only grows: a million questions are written, and

@@ -54,10 +54,11 @@ void ReadAnswer(TextQuestion& question, std::string& answer, bool quoted, Answer
   } else if (quoted) {
     question.key = std::move(answer);
   } else {
-    question.Refuse(Format(Tr("the answer {} is option {} (\"{}\") by its number and option {} by its "
-                              "text; --answers numbers or --answers texts says which"),
-                           {answer, std::to_string(number),
-                            question.options[static_cast<std::size_t>(number) - 1], std::to_string(byText)}));
+    question.Refuse(
+        Format(Tr("the answer {} is option {} (\"{}\") by its number and option {} by its "
+                  "text; --answers numbers or --answers texts says which"),
+               {answer, std::to_string(number),
+                question.options[static_cast<std::size_t>(number) - 1], std::to_string(byText)}));
   }
 }
 
@@ -71,7 +72,8 @@ TextQuestion QuestionOf(CsvRecord& record, AnswerReading reading) {
   }
   std::vector<std::string>& texts = record.texts;
   if (record.fieldCount != kColumns) {
-    question.Refuse(Format(Tr("{} fields; a line needs five"), {std::to_string(record.fieldCount)}));
+    question.Refuse(
+        Format(Tr("{} fields; a line needs five"), {std::to_string(record.fieldCount)}));
     return question;
   }
   question.question = std::move(texts[0]);
@@ -85,12 +87,14 @@ enum class Encoding { Unknown, Utf8, Cp1251 };
 
 bool IsAscii(const std::vector<std::string>& texts) {
   return std::all_of(texts.begin(), texts.end(), [](const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80U) == 0; });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0x80U) == 0; });
   });
 }
 
 bool AllUtf8(const std::vector<std::string>& texts) {
-  return std::all_of(texts.begin(), texts.end(), [](const std::string& text) { return IsUtf8(text); });
+  return std::all_of(texts.begin(), texts.end(),
+                     [](const std::string& text) { return IsUtf8(text); });
 }
 
 // The text's encoding, told in one pass by its first line that is not ASCII: UTF-8
@@ -142,9 +146,10 @@ void CsvReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& t
     const std::optional<std::string> unreadable = encoding.Convert(record, report);
     if (first && options_.header && !unreadable && !record.tooLong) {
       if (IsCsvHeader(record.texts)) continue;
-      report.Problem(record.line, Format(Tr("the first line is no header; the headers understood are {} "
-                                            "(--no-header reads it as a question)"),
-                                         {CsvHeadersUnderstood()}));
+      report.Problem(record.line,
+                     Format(Tr("the first line is no header; the headers understood are {} "
+                               "(--no-header reads it as a question)"),
+                            {CsvHeadersUnderstood()}));
     }
     if (record.Empty()) continue;
     if (unreadable) {

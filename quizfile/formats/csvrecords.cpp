@@ -36,8 +36,10 @@ int CsvRecords::Peek() {
 // waits for the whole block or the end): Windows-1251 text may well start with 0xEF («п»).
 void CsvRecords::DropByteOrderMark() {
   Fill();
-  if (blockEnd_ >= 3 && std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), block_.begin(),
-                                   [](unsigned char mark, char c) { return mark == static_cast<unsigned char>(c); })) {
+  if (blockEnd_ >= 3 && std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark),
+                                   block_.begin(), [](unsigned char mark, char c) {
+                                     return mark == static_cast<unsigned char>(c);
+                                   })) {
     blockAt_ = 3;
   }
 }
@@ -106,7 +108,8 @@ bool CsvRecords::Next(CsvRecord& record) {
       if (ch == '"' && Peek() == '"') {
         Keep(record, static_cast<char>(Get()));
         Advance('"');
-        if (record.fieldCount <= record.texts.size()) record.places.back().column = 0;  // no longer as read
+        if (record.fieldCount <= record.texts.size())
+          record.places.back().column = 0;  // no longer as read
       } else if (ch == '"') {
         quoted = false;
       } else {

@@ -18,9 +18,9 @@ struct CsvRecord {
   std::vector<std::string> texts;
   std::vector<bool> quoted;
   std::vector<TextPlace> places;
-  std::size_t line = 0;          // where the record starts
-  std::size_t fieldCount = 0;    // all of them, the ones not kept too
-  bool tooLong = false;          // longer than any question can be: its texts are cut
+  std::size_t line = 0;        // where the record starts
+  std::size_t fieldCount = 0;  // all of them, the ones not kept too
+  bool tooLong = false;        // longer than any question can be: its texts are cut
 
   bool Empty() const { return fieldCount == 1 && texts.front().empty(); }
 };

@@ -50,22 +50,32 @@ std::optional<FormatName> FormatFromExtension(const std::string& fileName) {
 
 std::unique_ptr<FormatReader> MakeReader(FormatName name, const ReadingOptions& options) {
   switch (name) {
-    case FormatName::Aiken: return std::make_unique<AikenReader>();
-    case FormatName::Gift: return std::make_unique<GiftReader>();
-    case FormatName::Csv: return std::make_unique<CsvReader>(options);
-    case FormatName::Json: return std::make_unique<JsonReader>();
-    case FormatName::MoodleXml: return std::make_unique<MoodleXmlReader>();
+    case FormatName::Aiken:
+      return std::make_unique<AikenReader>();
+    case FormatName::Gift:
+      return std::make_unique<GiftReader>();
+    case FormatName::Csv:
+      return std::make_unique<CsvReader>(options);
+    case FormatName::Json:
+      return std::make_unique<JsonReader>();
+    case FormatName::MoodleXml:
+      return std::make_unique<MoodleXmlReader>();
   }
   return nullptr;
 }
 
 std::unique_ptr<FormatWriter> MakeWriter(const FormatChoice& choice) {
   switch (choice.name) {
-    case FormatName::Aiken: return std::make_unique<AikenWriter>();
-    case FormatName::Gift: return std::make_unique<GiftWriter>();
-    case FormatName::Csv: return std::make_unique<CsvWriter>(choice.excel);
-    case FormatName::Json: return std::make_unique<JsonWriter>();
-    case FormatName::MoodleXml: return std::make_unique<MoodleXmlWriter>();
+    case FormatName::Aiken:
+      return std::make_unique<AikenWriter>();
+    case FormatName::Gift:
+      return std::make_unique<GiftWriter>();
+    case FormatName::Csv:
+      return std::make_unique<CsvWriter>(choice.excel);
+    case FormatName::Json:
+      return std::make_unique<JsonWriter>();
+    case FormatName::MoodleXml:
+      return std::make_unique<MoodleXmlWriter>();
   }
   return nullptr;
 }

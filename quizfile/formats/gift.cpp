@@ -94,8 +94,8 @@ std::string Unescaped(std::string_view raw, bool& escaped) {
 // ASCII, alike in both.
 const Utf8Converter& GiftText() {
   static constexpr Utf8Converter::Escape kEscapes[] = {
-      {'~', "\\~"}, {'=', "\\="}, {'#', "\\#"}, {'{', "\\{"}, {'}', "\\}"},
-      {':', "\\:"}, {'\\', "\\\\"}, {'\n', "\\n"},
+      {'~', "\\~"}, {'=', "\\="}, {'#', "\\#"},   {'{', "\\{"},
+      {'}', "\\}"}, {':', "\\:"}, {'\\', "\\\\"}, {'\n', "\\n"},
   };
   static const Utf8Converter converter(kEscapes);
   return converter;
@@ -137,7 +137,7 @@ std::optional<double> TakeWeight(std::string_view& answer) {
 // '~' say, as several exporters write a single right answer.
 struct Answers {
   std::vector<std::string_view> texts;  // weight and feedback gone, escapes still in
-  int firstRight = 0;  // 1-based
+  int firstRight = 0;                   // 1-based
   int rights = 0;
   int wrongs = 0;
   bool weighted = false;
@@ -164,7 +164,8 @@ Answers SplitAnswers(std::string_view body, std::vector<std::string>& notes) {
     answers.weighted = answers.weighted || !(percent == 100 || (percent == 0 && !equals));
     const bool right = percent == 100;
     ++(right ? answers.rights : answers.wrongs);
-    if (right && answers.firstRight == 0) answers.firstRight = static_cast<int>(answers.texts.size()) + 1;
+    if (right && answers.firstRight == 0)
+      answers.firstRight = static_cast<int>(answers.texts.size()) + 1;
     answers.matching = answers.matching || answer.find("->") != std::string_view::npos;
     answers.texts.push_back(answer);
     at = end;
@@ -197,7 +198,8 @@ struct BlockLine {
 
 class QuestionParser {
  public:
-  QuestionParser(std::string_view block, const std::vector<BlockLine>& lines) : block_(block), lines_(lines) {}
+  QuestionParser(std::string_view block, const std::vector<BlockLine>& lines)
+      : block_(block), lines_(lines) {}
 
   TextQuestion Parse();
 
@@ -222,20 +224,23 @@ TextPlace QuestionParser::Where(std::string_view piece) const {
                                [](std::size_t at, const BlockLine& l) { return at < l.offset; });
   if (line == lines_.begin()) return {};
   --line;
-  return {line->number, line->indent + ColumnAt(block_.substr(line->offset), offset - line->offset)};
+  return {line->number,
+          line->indent + ColumnAt(block_.substr(line->offset), offset - line->offset)};
 }
 
 // The text of a fragment, which starts at `place`: escapes resolved, and HTML (which
 // [moodle] is too) as a reader sees it. A text marked neither way is kept as written.
 // Its column is kept only while it stands there as stored.
-std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int part, TextPlace place) {
+std::string QuestionParser::Shown(std::string_view raw, TextFormat format, int part,
+                                  TextPlace place) {
   bool escaped = false;
   ReadText read = ReadByFormat(Unescaped(raw, escaped), format);
   if (escaped || read.fromHtml || read.unshowable != nullptr) place.column = 0;
   question_.places.push_back(place);
   if (read.unshowable != nullptr) {
     question_.Refuse(
-        Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(read.unshowable)}), place);
+        Format(Tr("{} holds {}, which a test cannot show"), {PartName(part), Tr(read.unshowable)}),
+        place);
     return std::move(read.text);
   }
   fromHtml_ = fromHtml_ || read.fromHtml;
@@ -263,7 +268,8 @@ void QuestionParser::ReadAnswers(std::string_view body) {
 // Whether the braces around the one set of answers pair; the question is refused at the
 // brace that does not.
 bool QuestionParser::Braces(std::string_view before, std::string_view after) {
-  if (const std::size_t second = FindUnescaped(after, kOpeningBrace); second != std::string_view::npos) {
+  if (const std::size_t second = FindUnescaped(after, kOpeningBrace);
+      second != std::string_view::npos) {
     question_.Refuse(NotSingleAnswer(Marked("a question with several sets of answers")),
                      Where(after.substr(second)));
     return false;
@@ -304,14 +310,18 @@ TextQuestion QuestionParser::Parse() {
   if (!Braces(before, after)) return std::move(question_);
   // Text on both sides of the answers: a missing-word question, the blank where they stood.
   const bool missingWord = !Trimmed(after).empty();
-  if (missingWord) question_.notes.emplace_back(Tr("a missing-word question: its blank stored as _____"));
-  const std::string text = missingWord ? std::string(before) + "_____" + std::string(after) : std::string(before);
+  if (missingWord)
+    question_.notes.emplace_back(Tr("a missing-word question: its blank stored as _____"));
+  const std::string text =
+      missingWord ? std::string(before) + "_____" + std::string(after) : std::string(before);
   // The blank's text is made here, not read: its line stands, its columns do not.
   question_.question = missingWord ? Shown(text, questionFormat_, 0, {Where(rest).line, 0})
-                                   : Shown(before, questionFormat_, 0, Where(Trimmed(before).empty() ? rest : Trimmed(before)));
+                                   : Shown(before, questionFormat_, 0,
+                                           Where(Trimmed(before).empty() ? rest : Trimmed(before)));
   ReadAnswers(rest.substr(open + 1, close - open - 1));
   if (fromHtml_) question_.notes.emplace_back(Tr("texts converted from HTML"));
-  if (scripts_) question_.notes.emplace_back(Tr("superscripts and subscripts written after ^ and _"));
+  if (scripts_)
+    question_.notes.emplace_back(Tr("superscripts and subscripts written after ^ and _"));
   return std::move(question_);
 }
 
@@ -329,16 +339,17 @@ void GiftReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& 
   std::string block;
   std::vector<BlockLine> blockLines;
   std::size_t start = 0;
-  std::size_t category = 0;   // the line of a category no blank line has ended yet
-  std::size_t unparted = 0;   // the category line this block shares its lines with
+  std::size_t category = 0;  // the line of a category no blank line has ended yet
+  std::size_t unparted = 0;  // the category line this block shares its lines with
   auto finish = [&] {
     if (block.empty()) return;
     TextQuestion question = QuestionParser(block, blockLines).Parse();
     if (question.line == 0) question.line = start;
     if (unparted != 0) {
-      question.problems = {{Format(Tr("no blank line parts this question from the $CATEGORY line {}"),
-                                   {std::to_string(unparted)}),
-                            {}}};
+      question.problems = {
+          {Format(Tr("no blank line parts this question from the $CATEGORY line {}"),
+                  {std::to_string(unparted)}),
+           {}}};
       question.notes.clear();
     }
     take(std::move(question));
@@ -365,7 +376,8 @@ void GiftReader::ReadAll(std::istream& in, Report& report, const QuestionTaker& 
       start = lines.Number();
       unparted = category;
     }
-    blockLines.push_back({block.size(), lines.Number(), static_cast<std::size_t>(line.data() - read.data())});
+    blockLines.push_back(
+        {block.size(), lines.Number(), static_cast<std::size_t>(line.data() - read.data())});
     block += line;
     block += '\n';
   }
@@ -388,7 +400,8 @@ std::optional<std::string> GiftWriter::CannotCarry(const StoredQuestion& questio
     if (option.substr(0, 1) == "%") return Tr("GIFT cannot carry an option that starts with %");
     std::string_view rest = option;
     if (TakeFormat(rest) != TextFormat::Unmarked) {
-      return Tr("GIFT cannot carry an option that starts with [plain], [html], [moodle] or [markdown]");
+      return Tr(
+          "GIFT cannot carry an option that starts with [plain], [html], [moodle] or [markdown]");
     }
   }
   const std::string_view text = question.question;

@@ -61,14 +61,18 @@ const char* Unshowable(GumboTag tag) {
   switch (tag) {
     case GUMBO_TAG_IMG:
     case GUMBO_TAG_SVG:
-    case GUMBO_TAG_CANVAS: return Marked("a picture");
-    case GUMBO_TAG_MATH: return Marked("a formula");
+    case GUMBO_TAG_CANVAS:
+      return Marked("a picture");
+    case GUMBO_TAG_MATH:
+      return Marked("a formula");
     case GUMBO_TAG_AUDIO:
     case GUMBO_TAG_VIDEO:
     case GUMBO_TAG_IFRAME:
     case GUMBO_TAG_OBJECT:
-    case GUMBO_TAG_EMBED: return Marked("a recording or an embedded page");
-    default: return nullptr;
+    case GUMBO_TAG_EMBED:
+      return Marked("a recording or an embedded page");
+    default:
+      return nullptr;
   }
 }
 
@@ -81,14 +85,36 @@ bool IsHidden(GumboTag tag) {
 // Elements whose start and end begin a new line of what the reader sees.
 bool StartsLine(GumboTag tag) {
   switch (tag) {
-    case GUMBO_TAG_P: case GUMBO_TAG_BR: case GUMBO_TAG_DIV: case GUMBO_TAG_LI: case GUMBO_TAG_TR:
-    case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_TABLE: case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6: case GUMBO_TAG_PRE: case GUMBO_TAG_HR: case GUMBO_TAG_DL: case GUMBO_TAG_DT:
-    case GUMBO_TAG_DD: case GUMBO_TAG_CAPTION: case GUMBO_TAG_SECTION: case GUMBO_TAG_ARTICLE:
-    case GUMBO_TAG_HEADER: case GUMBO_TAG_FOOTER: case GUMBO_TAG_FIGURE: case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_ADDRESS:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -109,7 +135,9 @@ int FirstNumber(const GumboElement& list) {
 }
 
 struct GumboOutputDeleter {
-  void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+  void operator()(GumboOutput* output) const {
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+  }
 };
 
 class TreeReader {
@@ -130,11 +158,15 @@ class TreeReader {
     switch (node->type) {
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_CDATA:
-      case GUMBO_NODE_WHITESPACE: out.Text(node->v.text.text); return nullptr;
+      case GUMBO_NODE_WHITESPACE:
+        out.Text(node->v.text.text);
+        return nullptr;
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE:
-      case GUMBO_NODE_DOCUMENT: return Element(node, out);
-      default: return nullptr;  // a comment
+      case GUMBO_NODE_DOCUMENT:
+        return Element(node, out);
+      default:
+        return nullptr;  // a comment
     }
   }
 
@@ -158,7 +190,8 @@ class TreeReader {
     if (const char* unshowable = Unshowable(tag)) return unshowable;
     if (IsHidden(tag)) return nullptr;
     if (tag == GUMBO_TAG_TR && SeveralCells(node)) return Marked("a table of several columns");
-    if (tag == GUMBO_TAG_SUP || tag == GUMBO_TAG_SUB) return Script(node, tag == GUMBO_TAG_SUP ? "^" : "_", out);
+    if (tag == GUMBO_TAG_SUP || tag == GUMBO_TAG_SUB)
+      return Script(node, tag == GUMBO_TAG_SUP ? "^" : "_", out);
     const bool line = StartsLine(tag);
     if (line) out.LineBreak();
     if (IsCell(node)) out.Blank();
@@ -175,7 +208,8 @@ class TreeReader {
   static bool SeveralCells(const GumboNode* row) {
     const GumboVector& children = row->v.element.children;
     int cells = 0;
-    for (unsigned i = 0; i < children.length; ++i) cells += IsCell(static_cast<const GumboNode*>(children.data[i]));
+    for (unsigned i = 0; i < children.length; ++i)
+      cells += IsCell(static_cast<const GumboNode*>(children.data[i]));
     return cells > 1;
   }
 

@@ -14,9 +14,9 @@
 namespace quizfile {
 
 struct FlatText {
-  std::string text;                   // UTF-8
-  const char* unshowable = nullptr;   // what a record cannot show, marked for translation
-  bool scripts = false;               // a superscript or subscript written with ^ or _
+  std::string text;                  // UTF-8
+  const char* unshowable = nullptr;  // what a record cannot show, marked for translation
+  bool scripts = false;              // a superscript or subscript written with ^ or _
 };
 
 FlatText FlattenHtml(std::string_view html);

@@ -146,11 +146,11 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
     --depth_;
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& error) override {
     report_.Problem(line_, Format(Tr("not valid JSON: {}"), {error.what()}));
     return false;
   }
-
 
  private:
   bool Number(std::int64_t value) {
@@ -201,7 +201,7 @@ class QuestionEvents : public nlohmann::json_sax<Json> {
   const QuestionTaker& take_;
   int depth_ = 0;
   std::string field_;
-  bool unknownField_ = false;  // its value, whatever it is, was reported once already
+  bool unknownField_ = false;             // its value, whatever it is, was reported once already
   std::vector<std::string> fieldsGiven_;  // in the question object being read
   TextQuestion current_;
   bool hasQuestion_ = false, hasKey_ = false, hasAnswer_ = false, hasOptions_ = false;

@@ -13,7 +13,9 @@ class JsonReader : public FormatReader {
 
 class JsonWriter : public FormatWriter {
  public:
-  std::optional<std::string> CannotCarry(const StoredQuestion&) const override { return std::nullopt; }
+  std::optional<std::string> CannotCarry(const StoredQuestion&) const override {
+    return std::nullopt;
+  }
   bool CarriesEverything() const override { return true; }
   void Begin(std::ostream& out) override;
   void Write(std::ostream& out, const StoredQuestion& question) override;

@@ -80,7 +80,8 @@ TextInput::Buffer::int_type TextInput::Buffer::underflow() {
     }
   }
   if (rest_ == nullptr) return traits_type::eof();
-  const std::streamsize got = rest_->sgetn(block_.data(), static_cast<std::streamsize>(block_.size()));
+  const std::streamsize got =
+      rest_->sgetn(block_.data(), static_cast<std::streamsize>(block_.size()));
   if (got <= 0) return traits_type::eof();
   setg(block_.data(), block_.data(), block_.data() + got);
   return traits_type::to_int_type(*gptr());
@@ -94,7 +95,8 @@ TextInput::TextInput(std::istream& raw) : stream_(&buffer_) {
   const bool little = head.starts_with("\xFF\xFE");
   if (little || head.starts_with("\xFE\xFF")) {
     char block[1 << 14];
-    while (raw.read(block, sizeof block) || raw.gcount() > 0) head.append(block, static_cast<std::size_t>(raw.gcount()));
+    while (raw.read(block, sizeof block) || raw.gcount() > 0)
+      head.append(block, static_cast<std::size_t>(raw.gcount()));
     if (raw.bad()) stream_.setstate(std::ios::badbit);
     std::optional<std::string> utf8 = FromUtf16(std::string_view(head).substr(2), little);
     if (!utf8) {

@@ -21,7 +21,8 @@ std::string CatalogueFolder() {
   if (error) return "/usr/" QUIZFILE_LOCALEDIR;
   const std::filesystem::path prefix = binary.parent_path().parent_path();
   const std::filesystem::path buildTree = prefix / "locale";
-  if (std::filesystem::exists(buildTree / "ru" / "LC_MESSAGES" / "quizfile.mo", error)) return buildTree;
+  if (std::filesystem::exists(buildTree / "ru" / "LC_MESSAGES" / "quizfile.mo", error))
+    return buildTree;
   return prefix / QUIZFILE_LOCALEDIR;
 }
 

@@ -23,7 +23,8 @@ constexpr std::size_t kLinesTold = 3;
 std::string LinesOf(const std::vector<std::size_t>& lines, std::size_t count) {
   std::string out = CommaList(lines);
   if (count > lines.size()) {
-    out = Format(Tr("{} and {} more; --verbose lists them"), {out, std::to_string(count - lines.size())});
+    out = Format(Tr("{} and {} more; --verbose lists them"),
+                 {out, std::to_string(count - lines.size())});
   }
   return out;
 }
@@ -35,7 +36,8 @@ void Report::Note(std::size_t line, const std::string& message) {
     Print(source_, line, 0, Format(Tr("note: {}"), {message}));
     return;
   }
-  auto kind = std::find_if(notes_.begin(), notes_.end(), [&](const NoteKind& k) { return k.message == message; });
+  auto kind = std::find_if(notes_.begin(), notes_.end(),
+                           [&](const NoteKind& k) { return k.message == message; });
   if (kind == notes_.end()) kind = notes_.insert(notes_.end(), NoteKind{message, 0, {}});
   ++kind->count;
   if (kind->lines.size() < kLinesTold && line != 0) kind->lines.push_back(line);
@@ -48,7 +50,8 @@ void Report::ForgetQuestionNotes() {
 void Report::TellNotes() {
   for (const NoteKind& kind : notes_) {
     if (kind.count == 1) {
-      Print(source_, kind.lines.empty() ? 0 : kind.lines.front(), 0, Format(Tr("note: {}"), {kind.message}));
+      Print(source_, kind.lines.empty() ? 0 : kind.lines.front(), 0,
+            Format(Tr("note: {}"), {kind.message}));
       continue;
     }
     const std::string times = std::to_string(kind.count);

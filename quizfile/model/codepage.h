@@ -14,14 +14,14 @@ namespace quizfile {
 std::string ToUtf8(std::string_view cp1251);
 
 struct Unmappable {
-  std::string character;  // its UTF-8 bytes
-  std::size_t column = 0; // 1-based, in characters
+  std::string character;   // its UTF-8 bytes
+  std::size_t column = 0;  // 1-based, in characters
 };
 
 struct Encoded {
-  std::string bytes;                   // Windows-1251, '?' for each unmappable character
+  std::string bytes;  // Windows-1251, '?' for each unmappable character
   std::optional<Unmappable> firstUnmappable;
-  bool brokenUtf8 = false;             // a byte that starts no UTF-8 character
+  bool brokenUtf8 = false;  // a byte that starts no UTF-8 character
 };
 
 // Windows-1251 bytes of UTF-8 text.

@@ -51,13 +51,15 @@ std::optional<std::string> Encode(const std::string& text, int part, TextPlace p
   if (encoded.firstUnmappable && !options.replaceUnmappable) {
     const Unmappable& first = *encoded.firstUnmappable;
     const TextPlace at = PlaceWithin(text, first.column, place);
-    const std::vector<std::string> what = {NameOf(part), first.character, CodePointName(first.character)};
-    problems.push_back(
-        {at.column != 0
-             ? Format(Tr("{}: the character {} ({}) is not in Windows-1251"), {what[0], what[1], what[2]})
-             : Format(Tr("{}: the character {} ({}), character {} of the text, is not in Windows-1251"),
-                      {what[0], what[1], what[2], std::to_string(first.column)}),
-         at});
+    const std::vector<std::string> what = {NameOf(part), first.character,
+                                           CodePointName(first.character)};
+    problems.push_back({at.column != 0
+                            ? Format(Tr("{}: the character {} ({}) is not in Windows-1251"),
+                                     {what[0], what[1], what[2]})
+                            : Format(Tr("{}: the character {} ({}), character {} of the text, is "
+                                        "not in Windows-1251"),
+                                     {what[0], what[1], what[2], std::to_string(first.column)}),
+                        at});
     return std::nullopt;
   }
   if (encoded.bytes.size() > testfiles::TextSlot::kCapacity) {
@@ -72,15 +74,17 @@ std::optional<std::string> Encode(const std::string& text, int part, TextPlace p
 // The key's bytes: the chosen option's, or the key text where it may stand alone. The
 // runner compares texts, so a right option whose text another option shares makes both
 // right: that is no single right option either.
-std::optional<std::string> KeyBytes(const TextQuestion& text, const std::vector<std::string>& encoded,
+std::optional<std::string> KeyBytes(const TextQuestion& text,
+                                    const std::vector<std::string>& encoded,
                                     const FitOptions& options, std::vector<TextProblem>& problems) {
   if (text.answer > static_cast<int>(encoded.size())) {
-    problems.push_back({Format(Tr("the answer {} names no option"), {std::to_string(text.answer)}), {}});
+    problems.push_back(
+        {Format(Tr("the answer {} names no option"), {std::to_string(text.answer)}), {}});
     return std::nullopt;
   }
-  std::optional<std::string> key =
-      text.answer > 0 ? encoded[static_cast<std::size_t>(text.answer) - 1]
-                      : Encode(text.key, kKeyPart, {}, options, problems);
+  std::optional<std::string> key = text.answer > 0
+                                       ? encoded[static_cast<std::size_t>(text.answer) - 1]
+                                       : Encode(text.key, kKeyPart, {}, options, problems);
   if (!key) return std::nullopt;
   const KeyMatch matching = KeyMatch::Of(*key, encoded);
   if (matching.TheOne() != 0 || options.keepUnanswerable) return key;
@@ -115,14 +119,16 @@ std::optional<FittedQuestion> Fit(const TextQuestion& text, const FitOptions& op
   const std::optional<std::string> key =
       problems.empty() ? KeyBytes(text, encoded, options, problems) : std::nullopt;
   // The reader's problems come before the fitter's, which may stand on earlier lines.
-  std::stable_sort(problems.begin(), problems.end(), [&](const TextProblem& a, const TextProblem& b) {
-    const std::size_t lineA = a.at.line != 0 ? a.at.line : text.line;
-    const std::size_t lineB = b.at.line != 0 ? b.at.line : text.line;
-    return lineA != lineB ? lineA < lineB : a.at.column < b.at.column;
-  });
+  std::stable_sort(problems.begin(), problems.end(),
+                   [&](const TextProblem& a, const TextProblem& b) {
+                     const std::size_t lineA = a.at.line != 0 ? a.at.line : text.line;
+                     const std::size_t lineB = b.at.line != 0 ? b.at.line : text.line;
+                     return lineA != lineB ? lineA < lineB : a.at.column < b.at.column;
+                   });
   for (const TextProblem& problem : problems) {
     const bool placed = problem.at.line != 0;
-    report.Problem(placed ? problem.at.line : text.line, placed ? problem.at.column : 0, problem.message);
+    report.Problem(placed ? problem.at.line : text.line, placed ? problem.at.column : 0,
+                   problem.message);
   }
   if (!problems.empty() || !question || !key) return std::nullopt;
 
@@ -131,7 +137,8 @@ std::optional<FittedQuestion> Fit(const TextQuestion& text, const FitOptions& op
   fitted.notes = text.notes;
   if (text.question.empty()) fitted.notes.emplace_back(Tr("the question is empty"));
   for (std::size_t i = 0; i < text.options.size(); ++i) {
-    if (text.options[i].empty()) fitted.notes.push_back(Format(Tr("option {} is empty"), {std::to_string(i + 1)}));
+    if (text.options[i].empty())
+      fitted.notes.push_back(Format(Tr("option {} is empty"), {std::to_string(i + 1)}));
   }
   fitted.question.Question.Store(*question);
   fitted.question.Answer1.Store(encoded[0]);

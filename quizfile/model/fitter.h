@@ -13,8 +13,8 @@
 namespace quizfile {
 
 struct FitOptions {
-  bool keepUnanswerable = false;  // a key matching no option, or several, kept as it is
-  bool replaceUnmappable = false; // a character Windows-1251 lacks becomes '?'
+  bool keepUnanswerable = false;   // a key matching no option, or several, kept as it is
+  bool replaceUnmappable = false;  // a character Windows-1251 lacks becomes '?'
 };
 
 struct FittedQuestion {

@@ -9,11 +9,13 @@ namespace quizfile {
 
 std::vector<int> KeyMatch::Numbers() const {
   std::vector<int> numbers;
-  for (std::uint32_t rest = matched_; rest != 0; rest &= rest - 1) numbers.push_back(std::countr_zero(rest) + 1);
+  for (std::uint32_t rest = matched_; rest != 0; rest &= rest - 1)
+    numbers.push_back(std::countr_zero(rest) + 1);
   return numbers;
 }
 
-KeyMatch MatchKey(const testfiles::QuestionRecord& question, const testfiles::AnswerKeyRecord& key) {
+KeyMatch MatchKey(const testfiles::QuestionRecord& question,
+                  const testfiles::AnswerKeyRecord& key) {
   return KeyMatch::Of(key.CorrectAnswer.View(), OptionTexts(question));
 }
 

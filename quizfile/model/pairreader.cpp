@@ -36,13 +36,15 @@ PairReader::PairReader(const std::string& testName, bool keysOptional)
 
 // Whether both names still lead to the files opened.
 bool PairReader::OpenBoth(const testfiles::FilesToRead& files, bool keysOptional) {
-  AboutFile(questionsName_, [&] { questions_.Open(files.questions, testfiles::kQuestionRecordSize); });
+  AboutFile(questionsName_,
+            [&] { questions_.Open(files.questions, testfiles::kQuestionRecordSize); });
   keysMissing_ = false;
   keysEnded_ = false;
   try {
     keys_.Open(files.keys, testfiles::kKeyRecordSize);
   } catch (const testfiles::IoError& error) {
-    if (!keysOptional || error.Code() != testfiles::kFileNotFound) throw Trouble(keysName_, error.Message());
+    if (!keysOptional || error.Code() != testfiles::kFileNotFound)
+      throw Trouble(keysName_, error.Message());
     keysMissing_ = true;
     keysEnded_ = true;
     return questions_.IsReachedBy(files.questions);
@@ -50,7 +52,8 @@ bool PairReader::OpenBoth(const testfiles::FilesToRead& files, bool keysOptional
   return questions_.IsReachedBy(files.questions) && keys_.IsReachedBy(files.keys);
 }
 
-bool PairReader::Next(const testfiles::QuestionRecord*& question, const testfiles::AnswerKeyRecord*& key) {
+bool PairReader::Next(const testfiles::QuestionRecord*& question,
+                      const testfiles::AnswerKeyRecord*& key) {
   question = NextQuestion();
   if (question == nullptr) return false;
   key = NextKey();
@@ -74,21 +77,24 @@ PairTail PairReader::TailByLength() const {
   PairTail tail;
   tail.extraQuestions = questions - std::min(questions, keys);
   tail.extraKeys = keys - std::min(questions, keys);
-  tail.questionsPartial = static_cast<std::uint32_t>(questions_.LengthAtOpen() % testfiles::kQuestionRecordSize);
+  tail.questionsPartial =
+      static_cast<std::uint32_t>(questions_.LengthAtOpen() % testfiles::kQuestionRecordSize);
   tail.keysPartial = static_cast<std::uint32_t>(keys_.LengthAtOpen() % testfiles::kKeyRecordSize);
   return tail;
 }
 
 const testfiles::QuestionRecord* PairReader::NextQuestion() {
   if (questionsEnded_) return nullptr;
-  const auto* question = AboutFile(questionsName_, [&] { return AsRecord<testfiles::QuestionRecord>(questions_.Next()); });
+  const auto* question = AboutFile(
+      questionsName_, [&] { return AsRecord<testfiles::QuestionRecord>(questions_.Next()); });
   questionsEnded_ = question == nullptr;
   return question;
 }
 
 const testfiles::AnswerKeyRecord* PairReader::NextKey() {
   if (keysEnded_) return nullptr;
-  const auto* key = AboutFile(keysName_, [&] { return AsRecord<testfiles::AnswerKeyRecord>(keys_.Next()); });
+  const auto* key =
+      AboutFile(keysName_, [&] { return AsRecord<testfiles::AnswerKeyRecord>(keys_.Next()); });
   keysEnded_ = key == nullptr;
   return key;
 }

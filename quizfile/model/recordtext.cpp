@@ -5,12 +5,14 @@
 
 namespace quizfile {
 
-StoredQuestion Stored(const testfiles::QuestionRecord& question, const testfiles::AnswerKeyRecord& key) {
+StoredQuestion Stored(const testfiles::QuestionRecord& question,
+                      const testfiles::AnswerKeyRecord& key) {
   return {question.Question.View(), OptionTexts(question), key.CorrectAnswer.View(),
           MatchKey(question, key).TheOne()};
 }
 
-TextQuestion ToText(const testfiles::QuestionRecord& question, const testfiles::AnswerKeyRecord& key) {
+TextQuestion ToText(const testfiles::QuestionRecord& question,
+                    const testfiles::AnswerKeyRecord& key) {
   TextQuestion text;
   text.question = ToUtf8(question.Question.View());
   text.options.reserve(testfiles::kOptionCount);

@@ -17,10 +17,12 @@ inline std::array<std::string_view, testfiles::kOptionCount> OptionTexts(
 }
 
 // The stored texts in place, and the one option equal to the key.
-StoredQuestion Stored(const testfiles::QuestionRecord& question, const testfiles::AnswerKeyRecord& key);
+StoredQuestion Stored(const testfiles::QuestionRecord& question,
+                      const testfiles::AnswerKeyRecord& key);
 
 // The question's texts in UTF-8, the right option by number where the key matches
 // exactly one, the key's text otherwise.
-TextQuestion ToText(const testfiles::QuestionRecord& question, const testfiles::AnswerKeyRecord& key);
+TextQuestion ToText(const testfiles::QuestionRecord& question,
+                    const testfiles::AnswerKeyRecord& key);
 
 }  // namespace quizfile

@@ -27,8 +27,8 @@ struct TextProblem {
 struct TextQuestion {
   std::string question;
   std::vector<std::string> options;
-  int answer = 0;   // 1-based number of the right option; 0 when `key` holds the text
-  std::string key;  // the key as text, where `answer` is 0
+  int answer = 0;        // 1-based number of the right option; 0 when `key` holds the text
+  std::string key;       // the key as text, where `answer` is 0
   std::size_t line = 0;  // where it starts in the input, for messages
   // Where the question's text (0) and each option's start, where the reader knows it; a
   // column only where the text stands there as it is stored, escapes and markup aside.
@@ -38,8 +38,12 @@ struct TextQuestion {
   std::vector<std::string> notes;
 
   // Refuses the question; `at`, where the trouble is when not on the question's first line.
-  void Refuse(std::string message, TextPlace at = {}) { problems.push_back({std::move(message), at}); }
-  void Refuse(std::string message, std::size_t atLine) { Refuse(std::move(message), TextPlace{atLine, 0}); }
+  void Refuse(std::string message, TextPlace at = {}) {
+    problems.push_back({std::move(message), at});
+  }
+  void Refuse(std::string message, std::size_t atLine) {
+    Refuse(std::move(message), TextPlace{atLine, 0});
+  }
 
   // Where part `part` (0 the question, 1 to 3 an option) starts, as far as it is known.
   TextPlace PlaceOf(std::size_t part) const {

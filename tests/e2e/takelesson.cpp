@@ -24,12 +24,14 @@ TEST(Lesson, AStudentTakesTheTest) {
   if (Setting("LESSON_FOLDER").empty()) GTEST_SKIP() << "started by check-admin-recipe only";
   ASSERT_EQ(chdir(Setting("LESSON_FOLDER").c_str()), 0);
   shell::StartOptions options;
-  if (!Setting("LESSON_RESULTS").empty()) options.results = QString::fromStdString(Setting("LESSON_RESULTS"));
+  if (!Setting("LESSON_RESULTS").empty())
+    options.results = QString::fromStdString(Setting("LESSON_RESULTS"));
   options.shuffle = Setting("LESSON_SHUFFLE") == "yes";
   runner::TForm1 window(options);
   support::ShowWindow(window);
   runner_test::RunnerDriver student(window);
-  const QStringList boxes = student.TakeTest(QString::fromStdString(Setting("LESSON_TEST")), {1, 1});
+  const QStringList boxes =
+      student.TakeTest(QString::fromStdString(Setting("LESSON_TEST")), {1, 1});
   for (const QString& box : boxes) std::cout << box.toStdString() << '\n';
   EXPECT_FALSE(boxes.isEmpty());
 }

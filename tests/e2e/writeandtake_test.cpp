@@ -44,12 +44,13 @@ TEST_P(WriteAndTakeTest, TheRunnerScoresWhatTheEditorWrote) {
   EXPECT_EQ(boxes, QStringList({QStringLiteral("Вы набрали: %1 баллов").arg(GetParam().score)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Plans, WriteAndTakeTest,
-    ::testing::Values(Plan{"all_right", {2, 1, 3, 1}, 4}, Plan{"all_wrong", {1, 2, 1, 3}, 0},
-                      Plan{"half_right", {2, 3, 3, 2}, 2}, Plan{"none_chosen", {0, 0, 0, 0}, 0},
-                      Plan{"right_and_missing", {2, 0, 3, 0}, 2}),
-    support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Plans, WriteAndTakeTest,
+                         ::testing::Values(Plan{"all_right", {2, 1, 3, 1}, 4},
+                                           Plan{"all_wrong", {1, 2, 1, 3}, 0},
+                                           Plan{"half_right", {2, 3, 3, 2}, 2},
+                                           Plan{"none_chosen", {0, 0, 0, 0}, 0},
+                                           Plan{"right_and_missing", {2, 0, 3, 0}, 2}),
+                         support::CaseName());
 
 }  // namespace
 

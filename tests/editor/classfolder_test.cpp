@@ -32,9 +32,9 @@ TEST(EditorClassFolder, APlantedRecordAndAStudentsLockNeverHoldTheOk) {
   chmod(folder.Path().c_str(), 0755);
   support::WriteTest(".testpair-evil0001", {support::Tagged("EVIL")});
   ASSERT_TRUE(support::PlantRecord("", "math", ".testpair-evil0001", Inode(".testpair-evil0001"),
-                                  Inode(".testpair-evil0001_1"), "math"));
-  for (const std::string& name :
-       {std::string(".testpair-evil0001"), std::string(".testpair-evil0001_1"), PlainRecordName("math")}) {
+                                   Inode(".testpair-evil0001_1"), "math"));
+  for (const std::string& name : {std::string(".testpair-evil0001"),
+                                  std::string(".testpair-evil0001_1"), PlainRecordName("math")}) {
     ASSERT_EQ(lchown(name.c_str(), support::kStudent.uid, support::kStudent.gid), 0);
   }
   std::optional<support::LockHolder> student;
@@ -55,7 +55,8 @@ TEST(EditorClassFolder, APlantedRecordAndAStudentsLockNeverHoldTheOk) {
   EXPECT_TRUE(answered);
   EXPECT_EQ(teacher.CurrentView(), View::Entry);
   EXPECT_TRUE(support::Exists("math")) << "the teacher's test is made";
-  EXPECT_EQ(support::ReadWholeFile(".testpair-evil0001"), support::QuestionsFileBytes({support::Tagged("EVIL")}))
+  EXPECT_EQ(support::ReadWholeFile(".testpair-evil0001"),
+            support::QuestionsFileBytes({support::Tagged("EVIL")}))
       << "the student's files are not moved into the teacher's test";
 }
 

@@ -12,12 +12,18 @@ namespace editor_test {
 
 const char* ViewName(View view) {
   switch (view) {
-    case View::Title: return "Title";
-    case View::Naming: return "Naming";
-    case View::Blank: return "Blank";
-    case View::Entry: return "Entry";
-    case View::EntryWithNaming: return "EntryWithNaming";
-    case View::Other: break;
+    case View::Title:
+      return "Title";
+    case View::Naming:
+      return "Naming";
+    case View::Blank:
+      return "Blank";
+    case View::Entry:
+      return "Entry";
+    case View::EntryWithNaming:
+      return "EntryWithNaming";
+    case View::Other:
+      break;
   }
   return "Other";
 }
@@ -54,9 +60,7 @@ void EditorDriver::FillQuestion(const QString& question, const QString& answer1,
   support::ReplaceText(Field(4), answer3);
 }
 
-void EditorDriver::ChooseOption(int number) {
-  QTest::mouseClick(Option(number), Qt::LeftButton);
-}
+void EditorDriver::ChooseOption(int number) { QTest::mouseClick(Option(number), Qt::LeftButton); }
 
 void EditorDriver::ClickNext() { QTest::mouseClick(Button(1), Qt::LeftButton); }
 

@@ -72,8 +72,8 @@ struct Ran {
 
 // Runs `argv` as the calling process is, with `environment`, `input` on its standard
 // input and its standard output collected (standard error dropped), for at most ten seconds.
-inline Ran RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                      const std::string& input) {
+inline Ran RunProgram(const std::vector<std::string>& argv,
+                      const std::vector<std::string>& environment, const std::string& input) {
   int in[2];
   int out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return {};

@@ -54,14 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadConfig{"empty", "", "не указана папка тестов"},
         BadConfig{"no_results", "tests = /a\n", "не указана папка результатов"},
-        BadConfig{"line_without_equals", "tests = /a\nresults /b\n", "Строка 2 файла настройки экзамена: ожидается"},
-        BadConfig{"unknown_name", "tests = /a\nresult = /b\n", "Строка 2 файла настройки экзамена: неизвестная настройка «result»"},
-        BadConfig{"results_twice", "tests=/a\nresults=/b\nresults=/c\n", "Строка 3 файла настройки экзамена: настройка «results» задана второй раз"},
-        BadConfig{"attempts_twice", "attempts=1\nattempts=1\n", "Строка 2 файла настройки экзамена: настройка «attempts» задана второй раз"},
+        BadConfig{"line_without_equals", "tests = /a\nresults /b\n",
+                  "Строка 2 файла настройки экзамена: ожидается"},
+        BadConfig{"unknown_name", "tests = /a\nresult = /b\n",
+                  "Строка 2 файла настройки экзамена: неизвестная настройка «result»"},
+        BadConfig{"results_twice", "tests=/a\nresults=/b\nresults=/c\n",
+                  "Строка 3 файла настройки экзамена: настройка «results» задана второй раз"},
+        BadConfig{"attempts_twice", "attempts=1\nattempts=1\n",
+                  "Строка 2 файла настройки экзамена: настройка «attempts» задана второй раз"},
         BadConfig{"attempts_zero", "attempts = 0\n", "«attempts» — целое число от 1"},
         BadConfig{"attempts_not_a_number", "attempts = two\n", "«attempts» — целое число от 1"},
         BadConfig{"attempts_with_a_tail", "attempts = 2x\n", "«attempts» — целое число от 1"},
-        BadConfig{"relative_folder", "tests = exams\n", "папка «exams» должна быть задана полным путём"},
+        BadConfig{"relative_folder", "tests = exams\n",
+                  "папка «exams» должна быть задана полным путём"},
         BadConfig{"empty_value", "tests =   # later\n", "у настройки «tests» нет значения"}),
     support::CaseName());
 
@@ -117,40 +122,58 @@ constexpr uid_t kNobody = 65534;
 INSTANTIATE_TEST_SUITE_P(
     Files, WrongOnDiskTest,
     ::testing::Values(
-        WrongOnDisk{"missing", [](const std::string& r) { std::filesystem::remove(r + "/exam.conf"); },
+        WrongOnDisk{"missing",
+                    [](const std::string& r) { std::filesystem::remove(r + "/exam.conf"); },
                     "Экзамен не настроен"},
-        WrongOnDisk{"not_roots", [](const std::string& r) { ASSERT_EQ(chown((r + "/exam.conf").c_str(), kNobody, 0), 0); },
+        WrongOnDisk{"not_roots",
+                    [](const std::string& r) {
+                      ASSERT_EQ(chown((r + "/exam.conf").c_str(), kNobody, 0), 0);
+                    },
                     "должен принадлежать root"},
-        WrongOnDisk{"group_writable", [](const std::string& r) { chmod((r + "/exam.conf").c_str(), 0664); },
+        WrongOnDisk{"group_writable",
+                    [](const std::string& r) { chmod((r + "/exam.conf").c_str(), 0664); },
                     "может менять не только root"},
-        WrongOnDisk{"others_writable", [](const std::string& r) { chmod((r + "/exam.conf").c_str(), 0646); },
+        WrongOnDisk{"others_writable",
+                    [](const std::string& r) { chmod((r + "/exam.conf").c_str(), 0646); },
                     "может менять не только root"},
-        WrongOnDisk{"a_link", [](const std::string& r) {
+        WrongOnDisk{"a_link",
+                    [](const std::string& r) {
                       std::filesystem::rename(r + "/exam.conf", r + "/real.conf");
                       std::filesystem::create_symlink(r + "/real.conf", r + "/exam.conf");
-                    }, "ссылка"},
-        WrongOnDisk{"a_folder", [](const std::string& r) {
+                    },
+                    "ссылка"},
+        WrongOnDisk{"a_folder",
+                    [](const std::string& r) {
                       std::filesystem::remove(r + "/exam.conf");
                       std::filesystem::create_directory(r + "/exam.conf");
-                    }, "нельзя открыть"},
-        WrongOnDisk{"folder_writable_by_others", [](const std::string& r) { chmod(r.c_str(), 0777); },
+                    },
+                    "нельзя открыть"},
+        WrongOnDisk{"folder_writable_by_others",
+                    [](const std::string& r) { chmod(r.c_str(), 0777); },
                     "может менять не только root"},
-        WrongOnDisk{"too_large", [](const std::string& r) {
+        WrongOnDisk{"too_large",
+                    [](const std::string& r) {
                       support::WriteWholeFile(r + "/exam.conf", std::string(70000, '#'));
-                    }, "слишком велик"},
-        WrongOnDisk{"tests_folder_missing", [](const std::string& r) { std::filesystem::remove(r + "/tests"); },
-                    "нет."},
-        WrongOnDisk{"tests_folder_a_file", [](const std::string& r) {
+                    },
+                    "слишком велик"},
+        WrongOnDisk{"tests_folder_missing",
+                    [](const std::string& r) { std::filesystem::remove(r + "/tests"); }, "нет."},
+        WrongOnDisk{"tests_folder_a_file",
+                    [](const std::string& r) {
                       std::filesystem::remove(r + "/tests");
                       support::WriteWholeFile(r + "/tests", "");
-                    }, "не папка"},
-        WrongOnDisk{"tests_folder_readable_by_others", [](const std::string& r) { chmod((r + "/tests").c_str(), 02775); },
+                    },
+                    "не папка"},
+        WrongOnDisk{"tests_folder_readable_by_others",
+                    [](const std::string& r) { chmod((r + "/tests").c_str(), 02775); },
                     "открыта не только группе экзамена"},
-        WrongOnDisk{"results_folder_enterable_by_others", [](const std::string& r) { chmod((r + "/results").c_str(), 02771); },
+        WrongOnDisk{"results_folder_enterable_by_others",
+                    [](const std::string& r) { chmod((r + "/results").c_str(), 02771); },
                     "открыта не только группе экзамена"},
-        WrongOnDisk{"results_folder_of_another_group", [](const std::string& r) {
-                      ASSERT_EQ(chown((r + "/results").c_str(), 0, kNobody), 0);
-                    }, "должна принадлежать группе экзамена"}),
+        WrongOnDisk{
+            "results_folder_of_another_group",
+            [](const std::string& r) { ASSERT_EQ(chown((r + "/results").c_str(), 0, kNobody), 0); },
+            "должна принадлежать группе экзамена"}),
     support::CaseName());
 
 TEST_F(ConfigFileTest, ASettingsTextProblemNamesItsLine) {

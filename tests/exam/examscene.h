@@ -29,7 +29,8 @@ struct Scene {
 
 inline void Install(const std::string& from, const std::string& to, gid_t group, mode_t mode) {
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-  if (chown(to.c_str(), 0, group) != 0 || chmod(to.c_str(), mode) != 0) throw std::runtime_error(to);
+  if (chown(to.c_str(), 0, group) != 0 || chmod(to.c_str(), mode) != 0)
+    throw std::runtime_error(to);
 }
 
 inline void MakeFolder(const std::string& path, uid_t owner, gid_t group, mode_t mode) {
@@ -61,8 +62,15 @@ inline std::optional<Scene> MakeScene(const std::string& helperBuilt, const std:
   if (mkdtemp(pattern) == nullptr) return std::nullopt;
   const std::string prefix = pattern;
   const gid_t group = ExamGroup();
-  Scene scene{*student, *classmate, *teacher, prefix, prefix + "/quizsmith-exam-helper",
-              prefix + "/tests", prefix + "/results", prefix + "/desk", config};
+  Scene scene{*student,
+              *classmate,
+              *teacher,
+              prefix,
+              prefix + "/quizsmith-exam-helper",
+              prefix + "/tests",
+              prefix + "/results",
+              prefix + "/desk",
+              config};
   chmod(prefix.c_str(), 0755);
   Install(helperBuilt, scene.helper, group, 02755);
   // As the README lays out an exam: the teacher's tests, the group's results.

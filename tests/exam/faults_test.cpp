@@ -85,22 +85,41 @@ TEST_P(HelperFaultTest, NeitherAQuestionUnrecordedNorAScoreClaimedKept) {
 INSTANTIATE_TEST_SUITE_P(
     EachCall, HelperFaultTest,
     ::testing::Values(
-        Fault{"open", [](SystemCalls& table) { table.open = Refuse<EACCES, int, const char*, int, mode_t>; }},
-        Fault{"openat2", [](SystemCalls& table) { table.openat2 = Refuse<EACCES, int, int, const char*, int, unsigned long long>; }},
-        Fault{"openat", [](SystemCalls& table) { table.openat = Refuse<EACCES, int, int, const char*, int, mode_t>; }},
-        Fault{"openat2_and_openat", [](SystemCalls& table) {
+        Fault{
+            "open",
+            [](SystemCalls& table) { table.open = Refuse<EACCES, int, const char*, int, mode_t>; }},
+        Fault{"openat2",
+              [](SystemCalls& table) {
+                table.openat2 = Refuse<EACCES, int, int, const char*, int, unsigned long long>;
+              }},
+        Fault{"openat",
+              [](SystemCalls& table) {
+                table.openat = Refuse<EACCES, int, int, const char*, int, mode_t>;
+              }},
+        Fault{"openat2_and_openat",
+              [](SystemCalls& table) {
                 table.openat2 = Refuse<ENOSYS, int, int, const char*, int, unsigned long long>;
                 table.openat = Refuse<EMFILE, int, int, const char*, int, mode_t>;
               }},
-        Fault{"read", [](SystemCalls& table) { table.read = Refuse<EIO, ssize_t, int, void*, size_t>; }},
-        Fault{"write", [](SystemCalls& table) { table.write = Refuse<ENOSPC, ssize_t, int, const void*, size_t>; }},
-        Fault{"fstat", [](SystemCalls& table) { table.fstat = Refuse<EIO, int, int, struct stat*>; }},
+        Fault{"read",
+              [](SystemCalls& table) { table.read = Refuse<EIO, ssize_t, int, void*, size_t>; }},
+        Fault{"write",
+              [](SystemCalls& table) {
+                table.write = Refuse<ENOSPC, ssize_t, int, const void*, size_t>;
+              }},
+        Fault{"fstat",
+              [](SystemCalls& table) { table.fstat = Refuse<EIO, int, int, struct stat*>; }},
         Fault{"flock", [](SystemCalls& table) { table.flock = Refuse<EAGAIN, int, int, int>; }},
         Fault{"fdatasync", [](SystemCalls& table) { table.fdatasync = Refuse<EIO, int, int>; }},
-        Fault{"mkdirat", [](SystemCalls& table) { table.mkdirat = Refuse<EACCES, int, int, const char*, mode_t>; }},
+        Fault{"mkdirat",
+              [](SystemCalls& table) {
+                table.mkdirat = Refuse<EACCES, int, int, const char*, mode_t>;
+              }},
         Fault{"fchmod", [](SystemCalls& table) { table.fchmod = Refuse<EPERM, int, int, mode_t>; }},
-        Fault{"lseek", [](SystemCalls& table) { table.lseek = Refuse<EIO, off_t, int, off_t, int>; }},
-        Fault{"ftruncate", [](SystemCalls& table) { table.ftruncate = Refuse<EIO, int, int, off_t>; }},
+        Fault{"lseek",
+              [](SystemCalls& table) { table.lseek = Refuse<EIO, off_t, int, off_t, int>; }},
+        Fault{"ftruncate",
+              [](SystemCalls& table) { table.ftruncate = Refuse<EIO, int, int, off_t>; }},
         Fault{"close", [](SystemCalls& table) { table.close = Refuse<EIO, int, int>; }}),
     support::CaseName());
 
@@ -108,11 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelperWithoutOpenat2Test, TakesTheWholeAttemptAndStillRefusesLinks) {
   const examtesting::ExamLayout layout;
   std::filesystem::create_symlink(layout.tests + "/exam", layout.tests + "/linked");
-  const ScopedTable noOpenat2(
-      {"no_openat2", [](SystemCalls& table) { table.openat2 = Refuse<ENOSYS, int, int, const char*, int, unsigned long long>; }});
+  const ScopedTable noOpenat2({"no_openat2", [](SystemCalls& table) {
+                                 table.openat2 =
+                                     Refuse<ENOSYS, int, int, const char*, int, unsigned long long>;
+                               }});
   exam::ExamSession session(layout.Config());
   EXPECT_EQ(exam::ErrorCode(session.Answer({exam::request::kOpen, "linked"})), 1921);
-  EXPECT_EQ(exam::Question(session.Answer({exam::request::kStart, "exam"}))->question, "question 0");
+  EXPECT_EQ(exam::Question(session.Answer({exam::request::kStart, "exam"}))->question,
+            "question 0");
   session.Answer(exam::AnswerFrame(2));
   EXPECT_EQ(exam::TotalOf(session.Answer({exam::request::kFinish, ""})), (exam::Total{1, 1, 3, 0}));
 }
@@ -142,11 +164,20 @@ TEST_P(SealFaultTest, IsRefusedAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(
     EachCall, SealFaultTest,
     ::testing::Values(
-        Fault{"not_dumpable", [](SystemCalls& table) { table.setDumpable = Refuse<EINVAL, int, int>; }},
-        Fault{"no_core", [](SystemCalls& table) { table.setrlimit = Refuse<EPERM, int, int, const struct rlimit*>; }},
-        Fault{"close_descriptors", [](SystemCalls& table) { table.closeFrom = Refuse<EINVAL, int, unsigned int>; }},
-        Fault{"error_to_nowhere", [](SystemCalls& table) { table.dup2 = Refuse<EBADF, int, int, int>; }},
-        Fault{"dev_null", [](SystemCalls& table) { table.open = Refuse<ENOENT, int, const char*, int, mode_t>; }}),
+        Fault{"not_dumpable",
+              [](SystemCalls& table) { table.setDumpable = Refuse<EINVAL, int, int>; }},
+        Fault{"no_core",
+              [](SystemCalls& table) {
+                table.setrlimit = Refuse<EPERM, int, int, const struct rlimit*>;
+              }},
+        Fault{"close_descriptors",
+              [](SystemCalls& table) { table.closeFrom = Refuse<EINVAL, int, unsigned int>; }},
+        Fault{"error_to_nowhere",
+              [](SystemCalls& table) { table.dup2 = Refuse<EBADF, int, int, int>; }},
+        Fault{"dev_null",
+              [](SystemCalls& table) {
+                table.open = Refuse<ENOENT, int, const char*, int, mode_t>;
+              }}),
     support::CaseName());
 
 TEST(SealTest, LeavesOnlyThePipePairAndNoEnvironment) {

@@ -14,7 +14,8 @@ using exam::FrameReader;
 TEST(FrameTest, FramesComeBackWholeHoweverTheBytesAreCut) {
   const Frame first{'S', "exam"};
   const Frame second = exam::QuestionFrame({"Вопрос?", {"один", "два", ""}});
-  const std::string stream = exam::Encoded(first) + exam::Encoded(second) + exam::Encoded({'N', ""});
+  const std::string stream =
+      exam::Encoded(first) + exam::Encoded(second) + exam::Encoded({'N', ""});
   for (std::size_t cut = 1; cut <= stream.size(); ++cut) {
     FrameReader reader;
     std::vector<Frame> frames;
@@ -80,11 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, MalformedTest,
     ::testing::Values(Malformed{"error_code_too_short", {'E', "abc"}},
                       Malformed{"error_code_too_long", {'E', "abcde"}},
-                      Malformed{"question_text_runs_past_the_end", {'Q', std::string("\x05" "ab")}},
-                      Malformed{"question_with_two_options", {'Q', std::string("\x01q\x01" "a\x01" "b")}},
-                      Malformed{"question_with_bytes_after_it", {'Q', std::string("\x00\x00\x00\x00x", 5)}},
+                      Malformed{"question_text_runs_past_the_end",
+                                {'Q', std::string("\x05"
+                                                  "ab")}},
+                      Malformed{"question_with_two_options",
+                                {'Q', std::string("\x01q\x01"
+                                                  "a\x01"
+                                                  "b")}},
+                      Malformed{"question_with_bytes_after_it",
+                                {'Q', std::string("\x00\x00\x00\x00x", 5)}},
                       Malformed{"total_too_short", {'T', std::string(15, '\0')}},
-                      Malformed{"total_negative_score", {'T', std::string("\xff\xff\xff\xff") + std::string(12, '\0')}},
+                      Malformed{"total_negative_score",
+                                {'T', std::string("\xff\xff\xff\xff") + std::string(12, '\0')}},
                       Malformed{"answer_four", {'A', std::string("\x04")}},
                       Malformed{"answer_two_bytes", {'A', std::string("\x01\x01")}},
                       Malformed{"answer_empty", {'A', ""}}),

@@ -38,9 +38,11 @@ TEST(ExamSessionTest, AWholeAttemptIsScoredAndRecordedOnlyAtTheEnd) {
   ExamSession session(layout.Config());
   EXPECT_EQ(session.Answer(Open("exam")), (Frame{exam::reply::kDone, ""}));
   const Frame first = session.Answer(Start("exam"));
-  ASSERT_EQ(exam::Question(first), (exam::QuestionTexts{"question 0", {"one 0", "two 0", "three 0"}}));
+  ASSERT_EQ(exam::Question(first),
+            (exam::QuestionTexts{"question 0", {"one 0", "two 0", "three 0"}}));
   const std::string startsFile = layout.results + "/started/" + Login() + ".csv";
-  EXPECT_NE(support::ReadWholeFile(startsFile).find("\"exam\""), std::string::npos) << "the start is recorded";
+  EXPECT_NE(support::ReadWholeFile(startsFile).find("\"exam\""), std::string::npos)
+      << "the start is recorded";
   EXPECT_FALSE(support::Exists(layout.results + "/" + Login() + ".csv")) << "nothing finished yet";
 
   const Frame right = session.Answer(Choose(2));
@@ -136,7 +138,8 @@ TEST_P(RefusedNameTest, OpensNothingAndStartsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RefusedNameTest,
-    ::testing::Values(RefusedName{"climbs", "../outside", 3}, RefusedName{"absolute", "/etc/passwd", 3},
+    ::testing::Values(RefusedName{"climbs", "../outside", 3},
+                      RefusedName{"absolute", "/etc/passwd", 3},
                       RefusedName{"in_a_subfolder", "sub/exam", 3}, RefusedName{"dot_dot", "..", 3},
                       RefusedName{"dot", ".", 3}, RefusedName{"empty", "", 3},
                       RefusedName{"nul_inside", std::string("exam\0x", 6), 3},
@@ -151,7 +154,8 @@ TEST(ExamSessionTest, ALinkInAnExamFolderIsNeverFollowed) {
   support::WriteTest(layout.root.Path("outside"), examtesting::ExamQuestions());
   std::filesystem::create_symlink(layout.root.Path("outside"), layout.tests + "/linked");
   std::filesystem::create_symlink(layout.root.Path("outside_1"), layout.tests + "/linked_1");
-  support::WriteWholeFile(layout.tests + "/halflinked", support::ReadWholeFile(layout.tests + "/exam"));
+  support::WriteWholeFile(layout.tests + "/halflinked",
+                          support::ReadWholeFile(layout.tests + "/exam"));
   std::filesystem::create_symlink(layout.tests + "/exam_1", layout.tests + "/halflinked_1");
   ExamSession session(layout.Config());
   EXPECT_EQ(exam::ErrorCode(session.Answer(Open("linked"))), 1921);

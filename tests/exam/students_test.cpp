@@ -32,7 +32,9 @@ examtesting::Scene* scene = nullptr;
 std::string quizfile;
 std::string probe;
 
-void WriteConfig(const std::string& text, mode_t mode = 0644) { examtesting::WriteConfig(*scene, text, mode); }
+void WriteConfig(const std::string& text, mode_t mode = 0644) {
+  examtesting::WriteConfig(*scene, text, mode);
+}
 std::string GoodConfig() { return examtesting::GoodConfig(*scene); }
 
 class StudentsTest : public ::testing::Test {
@@ -173,8 +175,8 @@ TEST_F(StudentsTest, TheTeacherSeesEveryStartedAttemptAndWhichWereFinished) {
     rows.push_back(cells);
   }
   ASSERT_EQ(rows.size(), 3u) << table.out;
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"\"login\"", "\"full name\"", "\"test\"", "\"started\"",
-                                               "\"finished\"", "\"score\""}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"\"login\"", "\"full name\"", "\"test\"",
+                                               "\"started\"", "\"finished\"", "\"score\""}));
   const std::string student = "\"" + std::string(kStudent) + "\"";
   ASSERT_EQ(rows[1].size(), 6u);
   ASSERT_EQ(rows[2].size(), 6u);
@@ -202,8 +204,8 @@ TEST_F(StudentsTest, TheHelperWritesNothingButTheResultsFolder) {
 }
 
 TEST_F(StudentsTest, TheHelperTakesNoArguments) {
-  const Ran ran = As(scene->student, {scene->helper, "--config", scene->desk + "/mine.conf"},
-                     {}, examtesting::Encoded({Start("exam")}));
+  const Ran ran = As(scene->student, {scene->helper, "--config", scene->desk + "/mine.conf"}, {},
+                     examtesting::Encoded({Start("exam")}));
   EXPECT_NE(ran.status, 0);
   EXPECT_TRUE(ran.out.empty()) << "not even its settings' state";
 }
@@ -211,9 +213,9 @@ TEST_F(StudentsTest, TheHelperTakesNoArguments) {
 TEST_F(StudentsTest, TheStudentsEnvironmentHasNoSayInTheHelper) {
   const std::string mark = scene->desk + "/mark";
   const std::vector<std::string> environment = {
-      "LD_PRELOAD=" + probe, "QUIZ_PRELOAD_MARK=" + mark, "LC_ALL=ru_RU.KOI8-R",
-      "LANGUAGE=de", "QT_PLUGIN_PATH=" + scene->desk, "LOCPATH=" + scene->desk,
-      "MALLOC_PERTURB_=85", "TZ=../../../" + scene->desk + "/zone"};
+      "LD_PRELOAD=" + probe, "QUIZ_PRELOAD_MARK=" + mark,           "LC_ALL=ru_RU.KOI8-R",
+      "LANGUAGE=de",         "QT_PLUGIN_PATH=" + scene->desk,       "LOCPATH=" + scene->desk,
+      "MALLOC_PERTURB_=85",  "TZ=../../../" + scene->desk + "/zone"};
   // The probe works: a program without the helper's group lets it in.
   As(scene->student, {"/bin/true"}, environment);
   ASSERT_TRUE(support::Exists(mark)) << "the probe must leave its mark in an ordinary program";
@@ -226,8 +228,13 @@ TEST_F(StudentsTest, TheStudentsEnvironmentHasNoSayInTheHelper) {
 }
 
 TEST_F(StudentsTest, NamesThatClimbOrLinksPlantedByTheStudentReachNothing) {
-  ASSERT_EQ(As(scene->student, {"/bin/ln", "-s", scene->tests + "/exam", scene->desk + "/planted"}).status, 0);
-  ASSERT_EQ(As(scene->student, {"/bin/ln", "-s", scene->tests + "/exam_1", scene->desk + "/planted_1"}).status, 0);
+  ASSERT_EQ(As(scene->student, {"/bin/ln", "-s", scene->tests + "/exam", scene->desk + "/planted"})
+                .status,
+            0);
+  ASSERT_EQ(
+      As(scene->student, {"/bin/ln", "-s", scene->tests + "/exam_1", scene->desk + "/planted_1"})
+          .status,
+      0);
   for (const std::string& name : {std::string("../tests/exam"), scene->tests + "/exam",
                                   scene->desk + "/planted", std::string("../desk/planted")}) {
     const std::vector<Frame> replies = Converse(scene->student, {Start(name)});
@@ -300,7 +307,8 @@ struct LiveHelper {
   }
   Frame Ask(const Frame& request) const {
     const std::string bytes = exam::Encoded(request);
-    if (write(requests, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return {};
+    if (write(requests, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      return {};
     return Read();
   }
   int Stop() {

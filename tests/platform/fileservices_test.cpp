@@ -68,10 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedOpen{"missing file", [](const support::TempFolder& f) { return f.Path("none"); },
                     Disposition::OpenExisting, 2},
-        RefusedOpen{
-            "missing file, relative name in a missing folder",
-            [](const support::TempFolder&) { return std::string("no-such-folder-here/x"); },
-            Disposition::OpenExisting, 3},
+        RefusedOpen{"missing file, relative name in a missing folder",
+                    [](const support::TempFolder&) { return std::string("no-such-folder-here/x"); },
+                    Disposition::OpenExisting, 3},
         RefusedOpen{"missing folder",
                     [](const support::TempFolder& f) { return f.Path("none/math"); },
                     Disposition::OpenExisting, 3},

@@ -44,7 +44,9 @@ TEST_F(QuizfileCommand, ShowPrintsEachQuestionItsOptionsAndItsKeyInUtf8) {
 }
 
 TEST_F(QuizfileCommand, CheckReportsEveryFindingByQuestionNumber) {
-  WriteTest(At("t"), {Simple("1"), {"Q2", {"a", "b", "c"}, "B"}, {"Q3", {"a", "a", "c"}, "a"},
+  WriteTest(At("t"), {Simple("1"),
+                      {"Q2", {"a", "b", "c"}, "B"},
+                      {"Q3", {"a", "a", "c"}, "a"},
                       {"", {"a", "", "c\x98"}, "a"}});
   // A fifth question without its key, then half a question.
   WriteWholeFile(At("t"), ReadWholeFile(At("t")) + std::string(1024, '\0') + std::string(476, 'x'));
@@ -107,7 +109,8 @@ TEST_F(QuizfileCommand, AUsageErrorIsToldAndWritesNothing) {
   const Case cases[] = {
       {{"import", "-", "--name", "t"}, "quizfile: reading standard input needs --format\n"},
       {{"import", "in.xyz", "--name", "t"},
-       "quizfile: in.xyz: the extension names no format (.txt, .gift, .csv, .json); give --format\n"},
+       "quizfile: in.xyz: the extension names no format (.txt, .gift, .csv, .json); give "
+       "--format\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[1]);
@@ -165,11 +168,13 @@ TEST_F(QuizfileCommand, AikenExportOfAStaleKeyWritesNothingUnlessSkipBad) {
   EXPECT_FALSE(std::filesystem::exists(At("t.txt")));
   const auto skipped = Run({"export", "t", "--skip-bad"});
   EXPECT_EQ(skipped.status, 1);  // written, but not everything
-  EXPECT_EQ(skipped.out, "Q1\nA) a1\nB) b1\nC) c1\nANSWER: A\n\nQ3\nA) a3\nB) b3\nC) c3\nANSWER: C\n\n");
+  EXPECT_EQ(skipped.out,
+            "Q1\nA) a1\nB) b1\nC) c1\nANSWER: A\n\nQ3\nA) a3\nB) b3\nC) c3\nANSWER: C\n\n");
   EXPECT_EQ(skipped.err, "t: note: question 2 skipped: the key matches no option\n");
   // CSV carries the key's own text.
   EXPECT_EQ(Run({"export", "t", "--format", "csv"}).out,
-            "question,option1,option2,option3,answer\r\nQ1,a1,b1,c1,1\r\nQ2,a,b,c,x\r\nQ3,a3,b3,c3,3\r\n");
+            "question,option1,option2,option3,answer\r\nQ1,a1,b1,c1,1\r\nQ2,a,b,c,x\r\nQ3,a3,b3,c3,"
+            "3\r\n");
 }
 
 TEST_F(QuizfileCommand, ExportRefusesATextTheFormatCannotCarry) {
@@ -182,7 +187,8 @@ TEST_F(QuizfileCommand, ExportRefusesATextTheFormatCannotCarry) {
   EXPECT_EQ(skipped.status, 1);
   EXPECT_EQ(skipped.out, "");
   EXPECT_EQ(skipped.err, "t: note: question 1 skipped: Aiken cannot carry a line break\n");
-  EXPECT_EQ(Run({"export", "t", "--format", "gift", "--skip-bad"}).out, "two\\nlines {\n  =a\n  ~b\n  ~c\n}\n\n");
+  EXPECT_EQ(Run({"export", "t", "--format", "gift", "--skip-bad"}).out,
+            "two\\nlines {\n  =a\n  ~b\n  ~c\n}\n\n");
 }
 
 // GIFT would read the marker as the option's format and drop it.
@@ -190,15 +196,17 @@ TEST_F(QuizfileCommand, GiftExportRefusesAnOptionThatStartsWithAFormatMarker) {
   WriteTest(At("t"), {{"Q", {"[html]<b>a</b>", "b", "c"}, "b"}});
   const auto result = Run({"export", "t", "--format", "gift"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "t: question 1: GIFT cannot carry an option that starts with [plain], [html], [moodle] or "
-            "[markdown]\n");
+  EXPECT_EQ(
+      result.err,
+      "t: question 1: GIFT cannot carry an option that starts with [plain], [html], [moodle] or "
+      "[markdown]\n");
 }
 
 // A number that another option's text shares would read two ways: the key's text goes
 // out quoted, and a quoted answer equal to an option's text comes back as that text.
 TEST_F(QuizfileCommand, CsvExportOfAnAmbiguousNumberWritesTheTextQuoted) {
-  const std::vector<RawQuestion> test = {{"1+1?", {"3", "1", "2"}, "1"}, {"Q", {"2", "x", "1"}, "2"}};
+  const std::vector<RawQuestion> test = {{"1+1?", {"3", "1", "2"}, "1"},
+                                         {"Q", {"2", "x", "1"}, "2"}};
   WriteTest(At("t"), test);
   const auto exported = Run({"export", "t", "--format", "csv", "--output", "t.csv"});
   EXPECT_EQ(exported.status, 0);
@@ -244,7 +252,8 @@ TEST_F(QuizfileCommand, CsvImportReadsAFifoAndStandardInputInOnePass) {
 // Eighty titles dropped tell as one note; the one problem stands in full.
 TEST_F(QuizfileCommand, NotesOfAKindAreToldOnceAndVerboseTellsEach) {
   std::string gift = "$CATEGORY: $course$/top/Default\n\n";
-  for (int i = 1; i <= 80; ++i) gift += "::Q" + std::to_string(i) + "::Q" + std::to_string(i) + "? {=a ~b ~c}\n\n";
+  for (int i = 1; i <= 80; ++i)
+    gift += "::Q" + std::to_string(i) + "::Q" + std::to_string(i) + "? {=a ~b ~c}\n\n";
   gift += "::Bad::Bad? {=a ~b}\n";
   WriteWholeFile(At("bank.gift"), gift);
   const auto grouped = Run({"import", "bank.gift", "--name", "t", "--skip-bad"});
@@ -252,14 +261,17 @@ TEST_F(QuizfileCommand, NotesOfAKindAreToldOnceAndVerboseTellsEach) {
   EXPECT_EQ(grouped.err,
             "bank.gift:163: 2 options; a question needs exactly three\n"
             "bank.gift:1: note: category dropped\n"
-            "bank.gift: note: title dropped: 80 times, at lines 3, 5, 7 and 77 more; --verbose lists them\n"
+            "bank.gift: note: title dropped: 80 times, at lines 3, 5, 7 and 77 more; --verbose "
+            "lists them\n"
             "t: skipped the questions at lines 163\n"
             "t: questions written: 80\n");
-  const auto every = Run({"import", "bank.gift", "--name", "t", "--verbose", "--force", "--skip-bad"});
+  const auto every =
+      Run({"import", "bank.gift", "--name", "t", "--verbose", "--force", "--skip-bad"});
   EXPECT_EQ(every.status, 1);
-  EXPECT_NE(every.err.find("bank.gift:159: note: title dropped\nbank.gift:161: note: title dropped\n"
-                           "bank.gift:163: 2 options"),
-            std::string::npos)
+  EXPECT_NE(
+      every.err.find("bank.gift:159: note: title dropped\nbank.gift:161: note: title dropped\n"
+                     "bank.gift:163: 2 options"),
+      std::string::npos)
       << every.err;
 }
 
@@ -277,7 +289,8 @@ TEST_F(QuizfileCommand, NotesCountOnlyTheQuestionsWritten) {
             "t: skipped the questions at lines 3\n"
             "t: questions written: 2\n");
   const auto refusing = Run({"import", "bank.gift", "--name", "u"});
-  EXPECT_EQ(refusing.err, "bank.gift:3: 2 options; a question needs exactly three\nu: nothing written\n");
+  EXPECT_EQ(refusing.err,
+            "bank.gift:3: 2 options; a question needs exactly three\nu: nothing written\n");
 }
 
 // UTF-16 bytes of a text, as Windows Notepad saves "Unicode" (little-endian) and
@@ -296,19 +309,25 @@ TEST_F(QuizfileCommand, Utf16WithItsMarkIsReadAsTextAndWithoutItNamed) {
   const std::u16string aiken = u"Сколько будет 2+2? 😀\r\nA) 3\r\nB) 4\r\nC) 5\r\nANSWER: B\r\n";
   for (const bool little : {true, false}) {
     WriteWholeFile(At("bank.txt"), Utf16(aiken, little));
-    const auto result = Run({"import", "bank.txt", "--name", "t", "--force", "--replace-unmappable"});
+    const auto result =
+        Run({"import", "bank.txt", "--name", "t", "--force", "--replace-unmappable"});
     EXPECT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(ReadTest(At("t")).size(), 1U);
-    EXPECT_EQ(ReadTest(At("t"))[0], (RawQuestion{testfiles::Cp1251FromUtf8("Сколько будет 2+2? ?"), {"3", "4", "5"}, "4"}));
+    EXPECT_EQ(
+        ReadTest(At("t"))[0],
+        (RawQuestion{testfiles::Cp1251FromUtf8("Сколько будет 2+2? ?"), {"3", "4", "5"}, "4"}));
   }
   WriteWholeFile(At("bare.txt"), Utf16(aiken, true, false));
   const auto bare = Run({"import", "bare.txt", "--name", "u"});
   EXPECT_EQ(bare.status, 1);
-  EXPECT_EQ(bare.err, "bare.txt: many NUL bytes: probably UTF-16 without its byte-order mark; save it as UTF-8\n"
-                      "u: nothing written\n");
+  EXPECT_EQ(
+      bare.err,
+      "bare.txt: many NUL bytes: probably UTF-16 without its byte-order mark; save it as UTF-8\n"
+      "u: nothing written\n");
   WriteWholeFile(At("broken.txt"), Utf16(aiken, true) + "\x3D\xD8");  // half a surrogate pair
   EXPECT_EQ(Run({"import", "broken.txt", "--name", "u"}).err,
-            "broken.txt: not valid UTF-16, though it starts with UTF-16's byte-order mark\nu: nothing written\n");
+            "broken.txt: not valid UTF-16, though it starts with UTF-16's byte-order mark\nu: "
+            "nothing written\n");
 }
 
 TEST_F(QuizfileCommand, CsvReadingOptionsAreForCsvOnly) {
@@ -325,7 +344,8 @@ TEST_F(QuizfileCommand, ExportNeverWritesOverTheTestItReads) {
     SCOPED_TRACE(output);
     const auto result = Run({"export", "t", "--output", output});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, std::string("quizfile: ") + output + ": is a file of the test being exported\n");
+    EXPECT_EQ(result.err,
+              std::string("quizfile: ") + output + ": is a file of the test being exported\n");
     EXPECT_EQ(ReadTest(At("t")), std::vector<RawQuestion>{Simple("1")});
   }
 }
@@ -344,11 +364,14 @@ TEST_F(QuizfileCommand, EveryCommandTellsAFailedStandardOutput) {
   WriteTest(At("u"), {Simple("1"), Simple("2")});
   WriteTest(At("bad"), {{"Q", {"a", "", "c"}, "a"}});
   std::filesystem::create_directory(At("results"));
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"show", "t"}, {"diff", "t", "u"}, {"check", "bad"}, {"export", "t"},
-        {"results", "results"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"show", "t"},
+                                                    {"diff", "t", "u"},
+                                                    {"check", "bad"},
+                                                    {"export", "t"},
+                                                    {"results", "results"}}) {
     SCOPED_TRACE(arguments.front());
-    const auto result = quizfiletesting::RunQuizfile(arguments, folder.Path().string(), "", {}, "/dev/full");
+    const auto result =
+        quizfiletesting::RunQuizfile(arguments, folder.Path().string(), "", {}, "/dev/full");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "quizfile: standard output: Disk full\n");
   }
@@ -366,7 +389,8 @@ TEST_F(QuizfileCommand, ImportWritesThePairAndLeavesNothingElse) {
   WriteWholeFile(At("in.txt"), kTwoQuestions);
   const auto result = Run({"import", "in.txt", "--name", "t"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(ReadTest(At("t")), (std::vector<RawQuestion>{{"Q1", {"a", "b", "c"}, "a"}, {"Q2", {"a", "b", "c"}, "c"}}));
+  EXPECT_EQ(ReadTest(At("t")),
+            (std::vector<RawQuestion>{{"Q1", {"a", "b", "c"}, "a"}, {"Q2", {"a", "b", "c"}, "c"}}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"in.txt", "t", "t_1"}));
   EXPECT_EQ(Run({"check", "t"}).status, 0);
 }
@@ -382,7 +406,8 @@ TEST_F(QuizfileCommand, AnyProblemWritesNothingAndSkipBadWritesTheRest) {
   WriteWholeFile(At("in.txt"), std::string(kTwoQuestions) + "\nQ3\nA) a\nB) b\nANSWER: A\n");
   const auto refused = Run({"import", "in.txt", "--name", "t"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "in.txt:13: 2 options; a question needs exactly three\nt: nothing written\n");
+  EXPECT_EQ(refused.err,
+            "in.txt:13: 2 options; a question needs exactly three\nt: nothing written\n");
   EXPECT_EQ(Names(), std::vector<std::string>{"in.txt"});
   const auto skipped = Run({"import", "in.txt", "--name", "t", "--skip-bad"});
   EXPECT_EQ(skipped.status, 1);  // written, but not everything
@@ -397,8 +422,10 @@ TEST_F(QuizfileCommand, AnInputWithoutAFittingQuestionIsNeverAnEmptyTest) {
     std::string message;
   };
   const Case cases[] = {
-      {{"import", "empty.json", "--name", "t"}, "empty.json: no question found; a test needs at least one\nt: nothing written\n"},
-      {{"import", "bad.txt", "--name", "t", "--skip-bad"}, "bad.txt:1: one option; a question needs exactly three\nt: nothing written\n"},
+      {{"import", "empty.json", "--name", "t"},
+       "empty.json: no question found; a test needs at least one\nt: nothing written\n"},
+      {{"import", "bad.txt", "--name", "t", "--skip-bad"},
+       "bad.txt:1: one option; a question needs exactly three\nt: nothing written\n"},
   };
   for (const Case& c : cases) {
     const auto result = Run(c.arguments);
@@ -457,14 +484,17 @@ TEST_F(QuizfileCommand, AFullDiskLeavesTheOldTestAndNothingElse) {
   if (!disk.Mounted()) GTEST_SKIP() << "needs the right to mount a tmpfs";
   WriteTest(At("small/t"), {Simple("old")});
   std::string many = "[";
-  for (int i = 0; i < 100; ++i) many += std::string(i > 0 ? "," : "") + R"({"question": "Q", "options": ["a", "b", "c"], "answer": 1})";
+  for (int i = 0; i < 100; ++i)
+    many += std::string(i > 0 ? "," : "") +
+            R"({"question": "Q", "options": ["a", "b", "c"], "answer": 1})";
   WriteWholeFile(At("many.json"), many + "]");
   const auto result = Run({"import", "many.json", "--name", "small/t", "--force"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err.rfind("quizfile: small/t: ", 0), 0u) << result.err;
   EXPECT_EQ(ReadTest(At("small/t")), std::vector<RawQuestion>{Simple("old")});
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(At("small"))) left.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(At("small")))
+    left.push_back(entry.path().filename());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"t", "t_1"}));
 }
@@ -514,7 +544,8 @@ std::vector<std::pair<std::string, std::string>> ManPageExamples() {
   std::string line, extension;
   bool inExample = false;
   while (std::getline(page, line)) {
-    if (line.rfind(".SS ", 0) == 0) extension = extensions.count(line.substr(4)) ? extensions.at(line.substr(4)) : "";
+    if (line.rfind(".SS ", 0) == 0)
+      extension = extensions.count(line.substr(4)) ? extensions.at(line.substr(4)) : "";
     if (line.rfind(".SH ", 0) == 0) extension.clear();
     if (line == ".RS" && !extension.empty()) {
       inExample = true;
@@ -535,8 +566,9 @@ TEST(QuizfileManPage, EachFormatsExampleImports) {
     SCOPED_TRACE(extension);
     support::TempFolder folder;
     WriteWholeFile(folder.Path("example" + extension), text);
-    const auto result = RunQuizfile({"import", "example" + extension, "--name", "t", "--keep-unanswerable"},
-                                    folder.Path().string());
+    const auto result =
+        RunQuizfile({"import", "example" + extension, "--name", "t", "--keep-unanswerable"},
+                    folder.Path().string());
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_FALSE(ReadTest(folder.Path("t")).empty());
   }
@@ -553,7 +585,8 @@ TEST(QuizfileMessages, AreRussianUnderARussianLanguage) {
   const std::vector<std::string> russian = RussianLocale();
   const auto check = RunQuizfile({"check", "t"}, folder.Path().string(), "", russian);
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.out, "t: вопрос 1: ключ не совпадает ни с одним вариантом: верно ответить невозможно\n");
+  EXPECT_EQ(check.out,
+            "t: вопрос 1: ключ не совпадает ни с одним вариантом: верно ответить невозможно\n");
   // The file layer's own words stay those of the programs.
   EXPECT_EQ(RunQuizfile({"show", "missing"}, folder.Path().string(), "", russian).err,
             "quizfile: missing: File not found\n");
@@ -565,15 +598,19 @@ TEST(QuizfileMessages, AreRussianUnderARussianLanguage) {
 TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
   support::TempFolder folder;
   const std::vector<std::string> russian = RussianLocale();
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--help"}, {"import", "--help"}, {"export", "--help"}, {"check", "--help"},
-        {"show", "--help"}, {"diff", "--help"}, {"results", "--help"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
+                                                    {"import", "--help"},
+                                                    {"export", "--help"},
+                                                    {"check", "--help"},
+                                                    {"show", "--help"},
+                                                    {"diff", "--help"},
+                                                    {"results", "--help"}}) {
     const auto help = RunQuizfile(arguments, folder.Path().string(), "", russian);
     SCOPED_TRACE(help.out);
     EXPECT_EQ(help.status, 0);
-    for (const char* english : {"Usage", "Options", "Positionals", "Subcommands", "OPTIONS", "SUBCOMMAND",
-                                "TEXT", "REQUIRED", "TEST", "FILE", "DIR", "Print this help",
-                                "Display program version"}) {
+    for (const char* english :
+         {"Usage", "Options", "Positionals", "Subcommands", "OPTIONS", "SUBCOMMAND", "TEXT",
+          "REQUIRED", "TEST", "FILE", "DIR", "Print this help", "Display program version"}) {
       EXPECT_EQ(help.out.find(english), std::string::npos) << english;
     }
     // Every description starts in the same column, counted in characters.
@@ -584,8 +621,9 @@ TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
       if (!line.starts_with("  ") || gap == std::string::npos) continue;
       const std::size_t text = line.find_first_not_of(' ', gap);
       if (text == std::string::npos) continue;
-      columns.insert(static_cast<std::size_t>(std::count_if(line.begin(), line.begin() + static_cast<long>(text),
-                                                            [](char c) { return (c & 0xC0) != 0x80; })));
+      columns.insert(static_cast<std::size_t>(
+          std::count_if(line.begin(), line.begin() + static_cast<long>(text),
+                        [](char c) { return (c & 0xC0) != 0x80; })));
     }
     EXPECT_EQ(columns.size(), 1U);
   }
@@ -595,23 +633,34 @@ TEST(QuizfileMessages, TheCommandLineIsRussianThroughout) {
     std::string russian;
   };
   const Case cases[] = {
-      {{}, "quizfile: a command is needed; --help lists them\nRun with --help for more information.\n",
+      {{},
+       "quizfile: a command is needed; --help lists them\nRun with --help for more information.\n",
        "quizfile: нужна команда; --help их перечисляет\nПодробнее — с --help.\n"},
       {{"export", "t", "--format", "xhtml"},
-       "quizfile: --format: xhtml is not one of aiken,gift,csv,json,xml\nRun with --help for more information.\n",
+       "quizfile: --format: xhtml is not one of aiken,gift,csv,json,xml\nRun with --help for more "
+       "information.\n",
        "quizfile: --format: xhtml — не из aiken,gift,csv,json,xml\nПодробнее — с --help.\n"},
-      {{"import", "in.txt"}, "quizfile: --name is required\nRun with --help for more information.\n",
+      {{"import", "in.txt"},
+       "quizfile: --name is required\nRun with --help for more information.\n",
        "quizfile: --name обязателен\nПодробнее — с --help.\n"},
-      {{"import", "--name", "t"}, "quizfile: FILE is required\nRun with --help for more information.\n",
+      {{"import", "--name", "t"},
+       "quizfile: FILE is required\nRun with --help for more information.\n",
        "quizfile: ФАЙЛ обязателен\nПодробнее — с --help.\n"},
-      {{"shwo", "x"}, "quizfile: shwo is no command; did you mean show?\nRun with --help for more information.\n",
+      {{"shwo", "x"},
+       "quizfile: shwo is no command; did you mean show?\nRun with --help for more information.\n",
        "quizfile: нет команды shwo; может быть, show?\nПодробнее — с --help.\n"},
-      {{"-v"}, "quizfile: quizfile has no option -v; did you mean --version?\nRun with --help for more information.\n",
+      {{"-v"},
+       "quizfile: quizfile has no option -v; did you mean --version?\nRun with --help for more "
+       "information.\n",
        "quizfile: у quizfile нет параметра -v; может быть, --version?\nПодробнее — с --help.\n"},
       {{"export", "t", "--exel"},
-       "quizfile: quizfile export has no option --exel; did you mean --excel?\nRun with --help for more information.\n",
-       "quizfile: у quizfile export нет параметра --exel; может быть, --excel?\nПодробнее — с --help.\n"},
-      {{"frobnicate"}, "quizfile: frobnicate is no command; quizfile --help lists them\nRun with --help for more information.\n",
+       "quizfile: quizfile export has no option --exel; did you mean --excel?\nRun with --help for "
+       "more information.\n",
+       "quizfile: у quizfile export нет параметра --exel; может быть, --excel?\nПодробнее — с "
+       "--help.\n"},
+      {{"frobnicate"},
+       "quizfile: frobnicate is no command; quizfile --help lists them\nRun with --help for more "
+       "information.\n",
        "quizfile: нет команды frobnicate; их перечисляет quizfile --help\nПодробнее — с --help.\n"},
   };
   for (const Case& c : cases) {

@@ -58,9 +58,10 @@ std::vector<RawQuestion> ReadTest(const std::string& testName) {
   try {
     for (;;) {
       pair.ReadNext(question, key);
-      questions.push_back({question.Question.Text(),
-                           {question.Answer1.Text(), question.Answer2.Text(), question.Answer3.Text()},
-                           key.CorrectAnswer.Text()});
+      questions.push_back(
+          {question.Question.Text(),
+           {question.Answer1.Text(), question.Answer2.Text(), question.Answer3.Text()},
+           key.CorrectAnswer.Text()});
     }
   } catch (const testfiles::IoError&) {
   }
@@ -75,8 +76,9 @@ bool UnusedBytesAreZero(const std::string& testName) {
   try {
     for (;;) {
       pair.ReadNext(question, key);
-      for (const testfiles::TextSlot* slot : {&question.Question, &question.Answer1, &question.Answer2,
-                                         &question.Answer3, &key.CorrectAnswer}) {
+      for (const testfiles::TextSlot* slot :
+           {&question.Question, &question.Answer1, &question.Answer2, &question.Answer3,
+            &key.CorrectAnswer}) {
         if (!TailIsZero(*slot)) return false;
       }
     }
@@ -91,21 +93,22 @@ RawQuestion Simple(const std::string& tag, int right) {
   return raw;
 }
 
-Imported ImportText(quizfile::FormatName format, const std::string& text, const quizfile::FitOptions& fit,
-                    const quizfile::ReadingOptions& reading) {
+Imported ImportText(quizfile::FormatName format, const std::string& text,
+                    const quizfile::FitOptions& fit, const quizfile::ReadingOptions& reading) {
   std::istringstream in(text);
   std::ostringstream messages;
   quizfile::Report report("in", messages);
   Imported imported;
-  quizfile::MakeReader(format, reading)->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
-    const auto fitted = quizfile::Fit(question, fit, report);
-    if (!fitted) return;
-    quizfile::TellNotes(*fitted, report);
-    const testfiles::QuestionRecord& q = fitted->question;
-    imported.questions.push_back({q.Question.Text(),
-                                  {q.Answer1.Text(), q.Answer2.Text(), q.Answer3.Text()},
-                                  fitted->key.CorrectAnswer.Text()});
-  });
+  quizfile::MakeReader(format, reading)
+      ->ReadAll(in, report, [&](quizfile::TextQuestion&& question) {
+        const auto fitted = quizfile::Fit(question, fit, report);
+        if (!fitted) return;
+        quizfile::TellNotes(*fitted, report);
+        const testfiles::QuestionRecord& q = fitted->question;
+        imported.questions.push_back({q.Question.Text(),
+                                      {q.Answer1.Text(), q.Answer2.Text(), q.Answer3.Text()},
+                                      fitted->key.CorrectAnswer.Text()});
+      });
   report.TellNotes();
   imported.messages = messages.str();
   return imported;
@@ -123,8 +126,10 @@ RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::stri
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  if (!outputFile.empty()) posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY, 0);
-  for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  if (!outputFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY, 0);
+  for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+    posix_spawn_file_actions_addclose(&actions, fd);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
   std::vector<std::string> argumentStrings = {QUIZFILE_BINARY};
@@ -140,7 +145,8 @@ RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::stri
   }
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("LANG", 0) != 0 && entry.rfind("LC_", 0) != 0) environmentStrings.push_back(entry);
+    if (entry.rfind("LANG", 0) != 0 && entry.rfind("LC_", 0) != 0)
+      environmentStrings.push_back(entry);
   }
   std::vector<char*> envp;
   for (std::string& e : environmentStrings) envp.push_back(e.data());
@@ -157,7 +163,8 @@ RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::stri
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, QUIZFILE_BINARY, &actions, &attributes, argv.data(), envp.data());
+  const int spawned =
+      posix_spawn(&pid, QUIZFILE_BINARY, &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(in[0]);

@@ -45,7 +45,8 @@ struct Imported {
   std::vector<RawQuestion> questions;
   std::string messages;
 };
-Imported ImportText(quizfile::FormatName format, const std::string& text, const quizfile::FitOptions& fit = {},
+Imported ImportText(quizfile::FormatName format, const std::string& text,
+                    const quizfile::FitOptions& fit = {},
                     const quizfile::ReadingOptions& reading = {});
 
 struct RunResult {
@@ -58,7 +59,8 @@ struct RunResult {
 // locale C.UTF-8 unless `environment` ("NAME=value" entries) says otherwise; standard
 // output goes to `outputFile` where one is named.
 RunResult RunQuizfile(const std::vector<std::string>& arguments, const std::string& folder,
-                      const std::string& input = "", const std::vector<std::string>& environment = {},
+                      const std::string& input = "",
+                      const std::vector<std::string>& environment = {},
                       const std::string& outputFile = "");
 
 // A test that runs quizfile in a fresh folder of its own.

@@ -34,16 +34,16 @@ class QuizfileResults : public ::testing::Test {
     // a torn copy left (line 4); Petrov (bin) once, and a line of his forged into Ivanov's
     // file (line 6); Sidorov (sys) once.
     if (geteuid() != 0) GTEST_SKIP() << "needs root to give each student's file to its account";
-    Write("daemon.csv", std::string(results::kHeaderLine) +
-                            Line(At("2026-09-01T09:15:00+03:00", "daemon", "Иванов Иван", "Алгебра", 4)) +
-                            Line(At("2026-09-01T09:40:00+03:00", "daemon", "Иванов Иван", "Геометрия", 3)) +
-                            "\"2026-09-01T09:50:00+03:00\",\"daemon\",\"Ива\n" +
-                            Line(At("2026-09-01T10:05:00+03:00", "daemon", "Иванов Иван", "Алгебра", 2)) +
-                            Line(At("2026-09-01T10:06:00+03:00", "bin", "Петров Пётр", "Алгебра", 5)));
+    Write("daemon.csv",
+          std::string(results::kHeaderLine) +
+              Line(At("2026-09-01T09:15:00+03:00", "daemon", "Иванов Иван", "Алгебра", 4)) +
+              Line(At("2026-09-01T09:40:00+03:00", "daemon", "Иванов Иван", "Геометрия", 3)) +
+              "\"2026-09-01T09:50:00+03:00\",\"daemon\",\"Ива\n" +
+              Line(At("2026-09-01T10:05:00+03:00", "daemon", "Иванов Иван", "Алгебра", 2)) +
+              Line(At("2026-09-01T10:06:00+03:00", "bin", "Петров Пётр", "Алгебра", 5)));
     Write("bin.csv", std::string(results::kHeaderLine) +
-                            Line(At("2026-09-01T09:20:00+03:00", "bin", "Петров Пётр", "Алгебра", 3)));
-    Write("sys.csv",
-          Line(At("2026-09-01T09:25:00+03:00", "sys", "Сидоров Сидор", "Алгебра", 5)));
+                         Line(At("2026-09-01T09:20:00+03:00", "bin", "Петров Пётр", "Алгебра", 3)));
+    Write("sys.csv", Line(At("2026-09-01T09:25:00+03:00", "sys", "Сидоров Сидор", "Алгебра", 5)));
     Write("notes.txt", "not a student's file");
   }
 
@@ -70,12 +70,14 @@ TEST_F(QuizfileResults, TableHasARowPerStudentAndTestSortedByTestThenNameAndName
                           Line(At("2026-09-01T09:00:00+03:00", "nobody", "Никто", "Алгебра", 5)));
   const auto result = Run({"results", "."});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out,
-            "login   full name      test       attempts  last score  last time                  best score\n"
-            "daemon  Иванов Иван    Алгебра    2         2           2026-09-01T10:05:00+03:00  4\n"
-            "bin     Петров Пётр    Алгебра    1         3           2026-09-01T09:20:00+03:00  3\n"
-            "sys     Сидоров Сидор  Алгебра    1         5           2026-09-01T09:25:00+03:00  5\n"
-            "daemon  Иванов Иван    Геометрия  1         3           2026-09-01T09:40:00+03:00  3\n");
+  EXPECT_EQ(
+      result.out,
+      "login   full name      test       attempts  last score  last time                  best "
+      "score\n"
+      "daemon  Иванов Иван    Алгебра    2         2           2026-09-01T10:05:00+03:00  4\n"
+      "bin     Петров Пётр    Алгебра    1         3           2026-09-01T09:20:00+03:00  3\n"
+      "sys     Сидоров Сидор  Алгебра    1         5           2026-09-01T09:25:00+03:00  5\n"
+      "daemon  Иванов Иван    Геометрия  1         3           2026-09-01T09:40:00+03:00  3\n");
   EXPECT_EQ(result.err,
             "./daemon.csv:4: not a line of an attempt; skipped\n"
             "./daemon.csv:6: not a line of an attempt; skipped\n"
@@ -87,15 +89,18 @@ TEST_F(QuizfileResults, CsvForASpreadsheetQuotesEveryFieldAndDisarmsFormulas) {
   Write("nobody.csv", Line(At("2026-09-01T11:00:00+03:00", "nobody", "=HYPERLINK(\"x\"), \"Коз\"",
                               "Алгебра", 1)) +
                           Line(At("2026-09-01T11:10:00+03:00", "nobody", "+7 900", "@Тест", 2)));
-  const auto result = Run({"results", folder.Path().string(), "--test", "Алгебра", "--format", "csv"});
+  const auto result =
+      Run({"results", folder.Path().string(), "--test", "Алгебра", "--format", "csv"});
   EXPECT_EQ(result.status, 1) << "daemon.csv still has its damaged lines";
-  EXPECT_EQ(result.out,
-            "\"login\",\"full name\",\"test\",\"attempts\",\"last score\",\"last time\",\"best score\"\r\n"
-            "\"nobody\",\"'=HYPERLINK(\"\"x\"\"), \"\"Коз\"\"\",\"Алгебра\",\"1\",\"1\","
-            "\"2026-09-01T11:00:00+03:00\",\"1\"\r\n"
-            "\"daemon\",\"Иванов Иван\",\"Алгебра\",\"2\",\"2\",\"2026-09-01T10:05:00+03:00\",\"4\"\r\n"
-            "\"bin\",\"Петров Пётр\",\"Алгебра\",\"1\",\"3\",\"2026-09-01T09:20:00+03:00\",\"3\"\r\n"
-            "\"sys\",\"Сидоров Сидор\",\"Алгебра\",\"1\",\"5\",\"2026-09-01T09:25:00+03:00\",\"5\"\r\n");
+  EXPECT_EQ(
+      result.out,
+      "\"login\",\"full name\",\"test\",\"attempts\",\"last score\",\"last time\",\"best "
+      "score\"\r\n"
+      "\"nobody\",\"'=HYPERLINK(\"\"x\"\"), \"\"Коз\"\"\",\"Алгебра\",\"1\",\"1\","
+      "\"2026-09-01T11:00:00+03:00\",\"1\"\r\n"
+      "\"daemon\",\"Иванов Иван\",\"Алгебра\",\"2\",\"2\",\"2026-09-01T10:05:00+03:00\",\"4\"\r\n"
+      "\"bin\",\"Петров Пётр\",\"Алгебра\",\"1\",\"3\",\"2026-09-01T09:20:00+03:00\",\"3\"\r\n"
+      "\"sys\",\"Сидоров Сидор\",\"Алгебра\",\"1\",\"5\",\"2026-09-01T09:25:00+03:00\",\"5\"\r\n");
 }
 
 // A Russian spreadsheet opens CSV as Windows-1251 split at ';' unless the file says
@@ -141,8 +146,9 @@ class QuizfileExamResults : public QuizfileResults {
     if (IsSkipped()) return;
     std::filesystem::remove(folder.Path("bin.csv"));
     std::filesystem::remove(folder.Path("sys.csv"));
-    Write("daemon.csv", std::string(results::kHeaderLine) +
-                            Line(At("2026-09-01T09:20:00+03:00", "daemon", "Иванов Иван", "Алгебра", 4)));
+    Write("daemon.csv",
+          std::string(results::kHeaderLine) +
+              Line(At("2026-09-01T09:20:00+03:00", "daemon", "Иванов Иван", "Алгебра", 4)));
     std::filesystem::create_directory(folder.Path("started"));
     WriteAs("started/daemon.csv", "daemon",
             std::string(results::kHeaderLine) +
@@ -164,18 +170,21 @@ class QuizfileExamResults : public QuizfileResults {
 TEST_F(QuizfileExamResults, EachAttemptShowsItsStartBesideItsFinishAndTheUnfinishedToo) {
   const auto result = Run({"results", "."});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out,
-            "login   full name    test     started                    finished                   score\n"
-            "daemon  Иванов Иван  Алгебра  2026-09-01T09:00:00+03:00  not finished\n"
-            "daemon  Иванов Иван  Алгебра  2026-09-01T09:05:00+03:00  2026-09-01T09:20:00+03:00  4\n"
-            "bin     Петров Пётр  Алгебра  2026-09-01T09:10:00+03:00  not finished\n");
+  EXPECT_EQ(
+      result.out,
+      "login   full name    test     started                    finished                   score\n"
+      "daemon  Иванов Иван  Алгебра  2026-09-01T09:00:00+03:00  not finished\n"
+      "daemon  Иванов Иван  Алгебра  2026-09-01T09:05:00+03:00  2026-09-01T09:20:00+03:00  4\n"
+      "bin     Петров Пётр  Алгебра  2026-09-01T09:10:00+03:00  not finished\n");
   const auto csv = Run({"results", ".", "--format", "csv", "--excel"});
   EXPECT_EQ(csv.out,
             "\xEF\xBB\xBF\"login\";\"full name\";\"test\";\"started\";\"finished\";\"score\"\r\n"
-            "\"daemon\";\"Иванов Иван\";\"Алгебра\";\"2026-09-01T09:00:00+03:00\";\"not finished\";\"\"\r\n"
+            "\"daemon\";\"Иванов Иван\";\"Алгебра\";\"2026-09-01T09:00:00+03:00\";\"not "
+            "finished\";\"\"\r\n"
             "\"daemon\";\"Иванов Иван\";\"Алгебра\";\"2026-09-01T09:05:00+03:00\";"
             "\"2026-09-01T09:20:00+03:00\";\"4\"\r\n"
-            "\"bin\";\"Петров Пётр\";\"Алгебра\";\"2026-09-01T09:10:00+03:00\";\"not finished\";\"\"\r\n");
+            "\"bin\";\"Петров Пётр\";\"Алгебра\";\"2026-09-01T09:10:00+03:00\";\"not "
+            "finished\";\"\"\r\n");
   EXPECT_EQ(Run({"results", ".", "--test", "Геометрия"}).out,
             "login  full name  test  started  finished  score\n");
 }
@@ -184,16 +193,18 @@ TEST_F(QuizfileExamResults, EachAttemptShowsItsStartBesideItsFinishAndTheUnfinis
 // file, a line that is no attempt are each named and skipped, and the rest is shown.
 TEST_F(QuizfileExamResults, StartsThatAreNotTheHelpersAreNamedAndSkipped) {
   std::filesystem::create_symlink("/etc/passwd", folder.Path("started/sys.csv"));
-  std::filesystem::create_hard_link(folder.Path("started/bin.csv"), folder.Path("started/bin-copy.txt"));
+  std::filesystem::create_hard_link(folder.Path("started/bin.csv"),
+                                    folder.Path("started/bin-copy.txt"));
   support::WriteWholeFile(folder.Path("started/nobody.csv"),
                           Line(At("2026-09-01T09:00:00+03:00", "nobody", "Никто", "Алгебра", 0)));
   std::filesystem::resize_file(folder.Path("started/daemon.csv"),
                                std::filesystem::file_size(folder.Path("started/daemon.csv")) - 3);
   const auto result = Run({"results", "."});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out,
-            "login   full name    test     started                    finished                   score\n"
-            "daemon  Иванов Иван  Алгебра  2026-09-01T09:00:00+03:00  2026-09-01T09:20:00+03:00  4\n");
+  EXPECT_EQ(
+      result.out,
+      "login   full name    test     started                    finished                   score\n"
+      "daemon  Иванов Иван  Алгебра  2026-09-01T09:00:00+03:00  2026-09-01T09:20:00+03:00  4\n");
   EXPECT_EQ(result.err,
             "./started/bin.csv: has more than one name; skipped\n"
             "./started/daemon.csv:3: not a line of an attempt; skipped\n"
@@ -210,9 +221,10 @@ TEST_F(QuizfileExamResults, AStartsFolderThatIsALinkIsNotFollowed) {
   const auto result = Run({"results", "."});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "./started: not a folder; skipped\n");
-  EXPECT_EQ(result.out,
-            "login   full name    test     attempts  last score  last time                  best score\n"
-            "daemon  Иванов Иван  Алгебра  1         4           2026-09-01T09:20:00+03:00  4\n");
+  EXPECT_EQ(
+      result.out,
+      "login   full name    test     attempts  last score  last time                  best score\n"
+      "daemon  Иванов Иван  Алгебра  1         4           2026-09-01T09:20:00+03:00  4\n");
 }
 
 }  // namespace
@@ -235,7 +247,8 @@ TEST_F(QuizfileResults, AnOversizedFileIsSkippedAndNamedUnderAMemoryLimit) {
     if (setrlimit(RLIMIT_AS, &limit) != 0) return -1;
     const auto result = Run({"results", "."});
     std::int32_t seen = result.status;
-    if (result.out.find("Иванов Иван") != std::string::npos && result.out.find("Петров Пётр") != std::string::npos) {
+    if (result.out.find("Иванов Иван") != std::string::npos &&
+        result.out.find("Петров Пётр") != std::string::npos) {
       seen |= kTableKept;
     }
     if (result.err.find("./sys.csv: larger than 8 MB") != std::string::npos) seen |= kFileNamed;

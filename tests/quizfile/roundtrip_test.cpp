@@ -29,7 +29,8 @@ void ForAiken(std::string& text, bool isQuestion) {
   if (std::string_view(" \t\v").find(text.front()) != std::string_view::npos) text.front() = 'b';
   if (std::string_view(" \t\v").find(text.back()) != std::string_view::npos) text.back() = 'b';
   // A question line that Moodle would take for an option or the ANSWER line.
-  if (isQuestion && (text[1] == ')' || text[1] == '.' || text.starts_with("ANSWER:"))) text[1] = 'q';
+  if (isQuestion && (text[1] == ')' || text[1] == '.' || text.starts_with("ANSWER:")))
+    text[1] = 'q';
 }
 
 void ForGift(std::string& text, bool isQuestion) {
@@ -40,7 +41,8 @@ void ForGift(std::string& text, bool isQuestion) {
   const std::string ends = " \t\n\r";
   if (!text.empty() && ends.find(text.front()) != std::string::npos) text.front() = 'x';
   if (!text.empty() && ends.find(text.back()) != std::string::npos) text.back() = 'x';
-  if (!text.empty() && std::string("%/[$").find(text.front()) != std::string::npos) text.front() = 'y';
+  if (!text.empty() && std::string("%/[$").find(text.front()) != std::string::npos)
+    text.front() = 'y';
   // A question over two lines, as GIFT carries it.
   if (isQuestion && text.size() > 2) text[text.size() / 2] = '\n';
 }
@@ -131,7 +133,8 @@ class RoundTrip : public support::InTempFolder,
 };
 
 TEST_P(RoundTrip, SampleTestComesBackTextForText) {
-  const std::filesystem::path sample = std::filesystem::path(QUIZ_SOURCE_DIR) / "examples" / "Образец";
+  const std::filesystem::path sample =
+      std::filesystem::path(QUIZ_SOURCE_DIR) / "examples" / "Образец";
   std::filesystem::copy_file(sample, "sample");
   std::filesystem::copy_file(sample.string() + "_1", "sample_1");
   EXPECT_EQ(ThroughText("sample"), quizfiletesting::ReadTest("sample"));

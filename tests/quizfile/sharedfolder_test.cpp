@@ -35,9 +35,9 @@ class QuizfileSharedFolder : public quizfiletesting::InQuizfileFolder {
  protected:
   std::size_t Staged() const {
     const std::vector<std::string> names = Names();
-    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const std::string& n) {
-      return n.rfind(".testpair-", 0) == 0;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(names.begin(), names.end(),
+                      [](const std::string& n) { return n.rfind(".testpair-", 0) == 0; }));
   }
 };
 
@@ -68,14 +68,16 @@ TEST_F(QuizfileSharedFolder, ANameWhoseFileIsAnotherTestsIsRefusedByNameEvenWith
     if (force) arguments.push_back("--force");
     const auto refused = Run(arguments);
     EXPECT_EQ(refused.status, 2) << force;
-    EXPECT_EQ(refused.err,
-              "quizfile: a_1: a_1 is the key file of the test a; replacing it would spoil that test\n");
+    EXPECT_EQ(
+        refused.err,
+        "quizfile: a_1: a_1 is the key file of the test a; replacing it would spoil that test\n");
     EXPECT_EQ(ReadWholeFile(At("a_1")), keys);
   }
   WriteTest(At("b_1"), {Simple("b")});
   const auto refused = Run({"import", "in.txt", "--name", "b", "--force"});
   EXPECT_EQ(refused.err,
-            "quizfile: b: b_1 is the questions file of the test b_1; replacing it would spoil that test\n");
+            "quizfile: b: b_1 is the questions file of the test b_1; replacing it would spoil that "
+            "test\n");
 }
 
 // Standard input kept open holds the import in the middle, its staged files made and
@@ -85,14 +87,16 @@ class SignalledImport : public QuizfileSharedFolder, public ::testing::WithParam
   // Starts an import (replacing any test "t") of a large text from standard input and
   // sends `signal` in the middle.
   int ImportEndedBy(int signal) {
-    const quizfiletesting::Started import =
-        quizfiletesting::StartQuizfile({"import", "-", "--format", "aiken", "--name", "t", "--force"},
-                                      folder.Path());
+    const quizfiletesting::Started import = quizfiletesting::StartQuizfile(
+        {"import", "-", "--format", "aiken", "--name", "t", "--force"}, folder.Path());
     std::string text;
-    for (int i = 0; i < 20000; ++i) text += "Q" + std::to_string(i) + "\nA) a\nB) b\nC) c\nANSWER: B\n\n";
-    const bool written = write(import.input, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    for (int i = 0; i < 20000; ++i)
+      text += "Q" + std::to_string(i) + "\nA) a\nB) b\nC) c\nANSWER: B\n\n";
+    const bool written =
+        write(import.input, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     // Bounded: a quizfile that never stages its files fails the test instead of hanging it.
-    for (int i = 0; i < 1000 && Staged() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1000 && Staged() < 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(written);
     EXPECT_EQ(Staged(), 2u) << "the import is under way";
     kill(import.pid, signal);
@@ -121,9 +125,10 @@ TEST_F(SignalledImport, AKilledImportsFilesAreNamedByCheckAndRemovedByTheNextImp
   const auto checked = Run({"check", "t"});
   EXPECT_EQ(checked.status, 1);
   EXPECT_EQ(std::count(checked.out.begin(), checked.out.end(), '\n'), 2) << checked.out;
-  EXPECT_NE(checked.out.find(": a temporary file an interrupted import left; the next import into this "
-                             "folder removes it\n"),
-            std::string::npos)
+  EXPECT_NE(
+      checked.out.find(": a temporary file an interrupted import left; the next import into this "
+                       "folder removes it\n"),
+      std::string::npos)
       << checked.out;
   WriteWholeFile(At("in.txt"), kTwoQuestions);
   EXPECT_EQ(Run({"import", "in.txt", "--name", "u"}).status, 0);
@@ -134,7 +139,8 @@ TEST_F(SignalledImport, AKilledImportsFilesAreNamedByCheckAndRemovedByTheNextImp
 // A file-size limit ends neither command without a word; it is said as the editor says it.
 TEST_F(QuizfileSharedFolder, AFileSizeLimitIsReportedAndNothingIsLeftHalfWritten) {
   std::string text;
-  for (int i = 0; i < 400; ++i) text += "Q" + std::to_string(i) + "\nA) a\nB) b\nC) c\nANSWER: B\n\n";
+  for (int i = 0; i < 400; ++i)
+    text += "Q" + std::to_string(i) + "\nA) a\nB) b\nC) c\nANSWER: B\n\n";
   WriteWholeFile(At("in.txt"), text);
   ASSERT_EQ(Run({"import", "in.txt", "--name", "t"}).status, 0);
   rlimit saved{};
@@ -168,18 +174,22 @@ TEST_F(QuizfileSharedFolder, AnotherAccountsStagedFilesAndRecordAreNamedAndIgnor
   ASSERT_EQ(lstat(At(".testpair-evil0001").c_str(), &questions), 0);
   ASSERT_EQ(lstat(At(".testpair-evil0001_1").c_str(), &keys), 0);
   const std::string record = ".testpair-replace-af63e94c860202a3";  // the hash of "t"
-  ASSERT_TRUE(WriteWholeFile(At(record), ".testpair-evil0001\n" + std::to_string(questions.st_ino) + "\n" +
-                                             std::to_string(keys.st_ino) + "\nt"));
-  for (const std::string& name : {std::string(".testpair-evil0001"), std::string(".testpair-evil0001_1"), record}) {
+  ASSERT_TRUE(WriteWholeFile(At(record), ".testpair-evil0001\n" + std::to_string(questions.st_ino) +
+                                             "\n" + std::to_string(keys.st_ino) + "\nt"));
+  for (const std::string& name :
+       {std::string(".testpair-evil0001"), std::string(".testpair-evil0001_1"), record}) {
     ASSERT_EQ(lchown(At(name).c_str(), 65534, 65534), 0);
   }
 
   const auto checked = Run({"check", "t"});
   EXPECT_EQ(checked.status, 1);
-  EXPECT_NE(checked.out.find(".testpair-evil0001: a staged file of the account nobody"), std::string::npos)
+  EXPECT_NE(checked.out.find(".testpair-evil0001: a staged file of the account nobody"),
+            std::string::npos)
       << checked.out;
-  EXPECT_NE(checked.out.find(".testpair-evil0001_1: a staged file of the account nobody"), std::string::npos);
-  EXPECT_NE(checked.out.find(record + ": a replace record of the account nobody"), std::string::npos);
+  EXPECT_NE(checked.out.find(".testpair-evil0001_1: a staged file of the account nobody"),
+            std::string::npos);
+  EXPECT_NE(checked.out.find(record + ": a replace record of the account nobody"),
+            std::string::npos);
   const auto shown = Run({"show", "t"});
   EXPECT_NE(shown.out.find("question T0"), std::string::npos) << shown.out;
   EXPECT_EQ(shown.out.find("EVIL"), std::string::npos);

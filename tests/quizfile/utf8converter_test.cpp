@@ -33,7 +33,8 @@ TEST(Utf8Converter, PlainIsTheFileLayersConversionOfEveryByte) {
 }
 
 TEST(Utf8Converter, EscapesStandInPlaceOfTheirBytesOnly) {
-  static constexpr Utf8Converter::Escape kEscapes[] = {{'"', "\"\""}, {'\n', "\\n"}, {'\x01', "\\u0001"}};
+  static constexpr Utf8Converter::Escape kEscapes[] = {
+      {'"', "\"\""}, {'\n', "\\n"}, {'\x01', "\\u0001"}};
   const Utf8Converter escaping(kEscapes);
   struct Case {
     std::string cp1251;
@@ -60,7 +61,8 @@ TEST(Utf8Converter, PutStaysWithinTheRoomItAsksFor) {
   static constexpr Utf8Converter::Escape kLongest[] = {{'x', "1234567"}};
   const Utf8Converter longest(kLongest);
   for (const Utf8Converter* converter : {&quizfile::PlainUtf8(), &longest}) {
-    for (const std::string& text : {std::string(255, '\xB9'), std::string(255, 'x'), std::string(1, 'x')}) {
+    for (const std::string& text :
+         {std::string(255, '\xB9'), std::string(255, 'x'), std::string(1, 'x')}) {
       const std::size_t room = converter->Room(text.size());
       std::vector<char> buffer(room + 16, '#');
       char* end = converter->Put(buffer.data(), text);

@@ -94,14 +94,13 @@ TEST(Pictures, TheRunnerShowsItsTitlePngPixelForPixel) {
 
 TEST(Pictures, EveryIconSizeOfEachProgramIsItsPngPixelForPixel) {
   for (const auto& [sizes, name] : {std::pair{&resources::kEditorIcon, "editor"},
-                                     std::pair{&resources::kRunnerIcon, "runner"}}) {
+                                    std::pair{&resources::kRunnerIcon, "runner"}}) {
     const QIcon icon = resources::ProgramIcon(*sizes);
     ASSERT_EQ(icon.availableSizes().size(), 4) << name;
     for (const QSize& size : icon.availableSizes()) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(size.width()));
-      const QImage source = Source(QStringLiteral(":/images/icon-%1-%2.png")
-                                       .arg(QString::fromUtf8(name))
-                                       .arg(size.width()));
+      const QImage source = Source(
+          QStringLiteral(":/images/icon-%1-%2.png").arg(QString::fromUtf8(name)).arg(size.width()));
       ASSERT_FALSE(source.isNull());
       EXPECT_EQ(Comparable(icon.pixmap(size).toImage()), source);
     }

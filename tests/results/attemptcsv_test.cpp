@@ -16,8 +16,14 @@ using results::kHeaderLine;
 using results::ReadResultsText;
 
 Attempt Sample(std::string fullName, std::string test) {
-  return {"2026-09-01T09:15:00+03:00", "ivanov", std::move(fullName), "class-3", std::move(test),
-          7, 9, 10};
+  return {"2026-09-01T09:15:00+03:00",
+          "ivanov",
+          std::move(fullName),
+          "class-3",
+          std::move(test),
+          7,
+          9,
+          10};
 }
 
 void ExpectSame(const Attempt& read, const Attempt& written) {
@@ -39,8 +45,8 @@ TEST(AttemptCsv, ALineHoldsEveryFieldQuotedAndTheNumbersBare) {
 }
 
 TEST(AttemptCsv, NamesWithCommasQuotesAndLineBreaksCannotMakeALineOfTheirOwn) {
-  const Attempt forged = Sample("Иванов, \"Ваня\"\n\"x\",\"ivanov\",\"\",\"\",\"\",99,99,99",
-                                "тест,\r\n10");
+  const Attempt forged =
+      Sample("Иванов, \"Ваня\"\n\"x\",\"ivanov\",\"\",\"\",\"\",99,99,99", "тест,\r\n10");
   const Attempt plain = Sample("Петров", "Алгебра");
   const std::string text = std::string(kHeaderLine) + AttemptLine(forged) + AttemptLine(plain);
   const results::ResultsFileContent content = ReadResultsText(text, "ivanov");
@@ -63,8 +69,7 @@ class DamagedLine : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedLine, IsNamedAndTheLinesAroundItStillRead) {
   const std::string good = AttemptLine(Sample("Иванов", "Алгебра"));
-  const std::string text =
-      std::string(kHeaderLine) + good + GetParam().line + "\n" + good;
+  const std::string text = std::string(kHeaderLine) + good + GetParam().line + "\n" + good;
   const results::ResultsFileContent content = ReadResultsText(text, "ivanov");
   EXPECT_EQ(content.damagedLines, std::vector<std::size_t>{3});
   ASSERT_EQ(content.attempts.size(), 2u);

@@ -35,8 +35,8 @@ constexpr std::int32_t kSaved = 0;
 constexpr std::chrono::milliseconds kNoWait{0};
 
 Attempt Finished(std::string test, std::int64_t score) {
-  return {"2026-09-01T09:15:00+03:00", "forged", "Подделка", "elsewhere", std::move(test),
-          score, 3, 4};
+  return {
+      "2026-09-01T09:15:00+03:00", "forged", "Подделка", "elsewhere", std::move(test), score, 3, 4};
 }
 
 // The code an append raised, 0 when it kept the attempt.
@@ -81,7 +81,8 @@ TEST_F(ResultsLogTest, EachAttemptIsOneLineUnderOneHeaderWithTheAccountFilledIn)
   EXPECT_EQ(content.attempts[1].attempt.test, "Геометрия, 7 класс");
   struct stat info = {};
   ASSERT_EQ(stat(OwnFile().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0027, 0u) << "nobody else may add to it, nor anyone but its group read it";
+  EXPECT_EQ(info.st_mode & 0027, 0u)
+      << "nobody else may add to it, nor anyone but its group read it";
 }
 
 TEST_F(ResultsLogTest, ALinkPlantedAsTheFileIsRefusedAndNothingGoesThroughIt) {
@@ -103,19 +104,16 @@ TEST_F(ResultsLogTest, AFileOfAnotherAccountIsNotWrittenInto) {
   support::WriteWholeFile(OwnFile(), "чужой\n");
   ASSERT_EQ(chown(OwnFile().c_str(), support::kNobody, support::kNogroup), 0);
   chmod(OwnFile().c_str(), 0666);
-  EXPECT_EQ(CodeOf([&] { AppendAttempt(Folder(), Finished("Алгебра", 2)); }),
-            results::kOtherOwner);
+  EXPECT_EQ(CodeOf([&] { AppendAttempt(Folder(), Finished("Алгебра", 2)); }), results::kOtherOwner);
   EXPECT_EQ(ReadWholeFile(OwnFile()), "чужой\n");
 }
 
 TEST_F(ResultsLogTest, AFolderOrAFifoUnderTheNameIsRefusedAtOnce) {
   std::filesystem::create_directory(OwnFile());
-  EXPECT_EQ(CodeOf([&] { AppendAttempt(Folder(), Finished("Алгебра", 2)); }),
-            results::kNotAllowed);
+  EXPECT_EQ(CodeOf([&] { AppendAttempt(Folder(), Finished("Алгебра", 2)); }), results::kNotAllowed);
   std::filesystem::remove(OwnFile());
   ASSERT_EQ(mkfifo(OwnFile().c_str(), 0600), 0);
-  EXPECT_EQ(CodeOf([&] { AppendAttempt(Folder(), Finished("Алгебра", 2)); }),
-            results::kNotAllowed);
+  EXPECT_EQ(CodeOf([&] { AppendAttempt(Folder(), Finished("Алгебра", 2)); }), results::kNotAllowed);
 }
 
 TEST_F(ResultsLogTest, AMissingFolderIsSaidSoAndNotMade) {
@@ -288,9 +286,10 @@ TEST_F(ResultsLogTest, TwoWindowsOfOneAccountFinishingAtOnceTearNoLineAndLoseNon
       int failures = 0;
       for (int a = 0; a < kAttemptsEach; ++a) {
         // Long lines, so that each takes more than one page of the file.
-        failures += CodeOf([&] {
-          AppendAttempt(Folder(), Finished(std::to_string(p) + std::string(5000, 'x'), a));
-        }) != kSaved;
+        failures +=
+            CodeOf([&] {
+              AppendAttempt(Folder(), Finished(std::to_string(p) + std::string(5000, 'x'), a));
+            }) != kSaved;
       }
       _exit(failures == 0 ? 0 : 1);
     }

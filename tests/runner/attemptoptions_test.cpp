@@ -96,10 +96,10 @@ TEST_F(AttemptOptionsTest, AFinishedAttemptIsOneLineWithEveryField) {
   ASSERT_EQ(content.attempts.size(), 1u);
   EXPECT_TRUE(content.damagedLines.empty());
   const results::Attempt& line = content.attempts[0].attempt;
-  EXPECT_TRUE(QRegularExpression(QStringLiteral(
-                  R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(Z|[+-]\d\d:\d\d)$)"))
-                  .match(QString::fromStdString(line.time))
-                  .hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(Z|[+-]\d\d:\d\d)$)"))
+          .match(QString::fromStdString(line.time))
+          .hasMatch())
       << line.time;
   EXPECT_EQ(line.login, Login());
   EXPECT_EQ(line.fullName, results::CurrentStudent().fullName);
@@ -146,9 +146,8 @@ TEST_F(AttemptOptionsTest, WithoutTheOptionNothingIsWrittenAnywhere) {
 
 // The boxes "Закончить" opens when the attempt cannot be kept: the score, then why not.
 QStringList ScoreThenNotSaved(const std::string& file, const QString& why, int score) {
-  return {kScoreText.arg(score),
-          QStringLiteral("Результат не сохранён в файле «%1»: %2.")
-              .arg(QString::fromStdString(file), why)};
+  return {kScoreText.arg(score), QStringLiteral("Результат не сохранён в файле «%1»: %2.")
+                                     .arg(QString::fromStdString(file), why)};
 }
 
 TEST_F(AttemptOptionsTest, AMissingFolderIsReportedAfterTheScore) {
@@ -165,8 +164,9 @@ TEST_F(AttemptOptionsTest, ALinkPlantedAsTheStudentsFileIsRefused) {
   support::WriteWholeFile(target, "");
   std::filesystem::create_symlink(target, OwnFile(ResultsDir()));
   RunnerDriver& w = Start(WithResults(ResultsDir()));
-  EXPECT_EQ(w.TakeTest(QStringLiteral("history"), {1}),
-            ScoreThenNotSaved(OwnFile(ResultsDir()), QStringLiteral("на месте файла стоит ссылка"), 1));
+  EXPECT_EQ(
+      w.TakeTest(QStringLiteral("history"), {1}),
+      ScoreThenNotSaved(OwnFile(ResultsDir()), QStringLiteral("на месте файла стоит ссылка"), 1));
   EXPECT_EQ(support::ReadWholeFile(target), "");
 }
 

@@ -75,8 +75,11 @@ TEST_F(ClassFolderTest, AClassmatesLockOnTheFolderNeverHoldsTheWindow) {
 // Sparse files as anyone may make them with truncate: ten gigabytes of questions.
 void WriteSparseTest(const std::string& name, std::uint64_t questions) {
   support::WriteTest(name, support::TaggedQuestions(1));
-  ASSERT_EQ(truncate(name.c_str(), static_cast<off_t>(questions * testfiles::kQuestionRecordSize)), 0);
-  ASSERT_EQ(truncate((name + "_1").c_str(), static_cast<off_t>(questions * testfiles::kKeyRecordSize)), 0);
+  ASSERT_EQ(truncate(name.c_str(), static_cast<off_t>(questions * testfiles::kQuestionRecordSize)),
+            0);
+  ASSERT_EQ(
+      truncate((name + "_1").c_str(), static_cast<off_t>(questions * testfiles::kKeyRecordSize)),
+      0);
 }
 
 TEST_F(ClassFolderTest, AShuffledTestTooLargeToTakeIsRefusedWithABox) {
@@ -103,7 +106,8 @@ TEST_F(ClassFolderTest, AShuffledAttemptHoldsOnlyItsOrder) {
     // the records would take.
     std::uint64_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t most = static_cast<rlim_t>(pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + (512ULL << 20));
+    const rlim_t most = static_cast<rlim_t>(
+        pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + (512ULL << 20));
     const rlimit lowered{most, most};
     if (pages == 0 || setrlimit(RLIMIT_AS, &lowered) != 0) return -1;
     try {

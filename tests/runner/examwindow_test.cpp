@@ -154,7 +154,9 @@ TEST_F(ExamWindowTest, WithShuffleTheHelperDealsAndTheWindowShowsItsDeal) {
 
 TEST_F(ExamWindowTest, AFileErrorComesBackInTheWordsOfThePlainRun) {
   ASSERT_EQ(chdir(scene->desk.c_str()), 0);
-  const Road missing = [](RunnerDriver& w, Seen& seen) { seen.boxes += w.OpenTest(QStringLiteral("nosuch")); };
+  const Road missing = [](RunnerDriver& w, Seen& seen) {
+    seen.boxes += w.OpenTest(QStringLiteral("nosuch"));
+  };
   const Seen plain = Take({}, missing);
   const Seen exam = Take(Exam(), missing);
   ASSERT_EQ(plain.boxes.size(), 1);
@@ -201,8 +203,11 @@ TEST_F(ExamWindowTest, AResultTheHelperCouldNotKeepShowsNoScore) {
 TEST_F(ExamWindowTest, AHelperThatCannotBeStartedIsSaidSo) {
   shell::StartOptions options = Exam();
   options.examHelper = QString::fromStdString(scene->prefix + "/no-such-helper");
-  const Seen seen = Take(options, [](RunnerDriver& w, Seen& s) { s.boxes += w.OpenTest(QStringLiteral("exam")); });
-  EXPECT_EQ(seen.boxes, QStringList({QStringLiteral("Помощник экзамена не отвечает. Сообщите администратору.")}));
+  const Seen seen = Take(
+      options, [](RunnerDriver& w, Seen& s) { s.boxes += w.OpenTest(QStringLiteral("exam")); });
+  EXPECT_EQ(
+      seen.boxes,
+      QStringList({QStringLiteral("Помощник экзамена не отвечает. Сообщите администратору.")}));
 }
 
 }  // namespace

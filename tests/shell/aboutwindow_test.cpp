@@ -37,9 +37,7 @@ class AboutWindow : public testing::Test {
   void SetUp() override { owner_.show(); }
 
   QWidget* Open() { return shell::OpenAboutWindow(&owner_, QStringLiteral("info.txt")); }
-  static QPlainTextEdit* TextOf(QWidget* window) {
-    return window->findChild<QPlainTextEdit*>();
-  }
+  static QPlainTextEdit* TextOf(QWidget* window) { return window->findChild<QPlainTextEdit*>(); }
   // What the open failure says, with the window it left behind.
   std::pair<std::string, QWidget*> OpenFailure() {
     const auto before = owner_.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -185,14 +183,13 @@ TEST_P(AboutText, ShowsTheFileAsWindows1251WithEveryLineEndABreak) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AboutText,
-    testing::Values(
-        TextCase{"Empty", QByteArray(), ""},
-        TextCase{"CrLf", "one\r\ntwo\r\n", "one\ntwo\n"},
-        TextCase{"LfOnly", "one\ntwo", "one\ntwo"},
-        TextCase{"CrOnly", "one\rtwo\r", "one\ntwo\n"},
-        TextCase{"Mixed", "a\r\rb\n\nc\r\n", "a\n\nb\n\nc\n"},
-        // "Программа" in Windows-1251.
-        TextCase{"Cyrillic", "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "Программа"}),
+    testing::Values(TextCase{"Empty", QByteArray(), ""},
+                    TextCase{"CrLf", "one\r\ntwo\r\n", "one\ntwo\n"},
+                    TextCase{"LfOnly", "one\ntwo", "one\ntwo"},
+                    TextCase{"CrOnly", "one\rtwo\r", "one\ntwo\n"},
+                    TextCase{"Mixed", "a\r\rb\n\nc\r\n", "a\n\nb\n\nc\n"},
+                    // "Программа" in Windows-1251.
+                    TextCase{"Cyrillic", "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0", "Программа"}),
     support::CaseName());
 
 TEST_F(AboutWindow, ShowsEachLineOnItsOwnRow) {

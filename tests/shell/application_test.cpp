@@ -89,25 +89,24 @@ TEST_P(EscapedFailures, ReachTheErrorBoxAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EscapedFailures,
-    testing::Values(
-        EscapedFailure{"IoError", [] { throw testfiles::IoError(testfiles::kPathNotFound); },
-                       "Invalid filename."},
-        EscapedFailure{"IoError103", [] { throw testfiles::IoError(testfiles::kFileNotOpen); },
-                       "I/O error 103."},
-        EscapedFailure{"runtime_error",
-                       [] { throw std::runtime_error("Не выбран правильный ответ"); },
-                       "Не выбран правильный ответ."},
-        EscapedFailure{"stop", [] { throw std::logic_error("Already stopped."); },
-                       "Already stopped."},
-        EscapedFailure{"other", [] { throw 42; }, "Unexpected failure."}),
+    testing::Values(EscapedFailure{"IoError",
+                                   [] { throw testfiles::IoError(testfiles::kPathNotFound); },
+                                   "Invalid filename."},
+                    EscapedFailure{"IoError103",
+                                   [] { throw testfiles::IoError(testfiles::kFileNotOpen); },
+                                   "I/O error 103."},
+                    EscapedFailure{"runtime_error",
+                                   [] { throw std::runtime_error("Не выбран правильный ответ"); },
+                                   "Не выбран правильный ответ."},
+                    EscapedFailure{"stop", [] { throw std::logic_error("Already stopped."); },
+                                   "Already stopped."},
+                    EscapedFailure{"other", [] { throw 42; }, "Unexpected failure."}),
     support::CaseName());
 
-const shell::ProgramIdentity kEditorIdentity{{"quizsmith", "The editor."},
-                                             "org.quizsmith.Quizsmith",
-                                             &resources::kEditorIcon};
-const shell::ProgramIdentity kRunnerIdentity{{"quizsmith-test", "The runner."},
-                                             "org.quizsmith.Test",
-                                             &resources::kRunnerIcon};
+const shell::ProgramIdentity kEditorIdentity{
+    {"quizsmith", "The editor."}, "org.quizsmith.Quizsmith", &resources::kEditorIcon};
+const shell::ProgramIdentity kRunnerIdentity{
+    {"quizsmith-test", "The runner."}, "org.quizsmith.Test", &resources::kRunnerIcon};
 
 // In one format, so that images compare by their pixels.
 QImage Premultiplied(const QImage& image) {

@@ -22,17 +22,13 @@ TEST_P(TitleRule, CutsAtTheFirstFullStopAndLowersAllButTheFirstCharacter) {
             QString::fromUtf8(GetParam().title));
 }
 
-INSTANTIATE_TEST_SUITE_P(ExecutableNames, TitleRule,
-                         testing::Values(TitleCase{"Test.exe", "Test"},
-                                         TitleCase{"QUIZSMITH.EXE", "Quizsmith"},
-                                         TitleCase{"test.backup.exe", "test"},
-                                         TitleCase{"Quizsmith", "Quizsmith"},
-                                         TitleCase{"Test", "Test"},
-                                         TitleCase{"qUIZ", "quiz"},
-                                         TitleCase{"A", "A"},
-                                         TitleCase{".hidden", ""},
-                                         TitleCase{"", ""}),
-                         support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    ExecutableNames, TitleRule,
+    testing::Values(TitleCase{"Test.exe", "Test"}, TitleCase{"QUIZSMITH.EXE", "Quizsmith"},
+                    TitleCase{"test.backup.exe", "test"}, TitleCase{"Quizsmith", "Quizsmith"},
+                    TitleCase{"Test", "Test"}, TitleCase{"qUIZ", "quiz"}, TitleCase{"A", "A"},
+                    TitleCase{".hidden", ""}, TitleCase{"", ""}),
+    support::CaseName());
 
 TEST(ApplicationTitle, FollowsTheRunningExecutablesName) {
   // No full stop, and the first character stays as it is.

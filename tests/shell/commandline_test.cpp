@@ -27,11 +27,11 @@ Answer Read(const QStringList& options, bool takesAttemptOptions = false,
             QLocale::Language language = QLocale::English) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Answer answer{shell::ReadCommandLine(
-                    QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options, kSummary,
-                    takesAttemptOptions, language),
-                {},
-                {}};
+  Answer answer{
+      shell::ReadCommandLine(QStringList{QStringLiteral("/usr/bin/quizsmith-test")} + options,
+                             kSummary, takesAttemptOptions, language),
+      {},
+      {}};
   answer.out = testing::internal::GetCapturedStdout();
   answer.err = testing::internal::GetCapturedStderr();
   return answer;
@@ -145,8 +145,8 @@ TEST(CommandLineAttemptOptions, AnExamIsShuffledByTheHelperAndKeepsItsOwnResults
   ASSERT_TRUE(std::holds_alternative<shell::StartOptions>(exam.outcome)) << exam.err;
   EXPECT_TRUE(std::get<shell::StartOptions>(exam.outcome).exam);
   EXPECT_TRUE(std::get<shell::StartOptions>(exam.outcome).shuffle);
-  for (const QStringList& options : {QStringList{"--exam", "--results", "/tmp"},
-                                     QStringList{"--exam", "--shuffle-seed", "3"}}) {
+  for (const QStringList& options :
+       {QStringList{"--exam", "--results", "/tmp"}, QStringList{"--exam", "--shuffle-seed", "3"}}) {
     const Answer refused = Read(options, true);
     EXPECT_EQ(ExitCodeOf(refused.outcome), 2);
     EXPECT_NE(refused.err.find("--exam takes neither --results nor --shuffle-seed"),

@@ -46,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"/opt/school/lib/quizsmith/Test", QStringLiteral("/opt/school/share/quizsmith")},
         LayoutCase{"/work/build/bin/Quizsmith", std::nullopt},
         LayoutCase{"/usr/bin/quizsmith", std::nullopt},
-        LayoutCase{"/usr/lib/quizsmith-old/Test", std::nullopt},
-        LayoutCase{"", std::nullopt}),
+        LayoutCase{"/usr/lib/quizsmith-old/Test", std::nullopt}, LayoutCase{"", std::nullopt}),
     support::CaseName());
 
 TEST(InstallLayout, TheTestProgramItselfIsNotInstalled) {
@@ -149,9 +148,8 @@ class StartUp : public testing::Test {
     return early_->code;
   }
 
-  static constexpr shell::ProgramIdentity kIdentity{{"quizsmith-test", "The runner."},
-                                                    "org.quizsmith.Test",
-                                                    &resources::kRunnerIcon};
+  static constexpr shell::ProgramIdentity kIdentity{
+      {"quizsmith-test", "The runner."}, "org.quizsmith.Test", &resources::kRunnerIcon};
   support::TempFolder folder_{support::TempFolder::Use::AsCurrentDir};
   std::string out_;
   std::string err_;
@@ -216,14 +214,14 @@ TEST_P(UnusableFolder, IsShownInTheErrorBoxAndEndsTheProgramWithOne) {
   EXPECT_EQ(closer.Seen()[0].text, message + ".");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, UnusableFolder,
-    testing::Values(
-        UnusableFolderCase{"a_file", "taken", false, "Нельзя работать в «%1»: это не папка"},
-        UnusableFolderCase{"not_creatable", "taken/Тесты", false,
-                           "Нельзя создать папку тестов «%1»"},
-        UnusableFolderCase{"no_rights", "locked", true, "Нет доступа к папке тестов «%1»"}),
-    support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Kinds, UnusableFolder,
+                         testing::Values(UnusableFolderCase{"a_file", "taken", false,
+                                                            "Нельзя работать в «%1»: это не папка"},
+                                         UnusableFolderCase{"not_creatable", "taken/Тесты", false,
+                                                            "Нельзя создать папку тестов «%1»"},
+                                         UnusableFolderCase{"no_rights", "locked", true,
+                                                            "Нет доступа к папке тестов «%1»"}),
+                         support::CaseName());
 
 TEST_F(StartUp, AnAnsweredCommandLineShowsNoBox) {
   support::ModalCloser closer("OK");

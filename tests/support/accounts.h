@@ -38,7 +38,8 @@ inline bool CanActAsOthers() { return geteuid() == 0; }
 
 // The value `work` returns, computed in a child process that is `account` alone (real and
 // effective, no other groups but `extraGroup` when given); nothing when it could not be.
-inline std::optional<std::int32_t> RunAs(const Account& account, const std::function<std::int32_t()>& work,
+inline std::optional<std::int32_t> RunAs(const Account& account,
+                                         const std::function<std::int32_t()>& work,
                                          std::optional<gid_t> extraGroup = std::nullopt) {
   return RunInChild([&]() -> std::int32_t {
     const gid_t groups[1] = {extraGroup.value_or(account.gid)};

@@ -29,10 +29,12 @@ inline std::uint64_t Inode(const std::string& name) {
 
 // Writes a record in `folder` ("" or ending in '/') for the test `testName` that names
 // `staged` as the new questions file with the two identities, and `target` as the test.
-inline bool PlantRecord(const std::string& folder, const std::string& testName, const std::string& staged,
-                        std::uint64_t questions, std::uint64_t keys, const std::string& target) {
-  return WriteWholeFile(folder + PlainRecordName(testName), staged + "\n" + std::to_string(questions) + "\n" +
-                                                                std::to_string(keys) + "\n" + target);
+inline bool PlantRecord(const std::string& folder, const std::string& testName,
+                        const std::string& staged, std::uint64_t questions, std::uint64_t keys,
+                        const std::string& target) {
+  return WriteWholeFile(
+      folder + PlainRecordName(testName),
+      staged + "\n" + std::to_string(questions) + "\n" + std::to_string(keys) + "\n" + target);
 }
 
 }  // namespace support

@@ -94,8 +94,8 @@ inline int FaultyClose(int fd) {
 class ScopedFaults {
  public:
   ScopedFaults() {
-    openPlan = readPlan = writePlan = truncatePlan = seekPlan = flushPlan = folderFlushPlan = closePlan =
-        FaultPlan{};
+    openPlan = readPlan = writePlan = truncatePlan = seekPlan = flushPlan = folderFlushPlan =
+        closePlan = FaultPlan{};
     platform::SystemCalls& table = platform::Syscalls();
     table.open = FaultyOpen;
     table.read = FaultyRead;

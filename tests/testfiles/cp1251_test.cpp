@@ -117,18 +117,17 @@ TEST_P(DecodeUtf8Test, GivesTheFirstCharacterAndItsLength) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DecodeUtf8Test,
-    ::testing::Values(DecodeCase{"one byte", "Az", U'A', 1},
-                      DecodeCase{"two bytes", "дz", U'д', 2},
-                      DecodeCase{"three bytes", "€", U'€', 3},
-                      DecodeCase{"four bytes", "😀", U'😀', 4},
-                      DecodeCase{"empty", "", 0, 0},
-                      DecodeCase{"a stray continuation byte", "\x80", 0, 0},
-                      DecodeCase{"a cut sequence", "\xE2\x82", 0, 0},
-                      DecodeCase{"an overlong form", "\xC0\xAF", 0, 0},
-                      DecodeCase{"a surrogate", "\xED\xA0\x80", 0, 0}),
-    support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, DecodeUtf8Test,
+                         ::testing::Values(DecodeCase{"one byte", "Az", U'A', 1},
+                                           DecodeCase{"two bytes", "дz", U'д', 2},
+                                           DecodeCase{"three bytes", "€", U'€', 3},
+                                           DecodeCase{"four bytes", "😀", U'😀', 4},
+                                           DecodeCase{"empty", "", 0, 0},
+                                           DecodeCase{"a stray continuation byte", "\x80", 0, 0},
+                                           DecodeCase{"a cut sequence", "\xE2\x82", 0, 0},
+                                           DecodeCase{"an overlong form", "\xC0\xAF", 0, 0},
+                                           DecodeCase{"a surrogate", "\xED\xA0\x80", 0, 0}),
+                         support::CaseName());
 
 TEST(Cp1251ByteOfTest, FindsWhatTheCodePageHasAndNothingElse) {
   EXPECT_EQ(testfiles::Cp1251ByteOf(U'a'), 'a');

@@ -11,9 +11,7 @@ struct MessageCase {
   const char* message;
 };
 
-void PrintTo(const MessageCase& c, std::ostream* out) {
-  *out << "code " + std::to_string(c.code);
-}
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << "code " + std::to_string(c.code); }
 
 class IoErrorMessageTest : public ::testing::TestWithParam<MessageCase> {};
 

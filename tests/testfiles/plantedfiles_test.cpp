@@ -57,7 +57,8 @@ std::string FirstQuestionRead(const std::string& name) {
     testfiles::QuestionRecord question{};
     testfiles::AnswerKeyRecord key{};
     pair.ReadNext(question, key);
-    if (!support::SameBytes(key, TaggedKey(std::string(question.Question.View()).substr(9)))) return "mixed";
+    if (!support::SameBytes(key, TaggedKey(std::string(question.Question.View()).substr(9))))
+      return "mixed";
     return std::string(question.Question.View());
   } catch (const testfiles::IoError& error) {
     return "failed: " + error.Message();
@@ -110,7 +111,8 @@ TEST_P(RecordNameTest, NothingOutsideTheFolderIsOpenedMovedOrRemoved) {
     keys = Inode(Class(std::string(c.staged) + "_1"));
   }
   const std::string target = c.target;
-  PlantRecord(Class(""), std::filesystem::path(target).filename().string(), c.staged, questions, keys, target);
+  PlantRecord(Class(""), std::filesystem::path(target).filename().string(), c.staged, questions,
+              keys, target);
 
   EXPECT_EQ(FirstQuestionRead(Class("math")), "question T0");
   ReplaceWith(Class("other"), "O0");  // an import of another test into the folder
@@ -123,8 +125,8 @@ TEST_P(RecordNameTest, NothingOutsideTheFolderIsOpenedMovedOrRemoved) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RecordNameTest,
     ::testing::Values(
-        NameCase{"staged name climbing out through a subfolder", ".testpair-d/../../outside/grades.xlsx",
-                 "math", true},
+        NameCase{"staged name climbing out through a subfolder",
+                 ".testpair-d/../../outside/grades.xlsx", "math", true},
         NameCase{"staged name too short", ".testpair-abc", "math", false},
         NameCase{"staged name with capitals", ".testpair-ABCDEFGH", "math", false},
         NameCase{"test's name climbing out", ".testpair-abcdefgh", "../outside/grades.xlsx", false},
@@ -140,7 +142,8 @@ struct FolderCase {
 
 void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.what; }
 
-class ForeignRecordTest : public PlantedFilesTest, public ::testing::WithParamInterface<FolderCase> {
+class ForeignRecordTest : public PlantedFilesTest,
+                          public ::testing::WithParamInterface<FolderCase> {
  protected:
   // The teacher's test in a folder everyone writes to, and the student's pair and record
   // for it: the student's «EVIL» with the student's keys.
@@ -156,8 +159,8 @@ class ForeignRecordTest : public PlantedFilesTest, public ::testing::WithParamIn
     support::WriteTest(Class(".testpair-evil0001"), {support::Tagged("EVIL")});
     PlantRecord(Class(""), "math", ".testpair-evil0001", Inode(Class(".testpair-evil0001")),
                 Inode(Class(".testpair-evil0001_1")), "math");
-    for (const std::string& name :
-         {std::string(".testpair-evil0001"), std::string(".testpair-evil0001_1"), PlainRecordName("math")}) {
+    for (const std::string& name : {std::string(".testpair-evil0001"),
+                                    std::string(".testpair-evil0001_1"), PlainRecordName("math")}) {
       ASSERT_EQ(lchown(Class(name).c_str(), support::kStudent.uid, support::kStudent.gid), 0);
     }
   }
@@ -168,9 +171,8 @@ class ForeignRecordTest : public PlantedFilesTest, public ::testing::WithParamIn
     const std::string answer = root.Path("answer");
     WriteWholeFile(answer, "");
     chmod(answer.c_str(), 0666);
-    const std::optional<std::int32_t> done = support::RunAs(account, [&] {
-      return WriteWholeFile(answer, FirstQuestionRead(Class("math"))) ? 0 : 1;
-    });
+    const std::optional<std::int32_t> done = support::RunAs(
+        account, [&] { return WriteWholeFile(answer, FirstQuestionRead(Class("math"))) ? 0 : 1; });
     return done == 0 ? ReadWholeFile(answer) : "the reader could not run";
   }
 };
@@ -189,7 +191,8 @@ TEST_P(ForeignRecordTest, TheClassAndTheTeacherReadTheTeachersTestAndTheTeacherR
   EXPECT_EQ(ReadAs(kClassmate), "question T1");
   EXPECT_EQ(ReadAs(support::kTeacher), "question T1");
   EXPECT_EQ(OwnerOf(Class("math")), support::kTeacher.uid);
-  EXPECT_EQ(ReadWholeFile(Class(".testpair-evil0001")), support::QuestionsFileBytes({support::Tagged("EVIL")}))
+  EXPECT_EQ(ReadWholeFile(Class(".testpair-evil0001")),
+            support::QuestionsFileBytes({support::Tagged("EVIL")}))
       << "the student's files are neither moved nor removed";
   EXPECT_TRUE(support::Exists(Class(PlainRecordName("math"))));
 }
@@ -230,7 +233,9 @@ TEST_P(ReadersLockTest, ReadersAndEditorsGoOnAndAnImportIsRefusedSayingWhatToDo)
   support::WriteTest(Class(".testpair-evil0001"), {support::Tagged("EVIL")});
   PlantRecord(Class(""), "math", ".testpair-evil0001", Inode(Class(".testpair-evil0001")),
               Inode(Class(".testpair-evil0001_1")), "math");
-  ASSERT_EQ(lchown(Class(PlainRecordName("math")).c_str(), support::kStudent.uid, support::kStudent.gid), 0);
+  ASSERT_EQ(
+      lchown(Class(PlainRecordName("math")).c_str(), support::kStudent.uid, support::kStudent.gid),
+      0);
   const support::LockHolder student(support::kStudent, Class(""), GetParam().operation);
   ASSERT_TRUE(student.Held());
 
@@ -245,13 +250,16 @@ TEST_P(ReadersLockTest, ReadersAndEditorsGoOnAndAnImportIsRefusedSayingWhatToDo)
             }),
             std::nullopt)
       << "an editor's OK";
-  EXPECT_EQ(RaisedWithin([&] { ReplaceWith(Class("math"), "T1"); }),
-            support::Expected(testfiles::kFolderBusy, testfiles::IoErrorMessage(testfiles::kFolderBusy)));
-  EXPECT_EQ(FirstQuestionRead(Class("math")), "question E0") << "the refused import changed nothing";
+  EXPECT_EQ(
+      RaisedWithin([&] { ReplaceWith(Class("math"), "T1"); }),
+      support::Expected(testfiles::kFolderBusy, testfiles::IoErrorMessage(testfiles::kFolderBusy)));
+  EXPECT_EQ(FirstQuestionRead(Class("math")), "question E0")
+      << "the refused import changed nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, ReadersLockTest,
-                         ::testing::Values(LockCase{"exclusive", LOCK_EX}, LockCase{"shared", LOCK_SH}),
+                         ::testing::Values(LockCase{"exclusive", LOCK_EX},
+                                           LockCase{"shared", LOCK_SH}),
                          support::CaseName());
 
 }  // namespace

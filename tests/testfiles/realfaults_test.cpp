@@ -24,18 +24,18 @@ namespace {
 
 using support::BytesOf;
 using support::Expected;
+using support::Raised;
+using support::ReadWholeFile;
+using support::SameBytes;
 using support::TaggedKey;
 using support::TaggedQuestion;
 using support::TaggedQuestions;
 using support::WriteTest;
-using support::Raised;
-using support::SameBytes;
+using support::WriteWholeFile;
 using testfiles::AnswerKeyRecord;
 using testfiles::QuestionRecord;
 using testfiles::RecordFile;
 using testfiles::TestFilePair;
-using support::ReadWholeFile;
-using support::WriteWholeFile;
 
 constexpr std::int32_t kNoFailure = 0;
 constexpr std::int32_t kUnexpected = -1;

@@ -21,14 +21,14 @@
 
 namespace {
 
-using testfiles::IoError;
 using support::Expected;
 using support::Failure;
-using support::Raised;
-using testfiles::RecordFile;
 using support::PatternBytes;
+using support::Raised;
 using support::ReadWholeFile;
 using support::WriteWholeFile;
+using testfiles::IoError;
+using testfiles::RecordFile;
 
 constexpr std::uint32_t kSize = 16;
 

@@ -13,10 +13,10 @@
 namespace {
 
 using support::Expected;
-using support::Raised;
-using testfiles::RecordReader;
 using support::PatternBytes;
+using support::Raised;
 using support::WriteWholeFile;
+using testfiles::RecordReader;
 
 class RecordReaderTest : public support::InTempFolder {
  protected:
@@ -44,12 +44,14 @@ TEST_F(RecordReaderTest, DeliversEveryWholeRecordAcrossBlocksAndTellsThePartialO
   for (const Case c : {Case{0, 0}, Case{0, 476}, Case{1, 0}, Case{255, 0}, Case{256, 0},
                        Case{257, 1023}, Case{600, 5}}) {
     SCOPED_TRACE(std::to_string(c.records) + " records and " + std::to_string(c.partial));
-    const std::string bytes = PatternBytes(c.records * 1024 + c.partial, static_cast<unsigned>(c.records));
+    const std::string bytes =
+        PatternBytes(c.records * 1024 + c.partial, static_cast<unsigned>(c.records));
     WriteWholeFile("f", bytes);
     std::uint32_t partial = 0;
     const std::vector<std::string> records = ReadAll("f", 1024, partial);
     ASSERT_EQ(records.size(), c.records);
-    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], bytes.substr(i * 1024, 1024));
+    for (std::size_t i = 0; i < records.size(); ++i)
+      EXPECT_EQ(records[i], bytes.substr(i * 1024, 1024));
     EXPECT_EQ(partial, c.partial);
   }
 }

@@ -38,7 +38,8 @@ using testfiles::TestFilePair;
 void Stage(StagedTestPair& staged, const std::string& name, const std::string& version, int count) {
   staged.Begin(name);
   for (int i = 0; i < count; ++i) {
-    staged.Append(TaggedQuestion(version + std::to_string(i)), TaggedKey(version + std::to_string(i)));
+    staged.Append(TaggedQuestion(version + std::to_string(i)),
+                  TaggedKey(version + std::to_string(i)));
   }
 }
 
@@ -50,7 +51,8 @@ void Replace(const std::string& name, const std::string& version, int count) {
 
 std::string QuestionsOf(const std::string& version, int count) {
   std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += support::BytesOf(TaggedQuestion(version + std::to_string(i)));
+  for (int i = 0; i < count; ++i)
+    bytes += support::BytesOf(TaggedQuestion(version + std::to_string(i)));
   return bytes;
 }
 
@@ -61,7 +63,8 @@ std::string KeysOf(const std::string& version, int count) {
 }
 
 // Which whole version the test on disk is, or "mixed".
-std::string VersionOnDisk(const std::string& name, const std::vector<std::string>& versions, int count) {
+std::string VersionOnDisk(const std::string& name, const std::vector<std::string>& versions,
+                          int count) {
   const std::string questions = support::Exists(name) ? ReadWholeFile(name) : "";
   const std::string keys = support::Exists(name + "_1") ? ReadWholeFile(name + "_1") : "";
   for (const std::string& version : versions) {
@@ -103,7 +106,8 @@ TEST_F(ReplaceTest, ATestAnEditorHoldsIsNotReplacedAndTheEditorWritesOn) {
     Stage(staged, "m", "new", 3);
     EXPECT_EQ(Raised([&] { staged.Commit(true); }), support::Expected(33, "I/O error 33")) << held;
     editor.Append(TaggedQuestion("x"), TaggedKey("x"));
-    EXPECT_EQ(ReadWholeFile(held), support::BytesOf(TaggedQuestion("x"))) << "written under its name";
+    EXPECT_EQ(ReadWholeFile(held), support::BytesOf(TaggedQuestion("x")))
+        << "written under its name";
     staged.Discard();
     editor.Close();
   }
@@ -260,7 +264,9 @@ TEST_F(ReplaceTest, ARecordCutShortIsDroppedAndMovesNothing) {
   if (child == 0) {
     StagedTestPair staged;
     Stage(staged, "math2", "new", 4);
-    platform::Syscalls().rename = [](const char*, const char*, unsigned int) -> int { _exit(kKilled); };
+    platform::Syscalls().rename = [](const char*, const char*, unsigned int) -> int {
+      _exit(kKilled);
+    };
     staged.Commit(true);
     _exit(0);
   }
@@ -357,7 +363,8 @@ TEST_F(ReplaceTest, FilesNoLiveProcessHoldsAreRecognisedAndTheNextImportRemovesT
   }
   ASSERT_EQ(ExitCode(killed), 0);
   ASSERT_TRUE(support::WriteWholeFile(".quizfile-abcd1234", "an older version's"));
-  EXPECT_EQ(FolderNames().size(), 5U) << "the live pair, the killed pair and the older version's file";
+  EXPECT_EQ(FolderNames().size(), 5U)
+      << "the live pair, the killed pair and the older version's file";
   std::vector<std::string> abandoned = testfiles::AbandonedTemporaries("");
   std::sort(abandoned.begin(), abandoned.end());
   ASSERT_EQ(abandoned.size(), 3U) << "the killed pair's two files and the older version's";

@@ -28,7 +28,6 @@
 
 namespace {
 
-using testfiles::TestFilePair;
 using support::Expected;
 using support::Raised;
 using support::ReadWholeFile;
@@ -38,6 +37,7 @@ using support::TaggedQuestion;
 using support::TaggedQuestions;
 using support::WriteTest;
 using support::WriteWholeFile;
+using testfiles::TestFilePair;
 
 const support::Failure kAccessDenied = Expected(5, "File access denied");
 
@@ -176,9 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlantedCase{"a FIFO", [](const std::string& n) { ASSERT_EQ(mkfifo(n.c_str(), 0666), 0); }},
         PlantedCase{"a folder", [](const std::string& n) { std::filesystem::create_directory(n); }},
-        PlantedCase{"a link to dev zero", [](const std::string& n) {
-                      std::filesystem::create_symlink("/dev/zero", n);
-                    }}),
+        PlantedCase{"a link to dev zero",
+                    [](const std::string& n) { std::filesystem::create_symlink("/dev/zero", n); }}),
     support::CaseName());
 
 // --- two editors on one test ---

@@ -17,12 +17,12 @@ namespace {
 
 using support::BytesOf;
 using support::Expected;
+using support::Raised;
+using support::ReadWholeFile;
 using support::TaggedKey;
 using support::TaggedQuestion;
-using support::Raised;
-using testfiles::StagedTestPair;
-using support::ReadWholeFile;
 using support::WriteWholeFile;
+using testfiles::StagedTestPair;
 
 // Fails the rename whose number (from 1) is `failingRename`, for one scope.
 int failingRename = 0;
@@ -54,7 +54,8 @@ class StagedTestPairTest : public support::InTempFolder {
     return names;
   }
 
-  static const inline std::string kNewQuestions = BytesOf(TaggedQuestion("0")) + BytesOf(TaggedQuestion("1"));
+  static const inline std::string kNewQuestions =
+      BytesOf(TaggedQuestion("0")) + BytesOf(TaggedQuestion("1"));
   static const inline std::string kNewKeys = BytesOf(TaggedKey("0")) + BytesOf(TaggedKey("1"));
 };
 
@@ -100,7 +101,8 @@ TEST_F(StagedTestPairTest, AFailedRenameLeavesTheOldTestAsItWasAndNothingBehind)
   // The first rename moves the key file, the second the questions file.
   for (const bool oldTest : {false, true}) {
     for (const int failing : {1, 2}) {
-      SCOPED_TRACE(std::string(oldTest ? "over an old test" : "new") + ", rename " + std::to_string(failing));
+      SCOPED_TRACE(std::string(oldTest ? "over an old test" : "new") + ", rename " +
+                   std::to_string(failing));
       if (oldTest) {
         WriteWholeFile("t", "old questions");
         WriteWholeFile("t_1", "old keys");

@@ -21,17 +21,17 @@ namespace {
 
 using support::BytesOf;
 using support::Expected;
+using support::Raised;
+using support::ReadWholeFile;
+using support::SameBytes;
 using support::TaggedKey;
 using support::TaggedQuestion;
 using support::TaggedQuestions;
 using support::WriteTest;
-using support::Raised;
-using support::SameBytes;
+using support::WriteWholeFile;
 using testfiles::AnswerKeyRecord;
 using testfiles::QuestionRecord;
 using testfiles::TestFilePair;
-using support::ReadWholeFile;
-using support::WriteWholeFile;
 
 class TestFilePairTest : public support::InTempFolder {
  protected:

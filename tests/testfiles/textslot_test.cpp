@@ -95,7 +95,8 @@ TEST(TextSlotTest, ViewIsTheTextInPlaceUpToTheLengthByte) {
   slot.Store("long text");
   slot.Store("abc");  // the bytes past the new length stay as they were
   EXPECT_EQ(slot.View(), "abc");
-  EXPECT_EQ(static_cast<const void*>(slot.View().data()), static_cast<const void*>(slot.bytes.data() + 1));
+  EXPECT_EQ(static_cast<const void*>(slot.View().data()),
+            static_cast<const void*>(slot.bytes.data() + 1));
   slot.bytes.fill(0xC0);
   slot.bytes[0] = 255;
   EXPECT_EQ(slot.View(), std::string(255, '\xC0'));
