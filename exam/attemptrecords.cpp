@@ -7,6 +7,7 @@
 
 #include "platform/beneath.h"
 #include "platform/fileservices.h"
+#include "platform/ownedhandle.h"
 #include "results/attemptcsv.h"
 #include "results/resultslog.h"
 
@@ -18,26 +19,12 @@ constexpr unsigned int kStartsFolderMode = 02770;
 // The most a starts file is read; a student starts far fewer attempts than it holds.
 constexpr std::uint32_t kMostStartsBytes = 4 * 1024 * 1024;
 
-class Handle {
- public:
-  explicit Handle(platform::FileHandle handle) : handle_(handle) {}
-  ~Handle() {
-    if (handle_ != platform::kInvalidHandle) platform::CloseFile(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  platform::FileHandle get() const { return handle_; }
-
- private:
-  platform::FileHandle handle_;
-};
-
 // The text of the student's starts file, empty when there is none yet.
 std::string StartsText(platform::FileHandle startsFolder, const std::string& file) {
   const platform::OpenResult opened = platform::OpenBeneath(startsFolder, file);
   if (opened.error == winerrors::kFileNotFound) return {};
   if (opened.handle == platform::kInvalidHandle) throw results::NotSaved(opened.error, file);
-  const Handle starts(opened.handle);
+  const platform::OwnedHandle starts(opened.handle);
   std::string text;
   char block[16384];
   for (;;) {
@@ -62,7 +49,7 @@ bool RecordStart(const std::string& resultsFolder, const std::string& test, std:
   const platform::OpenResult results = platform::OpenFolder(resultsFolder);
   if (results.handle == platform::kInvalidHandle)
     throw results::NotSaved(results.error, resultsFolder);
-  const Handle resultsHandle(results.handle);
+  const platform::OwnedHandle resultsHandle(results.handle);
   const std::string startsFolder = resultsFolder + "/" + kStartsFolder;
   if (const platform::WinError error =
           platform::MakeFolderBeneath(resultsHandle.get(), kStartsFolder, kStartsFolderMode)) {
@@ -71,7 +58,7 @@ bool RecordStart(const std::string& resultsFolder, const std::string& test, std:
   const platform::OpenResult starts = platform::OpenFolder(startsFolder);
   if (starts.handle == platform::kInvalidHandle)
     throw results::NotSaved(starts.error, startsFolder);
-  const Handle startsHandle(starts.handle);
+  const platform::OwnedHandle startsHandle(starts.handle);
   if (const platform::WinError error =
           platform::LockFileWaiting(startsHandle.get(), results::kLockWait)) {
     throw results::NotSaved(error, startsFolder);

@@ -4,6 +4,7 @@
 
 #include "platform/beneath.h"
 #include "platform/fileservices.h"
+#include "platform/ownedhandle.h"
 #include "winerrors/winerrors.h"
 
 namespace exam {
@@ -14,20 +15,6 @@ constexpr std::uint32_t kMostConfigBytes = 64 * 1024;
 constexpr unsigned int kRoot = 0;
 constexpr unsigned int kWritableByOthers = 0022;
 constexpr unsigned int kOthersBits = 0007;
-
-class Handle {
- public:
-  explicit Handle(platform::FileHandle handle) : handle_(handle) {}
-  ~Handle() {
-    if (handle_ != platform::kInvalidHandle) platform::CloseFile(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  platform::FileHandle get() const { return handle_; }
-
- private:
-  platform::FileHandle handle_;
-};
 
 std::string Quoted(const std::string& name) { return "«" + name + "»"; }
 
@@ -59,7 +46,7 @@ std::optional<ConfigProblem> CheckFolder(const std::string& path) {
                              ? what + " — не папка или закрыта для помощника экзамена."
                              : CantOpen(what, opened.error)};
   }
-  const Handle folder(opened.handle);
+  const platform::OwnedHandle folder(opened.handle);
   const std::optional<platform::FileFacts> facts = platform::HandleFacts(folder.get());
   if (!facts) return ConfigProblem{CantOpen(what, winerrors::kAccessDenied)};
   if (facts->group != platform::EffectiveGroup()) {
@@ -90,7 +77,7 @@ std::variant<std::string, ConfigProblem> ReadAdminsFile(const std::string& path)
     return ConfigProblem{
         CantOpen("Экзамен не настроен: папки " + Quoted(folderName), folderOpened.error)};
   }
-  const Handle folder(folderOpened.handle);
+  const platform::OwnedHandle folder(folderOpened.handle);
   const std::optional<platform::FileFacts> folderFacts = platform::HandleFacts(folder.get());
   if (!folderFacts)
     return ConfigProblem{CantOpen("Папку " + Quoted(folderName), winerrors::kAccessDenied)};
@@ -104,7 +91,7 @@ std::variant<std::string, ConfigProblem> ReadAdminsFile(const std::string& path)
       return ConfigProblem{"Экзамен не настроен: " + what + " нет."};
     return ConfigProblem{CantOpen(what, opened.error)};
   }
-  const Handle file(opened.handle);
+  const platform::OwnedHandle file(opened.handle);
   const std::optional<platform::FileFacts> facts = platform::HandleFacts(file.get());
   if (!facts) return ConfigProblem{CantOpen(what, winerrors::kAccessDenied)};
   if (auto problem = OnlyRootChanges(what, "должен", *facts)) return *problem;
