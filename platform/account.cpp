@@ -44,6 +44,13 @@ Account CurrentAccount() {
   return {entry.fields.pw_name, description};
 }
 
+std::string HomeFolder() {
+  Entry entry;
+  LookUp(Syscalls().geteuid(), entry);
+  if (!entry.found || entry.fields.pw_dir == nullptr) return {};
+  return entry.fields.pw_dir;
+}
+
 std::string OwnerLogin(const std::string& name) {
   struct stat info = {};
   if (Syscalls().lstat(name.c_str(), &info) != 0) return {};

@@ -22,6 +22,10 @@ std::string OwnerLogin(const std::string& name);
 // process's user; empty when it is, or when nothing has the name.
 std::string OwnerIfOther(const std::string& name);
 
+// The home folder of the effective user, as the user database has it; empty when it has
+// none.
+std::string HomeFolder();
+
 // The computer's name on the network; empty when the system gives none.
 std::string ComputerName();
 

@@ -310,22 +310,6 @@ WinError FlushFolderOf(const std::string& name) {
   return error;
 }
 
-// Never waits inside flock(2): anyone who may read the folder can hold a lock on it.
-FolderLockResult LockFolderOf(const std::string& name, std::chrono::milliseconds limit) {
-  const int folder = OpenOnce(ParentFolder(name), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return {};
-  const auto giveUp = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (Syscalls().flock(folder, LOCK_EX | LOCK_NB) == 0) return {folder, false};
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) break;
-    std::this_thread::sleep_for(kLockRetry);
-  }
-  const bool busy = errno == EWOULDBLOCK;
-  Syscalls().close(folder);
-  return {kInvalidHandle, busy};
-}
-
 namespace {
 
 NameState StateFrom(const struct stat& info) {
@@ -370,20 +354,6 @@ std::vector<std::string> NamesInFolder(const std::string& folder) {
     names.push_back(it->path().filename().string());
   }
   return names;
-}
-
-// Opened for reading only and never followed through a link, so the probe can neither
-// change the file nor reach outside the folder.
-bool HeldByAnother(const std::string& name) {
-  const int fd = OpenOnce(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno != ENOENT;
-  struct stat info = {};
-  bool held = true;
-  if (Syscalls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    held = Syscalls().flock(fd, LOCK_EX | LOCK_NB) != 0;
-  }
-  Syscalls().close(fd);
-  return held;
 }
 
 WinError DeleteFile(const std::string& name) {

@@ -76,16 +76,6 @@ bool LeadsToFile(const std::string& name, FileHandle handle);
 // folder may not be read.
 WinError FlushFolderOf(const std::string& name);
 
-struct FolderLockResult {
-  FileHandle handle = kInvalidHandle;  // kInvalidHandle: no lock is held
-  bool busy = false;                   // another opening held it for all of the wait
-};
-
-// Takes an exclusive advisory lock on the folder holding `name`, asking again for up to
-// `limit` while another opening holds it; held until the handle is released with
-// CloseFile. A folder that cannot be opened gives no handle and is not busy.
-FolderLockResult LockFolderOf(const std::string& name, std::chrono::milliseconds limit);
-
 // What the system says of a file itself (a link not followed), or of an open file.
 struct NameState {
   bool exists = false;
@@ -108,10 +98,6 @@ std::uint64_t HandleIdentity(FileHandle handle);
 // The names in `folder` ("" or "." for the current folder), without "." and "..";
 // empty when it cannot be read.
 std::vector<std::string> NamesInFolder(const std::string& folder);
-
-// Whether a live process holds the lock on the regular file `name` (LockFile); true too
-// when that cannot be found out, so that nothing in use is ever taken for abandoned.
-bool HeldByAnother(const std::string& name);
 
 // Removes the name `name` from its folder; a link is removed, never what it points to.
 WinError DeleteFile(const std::string& name);

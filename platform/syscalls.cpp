@@ -46,6 +46,8 @@ int SetLimit(int resource, const struct rlimit* limit) {
   return ::setrlimit(static_cast<__rlimit_resource_t>(resource), limit);
 }
 
+int LockRange(int fd, int command, struct flock* range) { return ::fcntl(fd, command, range); }
+
 int CloseFrom(unsigned int first) { return ::close_range(first, ~0U, 0); }
 
 const SystemCalls kReal{
@@ -74,6 +76,8 @@ const SystemCalls kReal{
     .setrlimit = SetLimit,
     .closeFrom = CloseFrom,
     .dup2 = ::dup2,
+    .lockRange = LockRange,
+    .fchown = ::fchown,
 };
 
 }  // namespace

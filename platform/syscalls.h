@@ -2,6 +2,7 @@
 // system refuse a request or move fewer bytes than asked.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,6 +37,8 @@ struct SystemCalls {
   int (*setrlimit)(int resource, const struct rlimit* limit);
   int (*closeFrom)(unsigned int first);  // close_range(first, ~0U, 0)
   int (*dup2)(int from, int to);
+  int (*lockRange)(int fd, int command, struct flock* range);  // fcntl(F_OFD_SETLK, ...)
+  int (*fchown)(int fd, uid_t owner, gid_t group);
 
   // Whether every entry is the same call: an entry added later is compared without a word.
   bool operator==(const SystemCalls&) const = default;

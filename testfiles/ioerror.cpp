@@ -17,8 +17,8 @@ constexpr CodeMessage kMessages[] = {
     {kDiskFull, "Disk full"},
     {kInvalidNumericInput, "Invalid numeric input"},
     {kFolderBusy,
-     "Test folder locked by another program: try again in a minute; a lock that stays "
-     "is held by someone who may read the folder (fuser -v FOLDER names them)"},
+     "Test folder locked by another program that writes tests there: try again in a "
+     "minute (fuser -v FOLDER/.testpair-locks names it)"},
     {kTooManyToShuffle, "Too many questions to shuffle"},
     {kFilesOutOfStep, "Test files out of step: create the test again"},
 };

@@ -55,12 +55,12 @@ void RecordFile::OpenForWriting(const std::string& name, std::uint32_t recordSiz
 // into a file nobody can open, so the lock counts only while the name still names it.
 bool RecordFile::Lock() {
   if (!IsOpen()) throw IoError(kFileNotOpen);
-  const platform::WinError error = platform::LockFile(handle_);
-  if (error != platform::kNoError) throw IoError(error);
+  lock_ = WriterLock::OnFile(name_);
   if (!platform::NamesFile(name_, handle_)) {
     platform::CloseFile(handle_);
     handle_ = platform::kInvalidHandle;
     created_ = false;
+    lock_.Release();
     return false;
   }
   locked_ = true;
@@ -84,6 +84,7 @@ void RecordFile::Abandon() noexcept {
   handle_ = platform::kInvalidHandle;
   created_ = false;
   locked_ = false;
+  lock_.Release();
 }
 
 bool RecordFile::IsNamed(const std::string& name) const {
@@ -140,6 +141,7 @@ void RecordFile::Close() {
   handle_ = platform::kInvalidHandle;
   locked_ = false;
   const platform::WinError error = platform::CloseFile(handle);
+  lock_.Release();
   if (error != platform::kNoError) throw IoError(error);
 }
 
@@ -155,6 +157,7 @@ void RecordFile::Bind(const std::string& name, std::uint32_t recordSize) {
   position_ = 0;
   created_ = false;
   locked_ = false;
+  lock_.Release();
 }
 
 // An empty name names no file; the system is not asked.

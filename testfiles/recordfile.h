@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "testfiles/writerlock.h"
+
 namespace testfiles {
 
 // Length of a file name in characters: the code points of its UTF-8 bytes.
@@ -34,7 +36,8 @@ class RecordFile {
   // Binds `name` and opens it for writing at position 0, creating it when missing and
   // keeping what it holds. Throws IoError.
   void OpenForWriting(const std::string& name, std::uint32_t recordSize);
-  // Takes the exclusive lock on the open file; held elsewhere: IoError 33. Returns false,
+  // Takes the writers' lock on the file's name (testfiles/writerlock.h), held until the
+  // file is closed or bound anew; held by another writer: IoError 33. Returns false,
   // with the file let go, when its name no longer names the file by the time the lock is
   // taken (another opener removed or replaced it): the caller opens the name again.
   // Throws IoError.
@@ -83,6 +86,7 @@ class RecordFile {
   std::uint64_t position_ = 0;
   bool created_ = false;  // the opening made the file
   bool locked_ = false;   // Lock succeeded on this opening
+  WriterLock lock_;       // what Lock holds, where the folder offers writers a lock
 };
 
 }  // namespace testfiles

@@ -7,9 +7,9 @@
 #include <random>
 #include <string_view>
 
-#include "testfiles/folderlock.h"
 #include "testfiles/ioerror.h"
 #include "testfiles/testfilepair.h"
+#include "testfiles/writerlock.h"
 #include "platform/account.h"
 #include "platform/fileservices.h"
 
@@ -316,13 +316,16 @@ void FinishPendingReplaces(const std::string& folder) noexcept {
 
 void FinishPendingReplaceOf(const std::string& testName) {
   if (!HonouredPending(testName)) return;
-  const FolderLock alone(testName, std::chrono::milliseconds(0));
+  const WriterLock alone = WriterLock::OnFolderOf(testName, std::chrono::milliseconds(0));
   FinishPendingReplace(testName);
 }
 
+// A reader who may not write the folder gets no lock and moves nothing.
 void FinishPendingReplaceIfFree(const std::string& testName) noexcept {
   try {
-    FinishPendingReplaceOf(testName);
+    if (!HonouredPending(testName)) return;
+    const WriterLock alone = WriterLock::OnFolderIfFree(testName);
+    if (alone.Held()) FinishPendingReplace(testName);
   } catch (...) {
   }
 }

@@ -43,11 +43,13 @@ void FinishPendingReplaces(const std::string& folder) noexcept;
 
 // For a program about to write `testName` in place (an editor): finishes an honoured
 // pending replace first, so that it never finishes later over the test written now.
-// Takes the folder's lock only then, never waiting; held elsewhere: IoError kFolderBusy.
+// Takes the folder's lock only then, never waiting; held by another writer: IoError
+// kFolderBusy.
 void FinishPendingReplaceOf(const std::string& testName);
 
-// For a reader: the same where the folder's lock is free this moment; otherwise nothing,
-// as the reader reads the new pair where it lies. Never throws, never waits.
+// For a reader: the same where the folder's lock is free this moment and this account
+// may take it; otherwise nothing, as the reader reads the new pair where it lies. Never
+// throws, never waits, never leaves a file behind.
 void FinishPendingReplaceIfFree(const std::string& testName) noexcept;
 
 // The files a reader opens for `testName`: its own two, or, while an honoured replace is

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "testfiles/folderlock.h"
 #include "testfiles/ioerror.h"
 #include "testfiles/replaceintent.h"
 #include "testfiles/temporaryfiles.h"
 #include "testfiles/testfilepair.h"
+#include "testfiles/writerlock.h"
 #include "platform/fileservices.h"
 #include "platform/terminationcleanup.h"
 
@@ -17,34 +17,15 @@ constexpr platform::WinError kNameTaken = winerrors::kFileExists;
 constexpr int kNameAttempts = 16;
 constexpr std::size_t kPendingBytes = 64 * 1024;
 
-// Holds an existing file of the test as an editor holds it, so that no editor takes it
-// while it is replaced; no handle when nothing, or no regular file, has the name. Held
-// elsewhere: IoError 33, the words a second editor gets.
-int HoldTarget(const std::string& target) {
-  const platform::OpenResult opened =
-      platform::OpenFile(target, platform::Access::ReadOnly, platform::Disposition::OpenExisting);
-  if (opened.error != platform::kNoError) return platform::kInvalidHandle;
-  const platform::WinError locked = platform::LockFile(opened.handle);
-  if (locked == platform::kNoError) return opened.handle;
-  platform::CloseFile(opened.handle);
-  throw IoError(locked);
-}
-
-// The held targets, released at the end of the commit whatever its outcome.
+// The test's two names, held as an editor holds them, so that no editor takes either
+// while the pair is replaced; released at the end of the commit whatever its outcome.
+// Held elsewhere: IoError 33, the words a second editor gets.
 class HeldTargets {
  public:
-  HeldTargets() = default;
-  ~HeldTargets() {
-    for (int handle : handles_) {
-      if (handle != platform::kInvalidHandle) platform::CloseFile(handle);
-    }
-  }
-  HeldTargets(const HeldTargets&) = delete;
-  HeldTargets& operator=(const HeldTargets&) = delete;
-  void Hold(const std::string& target) { handles_.push_back(HoldTarget(target)); }
+  void Hold(const std::string& target) { locks_.push_back(WriterLock::OnFile(target)); }
 
  private:
-  std::vector<int> handles_;
+  std::vector<WriterLock> locks_;
 };
 
 }  // namespace
@@ -68,7 +49,7 @@ void StagedTestPair::Begin(const std::string& testName) {
   keys_.target = KeyFileName(testName);
   // Alone in the folder, so that no other import probes a file between its creation and
   // its lock and takes it for abandoned.
-  const FolderLock alone(testName);
+  const WriterLock alone = WriterLock::OnFolderOf(testName);
   FinishPendingReplaces(FolderOf(testName));
   RemoveAbandonedTemporaries(FolderOf(testName));
   for (int attempt = 1;; ++attempt) {
@@ -89,12 +70,12 @@ void StagedTestPair::Append(const QuestionRecord& question, const AnswerKeyRecor
   Write(keys_, &key, sizeof key);
 }
 
-// The staged files stay open to the end: their locks mark them as in use.
+// The staged files stay open and held to the end: their locks mark them as in use.
 void StagedTestPair::Commit(bool replace) {
   Flush(questions_);
   Flush(keys_);
   {
-    const FolderLock alone(questions_.target);
+    const WriterLock alone = WriterLock::OnFolderOf(questions_.target);
     // Once the folder is this import's, the signals that would end the process wait until
     // the staged names are let go, so that the handler never removes a staged file a
     // kept record still needs; while it waits for the folder, Ctrl-C still ends it.
@@ -155,6 +136,8 @@ void StagedTestPair::Discard() noexcept {
     if (!committed_ && !file->temporary.empty()) platform::DeleteFile(file->temporary);
     platform::ForgetOnTermination(file->temporary);
     file->temporary.clear();
+    // Only once the name is gone, so that no sweep finds it unheld.
+    file->inUse.Release();
   }
 }
 
@@ -168,8 +151,7 @@ void StagedTestPair::Create(Staged& file, const std::string& temporary) {
   }
   file.handle = result.handle;
   platform::RemoveOnTermination(file.temporary);
-  const platform::WinError locked = platform::LockFile(file.handle);
-  if (locked != platform::kNoError) throw IoError(locked);
+  file.inUse = WriterLock::OnFile(file.temporary);
 }
 
 // Nothing of the staged pair is in place before Commit, so records may wait in a block:

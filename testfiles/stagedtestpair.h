@@ -1,13 +1,14 @@
 // A new test written whole under temporary names beside its target and only then put
 // into place, so that a failure at any step leaves no part of it behind and an earlier
-// test under the name untouched. While it is put in place the folder is locked, so a
-// runner opens the old pair or the new one, whole; a process killed meanwhile leaves a
-// record from which the next program to come to the test finishes the job.
+// test under the name untouched. While it is put in place the folder is locked against
+// other writers, and a runner opens the old pair or the new one, whole; a process killed
+// meanwhile leaves a record from which the next program to come to the test finishes it.
 #pragma once
 
 #include <string>
 
 #include "testfiles/records.h"
+#include "testfiles/writerlock.h"
 
 namespace testfiles {
 
@@ -46,6 +47,7 @@ class StagedTestPair {
     std::string temporary;
     int handle = kNoHandle;  // the platform's, its type kept out of this header
     std::string pending;     // records not yet handed to the system
+    WriterLock inUse;        // marks the staged file as written, not abandoned
   };
 
   static void Create(Staged& file, const std::string& temporary);

@@ -7,6 +7,7 @@
 
 #include "testfiles/replaceintent.h"
 #include "testfiles/testfilepair.h"
+#include "testfiles/writerlock.h"
 #include "platform/account.h"
 #include "platform/fileservices.h"
 
@@ -82,7 +83,7 @@ std::vector<std::string> AbandonedTemporaries(const std::string& folder) {
   std::vector<std::string> abandoned;
   const std::uint32_t me = platform::CurrentUser();
   ForEachUnclaimedTemporary(folder, [&](const std::string& path, const platform::NameState& facts) {
-    if (facts.owner == me && !platform::HeldByAnother(path)) abandoned.push_back(path);
+    if (facts.owner == me && !HeldByWriter(path)) abandoned.push_back(path);
   });
   return abandoned;
 }

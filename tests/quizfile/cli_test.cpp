@@ -492,11 +492,7 @@ TEST_F(QuizfileCommand, AFullDiskLeavesTheOldTestAndNothingElse) {
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err.rfind("quizfile: small/t: ", 0), 0u) << result.err;
   EXPECT_EQ(ReadTest(At("small/t")), std::vector<RawQuestion>{Simple("old")});
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(At("small")))
-    left.push_back(entry.path().filename());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"t", "t_1"}));
+  EXPECT_EQ(support::NamesBesideTests(At("small")), (std::vector<std::string>{"t", "t_1"}));
 }
 
 TEST_F(QuizfileCommand, AReadOnlyMediumIsFileAccessDeniedAndLeavesNothing) {

@@ -14,6 +14,7 @@
 #include "quizfile/formats/format.h"
 #include "quizfile/model/fitter.h"
 #include "testfiles/records.h"
+#include "tests/support/files.h"
 #include "tests/support/tempfolder.h"
 
 namespace quizfiletesting {
@@ -70,15 +71,8 @@ class InQuizfileFolder : public ::testing::Test {
     return RunQuizfile(arguments, folder.Path().string(), input);
   }
   std::string At(const std::string& name) const { return folder.Path(name); }
-  // The names in the folder, sorted.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  // The names in the folder, sorted, but for the writers' lock file.
+  std::vector<std::string> Names() const { return support::NamesBesideTests(folder.Path()); }
 
   support::TempFolder folder;
 };

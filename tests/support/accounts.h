@@ -57,11 +57,16 @@ inline bool MakeFolder(const std::string& path, uid_t owner, gid_t group, mode_t
          chmod(path.c_str(), mode) == 0;
 }
 
-// A process of `account` that holds a flock(2) lock on `path` (a folder or a file it
-// may read) until the holder is destroyed: what `flock -x PATH sleep 600` does.
+// What LockHolder's `operation` may be besides flock(2)'s LOCK_EX and LOCK_SH: a POSIX
+// read lock over the whole file, as byte-range tools take through a descriptor opened for
+// reading.
+inline constexpr int kReadRangeLock = 0x100;
+
+// A process of `account` that holds a lock until the holder is destroyed: `take`, run in
+// that process, takes it and says whether it could.
 class LockHolder {
  public:
-  LockHolder(const Account& account, const std::string& path, int operation) {
+  LockHolder(const Account& account, const std::function<bool()>& take) {
     int ready[2];
     if (pipe(ready) != 0 || pipe(release_) != 0) return;
     pid_ = fork();
@@ -73,8 +78,7 @@ class LockHolder {
           setresuid(account.uid, account.uid, account.uid) != 0) {
         _exit(4);
       }
-      const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      const char held = fd >= 0 && flock(fd, operation) == 0 ? 1 : 0;
+      const char held = take() ? 1 : 0;
       if (write(ready[1], &held, 1) != 1) _exit(5);
       char ignored = 0;
       while (read(release_[0], &ignored, 1) < 0) {
@@ -87,6 +91,18 @@ class LockHolder {
     held_ = read(ready[0], &held, 1) == 1 && held == 1;
     close(ready[0]);
   }
+  // A lock on `path` (a folder or a file the account may read) opened for reading: what
+  // `flock -x PATH sleep 600` does, or a read lock over its bytes (kReadRangeLock).
+  LockHolder(const Account& account, const std::string& path, int operation)
+      : LockHolder(account, [path, operation] {
+          const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+          if (fd < 0) return false;
+          if (operation != kReadRangeLock) return flock(fd, operation) == 0;
+          struct flock range = {};
+          range.l_type = F_RDLCK;
+          range.l_whence = SEEK_SET;
+          return fcntl(fd, F_SETLK, &range) == 0;
+        }) {}
   ~LockHolder() {
     if (pid_ <= 0) return;
     close(release_[1]);

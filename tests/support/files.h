@@ -1,12 +1,16 @@
 // Reading and writing whole files directly, to set a scene or look at what landed on disk.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "platform/writerlocks.h"
 
 namespace support {
 
@@ -37,6 +41,18 @@ inline std::string PatternBytes(std::size_t count, unsigned salt = 0) {
     bytes[i] = static_cast<char>((i % 251 + salt) & 0xFFU);
   }
   return bytes;
+}
+
+// The names in `folder`, sorted, but for the hidden file the programs that write tests
+// keep their locks in: once made it stays, as a lock file must.
+inline std::vector<std::string> NamesBesideTests(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (!platform::IsWriterLocksName(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace support

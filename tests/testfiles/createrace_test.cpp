@@ -75,11 +75,8 @@ int ExitCode(pid_t child) {
 }
 
 std::set<std::string> FolderNames() {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
+  const std::vector<std::string> names = support::NamesBesideTests(".");
+  return {names.begin(), names.end()};
 }
 
 struct RaceCase {

@@ -2,6 +2,7 @@
 // locks planted by a student must never reach outside the folder, never put the
 // student's test in place of the teacher's, and never hold up the teacher or the class.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "testfiles/ioerror.h"
 #include "testfiles/stagedtestpair.h"
 #include "testfiles/testfilepair.h"
+#include "testfiles/writerlock.h"
 #include "tests/support/accounts.h"
 #include "tests/support/casename.h"
 #include "tests/support/files.h"
@@ -202,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, ForeignRecordTest,
                                            FolderCase{"teacher-owned 1777", true}),
                          support::CaseName());
 
-// --- locks anyone who may read the folder can hold ---
+// --- locks anyone who may read the folder or its tests can hold ---
 
 // What `op` raised, waiting a bounded time so that a call that blocks fails the test
 // instead of hanging it; the blocked thread goes on once the lock is let go.
@@ -220,14 +222,15 @@ support::Failure RaisedWithin(Operation op) {
 
 struct LockCase {
   const char* what;
-  int operation;
+  const char* file;  // in the class folder; "" for the folder itself
+  int operation;     // flock's, or support::kReadRangeLock
 };
 
 void PrintTo(const LockCase& c, std::ostream* os) { *os << c.what; }
 
 class ReadersLockTest : public PlantedFilesTest, public ::testing::WithParamInterface<LockCase> {};
 
-TEST_P(ReadersLockTest, ReadersAndEditorsGoOnAndAnImportIsRefusedSayingWhatToDo) {
+TEST_P(ReadersLockTest, NeitherReadersNorEditorsNorImportsWaitOnIt) {
   if (!support::CanActAsOthers()) GTEST_SKIP() << "needs other accounts";
   ASSERT_EQ(chmod(Class("").c_str(), 0755), 0);  // the student may only read it
   support::WriteTest(Class(".testpair-evil0001"), {support::Tagged("EVIL")});
@@ -236,7 +239,9 @@ TEST_P(ReadersLockTest, ReadersAndEditorsGoOnAndAnImportIsRefusedSayingWhatToDo)
   ASSERT_EQ(
       lchown(Class(PlainRecordName("math")).c_str(), support::kStudent.uid, support::kStudent.gid),
       0);
-  const support::LockHolder student(support::kStudent, Class(""), GetParam().operation);
+  ReplaceWith(Class("math"), "T0");  // the folder has its writers' lock file from now on
+  const support::LockHolder student(support::kStudent, Class(GetParam().file),
+                                    GetParam().operation);
   ASSERT_TRUE(student.Held());
 
   std::string read;
@@ -250,16 +255,126 @@ TEST_P(ReadersLockTest, ReadersAndEditorsGoOnAndAnImportIsRefusedSayingWhatToDo)
             }),
             std::nullopt)
       << "an editor's OK";
+  EXPECT_EQ(FirstQuestionRead(Class("math")), "question E0");
+  EXPECT_EQ(RaisedWithin([&] { ReplaceWith(Class("math"), "T1"); }), std::nullopt) << "an import";
+  EXPECT_EQ(FirstQuestionRead(Class("math")), "question T1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, ReadersLockTest,
+    ::testing::Values(LockCase{"folder exclusive", "", LOCK_EX},
+                      LockCase{"folder shared", "", LOCK_SH},
+                      LockCase{"questions file exclusive", "math", LOCK_EX},
+                      LockCase{"key file shared", "math_1", LOCK_SH},
+                      LockCase{"questions file byte range", "math", support::kReadRangeLock},
+                      LockCase{"key file byte range", "math_1", support::kReadRangeLock}),
+    support::CaseName());
+
+// --- the writers' own lock ---
+
+// Whether `account` may open `name` at all, for reading or for writing.
+bool MayOpen(const support::Account& account, const std::string& name,
+             std::optional<gid_t> group = std::nullopt) {
+  const std::optional<std::int32_t> opened = support::RunAs(
+      account,
+      [&]() -> std::int32_t {
+        for (const int how : {O_RDONLY, O_WRONLY}) {
+          const int fd = open(name.c_str(), how | O_NOFOLLOW | O_NONBLOCK);
+          if (fd >= 0) return 1;
+        }
+        return 0;
+      },
+      group);
+  return opened.value_or(1) == 1;
+}
+
+// A writer of the folder holding its lock, in a process of its own.
+support::LockHolder WriterHoldingTheFolder(const support::Account& account,
+                                           const std::string& testName,
+                                           std::optional<gid_t> group = std::nullopt) {
+  const support::Account member{account.uid, group.value_or(account.gid), account.login};
+  return support::LockHolder(member, [testName] {
+    static testfiles::WriterLock held;
+    held = testfiles::WriterLock::OnFolderOf(testName);
+    return held.Held();
+  });
+}
+
+// In a teachers' folder (2775) the lock file opens for the group's writers, so two
+// teachers' imports keep out of each other's way, and for no student at all.
+TEST_F(PlantedFilesTest, OnlyThoseWhoMayWriteTheFolderOpenItsLockFile) {
+  if (!support::CanActAsOthers()) GTEST_SKIP() << "needs other accounts";
+  constexpr gid_t kTeachers = 2;  // the group "bin", which the student is not in
+  ASSERT_EQ(chown(Class("").c_str(), 0, kTeachers), 0);
+  ASSERT_EQ(chmod(Class("").c_str(), 02775), 0);
+  const mode_t umaskBefore = umask(022);  // the lock file's rights must not hang on it
+  ReplaceWith(Class("math"), "T1");
+  umask(umaskBefore);
+  const std::string locks = Class(".testpair-locks");
+  struct stat info = {};
+  ASSERT_EQ(lstat(locks.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0220u);
+  EXPECT_EQ(info.st_gid, kTeachers);
+  EXPECT_FALSE(MayOpen(support::kStudent, locks));
+  EXPECT_TRUE(MayOpen(support::kTeacher, locks, kTeachers));
+
+  const support::LockHolder colleague =
+      WriterHoldingTheFolder(support::kTeacher, Class("math"), kTeachers);
+  ASSERT_TRUE(colleague.Held());
   EXPECT_EQ(
-      RaisedWithin([&] { ReplaceWith(Class("math"), "T1"); }),
-      support::Expected(testfiles::kFolderBusy, testfiles::IoErrorMessage(testfiles::kFolderBusy)));
-  EXPECT_EQ(FirstQuestionRead(Class("math")), "question E0")
+      RaisedWithin([&] { ReplaceWith(Class("math"), "T2"); }),
+      support::Expected(testfiles::kFolderBusy, testfiles::IoErrorMessage(testfiles::kFolderBusy)))
+      << "another teacher's import holds the folder";
+  EXPECT_EQ(FirstQuestionRead(Class("math")), "question T1")
       << "the refused import changed nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, ReadersLockTest,
-                         ::testing::Values(LockCase{"exclusive", LOCK_EX},
-                                           LockCase{"shared", LOCK_SH}),
-                         support::CaseName());
+// In a sticky folder anyone may make any name: a lock file a student made under the
+// teacher's name is never used, and the teacher's own lock then lives in the teacher's
+// cache folder, where it still keeps the teacher's imports apart.
+TEST_F(PlantedFilesTest, ALockFilePlantedUnderTheTeachersNameIsNeverUsed) {
+  if (!support::CanActAsOthers()) GTEST_SKIP() << "needs other accounts";
+  const support::Account teacher = support::kTeacher;
+  ASSERT_EQ(chmod(Class("").c_str(), 01777), 0);
+  ASSERT_EQ(chown(Class("math").c_str(), teacher.uid, teacher.gid), 0);
+  ASSERT_EQ(chown(Class("math_1").c_str(), teacher.uid, teacher.gid), 0);
+  const std::string cache = root.Path("teachers-cache");
+  ASSERT_TRUE(support::MakeFolder(cache, teacher.uid, teacher.gid, 0700));
+  ASSERT_EQ(setenv("XDG_CACHE_HOME", cache.c_str(), 1), 0);
+  const std::string planted = Class(".testpair-locks-" + std::to_string(teacher.uid));
+  ASSERT_TRUE(WriteWholeFile(planted, "mine"));
+  ASSERT_EQ(chmod(planted.c_str(), 0666), 0);
+  ASSERT_EQ(lchown(planted.c_str(), support::kStudent.uid, support::kStudent.gid), 0);
+  // Every lock there is on it: flock's, and a write lock over all its bytes.
+  const support::LockHolder student(support::kStudent, [planted] {
+    const int fd = open(planted.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock range = {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    return fd >= 0 && flock(fd, LOCK_EX) == 0 && fcntl(fd, F_OFD_SETLK, &range) == 0;
+  });
+  ASSERT_TRUE(student.Held());
+
+  const auto teacherReplaces = [&](const std::string& tag) {
+    return support::RunAs(teacher, [&]() -> std::int32_t {
+      try {
+        ReplaceWith(Class("math"), tag);
+        return 0;
+      } catch (const testfiles::IoError& error) {
+        return error.Code();
+      }
+    });
+  };
+  EXPECT_EQ(teacherReplaces("T1"), 0);
+  EXPECT_EQ(FirstQuestionRead(Class("math")), "question T1");
+  {
+    const support::LockHolder otherImport = WriterHoldingTheFolder(teacher, Class("math"));
+    ASSERT_TRUE(otherImport.Held());
+    EXPECT_EQ(teacherReplaces("T2"), testfiles::kFolderBusy);
+  }
+  EXPECT_EQ(FirstQuestionRead(Class("math")), "question T1");
+  EXPECT_EQ(ReadWholeFile(planted), "mine") << "the student's file is left as it was";
+  unsetenv("XDG_CACHE_HOME");
+}
 
 }  // namespace

@@ -73,14 +73,7 @@ std::string VersionOnDisk(const std::string& name, const std::vector<std::string
   return "mixed";
 }
 
-std::vector<std::string> FolderNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> FolderNames() { return support::NamesBesideTests("."); }
 
 int ExitCode(pid_t child) {
   int status = 0;

@@ -45,14 +45,7 @@ class StagedTestPairTest : public support::InTempFolder {
     staged.Append(TaggedQuestion("1"), TaggedKey("1"));
   }
 
-  static std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  static std::vector<std::string> Names() { return support::NamesBesideTests("."); }
 
   static const inline std::string kNewQuestions =
       BytesOf(TaggedQuestion("0")) + BytesOf(TaggedQuestion("1"));

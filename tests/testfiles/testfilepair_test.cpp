@@ -203,14 +203,20 @@ TEST_F(TestFilePairTest, OpenOfAnOpenPairStartsAgainAtTheFirstRecords) {
   EXPECT_TRUE(SameBytes(k, TaggedKey("0")));
 }
 
+// A pair open for reading holds its two files; one created holds their writers' locks too.
 TEST_F(TestFilePairTest, ReopeningOftenLeaksNoDescriptors) {
   WriteTest("math", TaggedQuestions(1));
   TestFilePair pair;
   pair.Open("math");
-  const std::size_t open = support::OpenDescriptorCount();
+  const std::size_t reading = support::OpenDescriptorCount();
   for (int i = 0; i < 2000; ++i) pair.Open("math");
+  EXPECT_EQ(support::OpenDescriptorCount(), reading);
+  pair.Create("other");
+  const std::size_t writing = support::OpenDescriptorCount();
   for (int i = 0; i < 100; ++i) pair.Create("other");
-  EXPECT_EQ(support::OpenDescriptorCount(), open);
+  EXPECT_EQ(support::OpenDescriptorCount(), writing);
+  pair.Open("math");
+  EXPECT_EQ(support::OpenDescriptorCount(), reading) << "the locks go with the created pair";
 }
 
 // --- names ---

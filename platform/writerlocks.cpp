@@ -1,0 +1,193 @@
+#include "platform/writerlocks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include "platform/account.h"
+#include "platform/syscalls.h"
+#include "platform/winerror.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kSharedName = ".testpair-locks";
+constexpr std::chrono::milliseconds kRetry{20};
+// A file another writer has just made opens for nobody else until it is given its rights:
+// a few rounds, then the folder is taken to offer no lock.
+constexpr int kOpenAttempts = 10;
+
+enum class Trust {
+  AnyWriter,  // whoever made it could write the folder, and so replace any test in it
+  OwnOnly,    // anyone may have made it: only this account's own, with one name, counts
+};
+
+struct Place {
+  std::string name;
+  Trust trust;
+  mode_t rights;  // what a file made here is given
+  gid_t group;    // the group it is given, or -1 to keep the maker's
+};
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+  return folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+}
+
+// Write-only, never through a link, never waiting for a FIFO; -1 with errno set.
+int OpenLocks(const std::string& name, int more = 0, mode_t rights = 0) {
+  constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  for (;;) {
+    const int fd = Syscalls().open(name.c_str(), kFlags | more, rights);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+bool Usable(int fd, Trust trust) {
+  struct stat info = {};
+  if (Syscalls().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return trust == Trust::AnyWriter || (info.st_uid == Syscalls().geteuid() && info.st_nlink == 1);
+}
+
+// Made with rights for its maker alone, then given the place's rights and group, so that
+// neither the umask nor a default ACL decides who may open it.
+int Make(const Place& place) {
+  const int fd = OpenLocks(place.name, O_CREAT | O_EXCL, S_IWUSR);
+  if (fd < 0) return -1;
+  // A maker outside the folder's group keeps its own; the file is then its alone.
+  if (place.group != static_cast<gid_t>(-1))
+    Syscalls().fchown(fd, static_cast<uid_t>(-1), place.group);
+  if (Syscalls().fchmod(fd, place.rights) == 0) return fd;
+  Syscalls().close(fd);
+  return -1;
+}
+
+// Whether `name` is a file another writer has made and not yet given its rights.
+bool JustMade(const std::string& name) {
+  struct stat info = {};
+  return Syscalls().lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         (info.st_mode & 07777) == S_IWUSR && info.st_uid != Syscalls().geteuid();
+}
+
+struct Opened {
+  int fd = -1;
+  bool taken = false;  // something not to be used has the name
+};
+
+Opened OpenOrMake(const Place& place, LockFileUse use) {
+  for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
+    const int fd = OpenLocks(place.name);
+    if (fd >= 0) {
+      if (Usable(fd, place.trust)) return {fd, false};
+      Syscalls().close(fd);
+      return {-1, true};
+    }
+    if (errno == ELOOP) return {-1, true};
+    if (errno == ENOENT && use == LockFileUse::MakeWhenMissing) {
+      const int made = Make(place);
+      if (made >= 0) return {made, false};
+      if (errno == EEXIST) continue;
+      return {};
+    }
+    if (errno != EACCES) return {};
+    if (place.trust == Trust::OwnOnly) return {-1, true};
+    if (use == LockFileUse::ExistingOnly || !JustMade(place.name)) return {};
+    std::this_thread::sleep_for(kRetry);
+  }
+  return {};
+}
+
+// Write rights for each class of account that may add files to the folder: those, and
+// only those, share its locks.
+mode_t SharedRights(const struct stat& folder) {
+  mode_t rights = S_IWUSR;
+  if ((folder.st_mode & S_IWGRP) != 0) rights |= S_IWGRP;
+  if ((folder.st_mode & S_IWOTH) != 0) rights |= S_IWOTH;
+  return rights;
+}
+
+// The account's cache folder, where the desktop's rules put it: $XDG_CACHE_HOME, or
+// ~/.cache with the home the user database gives.
+std::string CacheFolder() {
+  const char* named = std::getenv("XDG_CACHE_HOME");
+  if (named != nullptr && named[0] == '/') return named;
+  const std::string home = HomeFolder();
+  return home.empty() ? home : home + "/.cache";
+}
+
+// The folders on the way are made for this account alone, as a cache's are.
+int OpenInCache(const struct stat& folder, LockFileUse use) {
+  std::string path = CacheFolder();
+  if (path.empty()) return -1;
+  for (const char* part : {"", "/quizsmith", "/locks"}) {
+    path += part;
+    if (use == LockFileUse::MakeWhenMissing) Syscalls().mkdirat(AT_FDCWD, path.c_str(), 0700);
+  }
+  const std::string name =
+      path + "/" + std::to_string(folder.st_dev) + "-" + std::to_string(folder.st_ino);
+  return OpenOrMake({name, Trust::OwnOnly, S_IWUSR, static_cast<gid_t>(-1)}, use).fd;
+}
+
+}  // namespace
+
+FileHandle OpenWriterLocks(const std::string& folder, LockFileUse use) {
+  struct stat info = {};
+  if (Syscalls().stat(folder.empty() ? "." : folder.c_str(), &info) != 0 ||
+      !S_ISDIR(info.st_mode)) {
+    return kInvalidHandle;
+  }
+  if ((info.st_mode & S_ISVTX) == 0) {
+    return OpenOrMake(
+               {InFolder(folder, kSharedName), Trust::AnyWriter, SharedRights(info), info.st_gid},
+               use)
+        .fd;
+  }
+  const std::string own = std::string(kSharedName) + "-" + std::to_string(Syscalls().geteuid());
+  const Opened opened =
+      OpenOrMake({InFolder(folder, own), Trust::OwnOnly, S_IWUSR, static_cast<gid_t>(-1)}, use);
+  if (opened.fd >= 0 || !opened.taken) return opened.fd;
+  return OpenInCache(info, use);
+}
+
+WinError LockSlot(FileHandle locks, std::uint64_t slot, std::chrono::milliseconds limit) {
+  struct flock range = {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = static_cast<off_t>(slot);
+  range.l_len = 1;
+  const auto giveUp = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (Syscalls().lockRange(locks, F_OFD_SETLK, &range) == 0) return kNoError;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EACCES) return WinErrorFromErrno(errno);
+    if (std::chrono::steady_clock::now() >= giveUp) return winerrors::kLockViolation;
+    std::this_thread::sleep_for(kRetry);
+  }
+}
+
+bool SlotHeldElsewhere(FileHandle locks, std::uint64_t slot) {
+  struct flock range = {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = static_cast<off_t>(slot);
+  range.l_len = 1;
+  if (Syscalls().lockRange(locks, F_OFD_GETLK, &range) != 0) return true;
+  return range.l_type != F_UNLCK;
+}
+
+bool IsWriterLocksName(const std::string& name) {
+  if (name == kSharedName) return true;
+  if (!name.starts_with(std::string(kSharedName) + "-") || name.size() == kSharedName.size() + 1) {
+    return false;
+  }
+  for (std::size_t i = kSharedName.size() + 1; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace platform

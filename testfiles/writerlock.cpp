@@ -1,0 +1,99 @@
+#include "testfiles/writerlock.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+
+#include "testfiles/ioerror.h"
+#include "testfiles/temporaryfiles.h"
+#include "platform/fileservices.h"
+#include "platform/writerlocks.h"
+
+namespace testfiles {
+namespace {
+
+// Byte 0 is the folder's; every file name of the folder has a byte of its own beyond it,
+// chosen by a hash of the name wide enough that two names never meet in practice.
+constexpr std::uint64_t kFolderSlot = 0;
+constexpr std::uint64_t kFileSlots = (std::uint64_t{1} << 62) - 1;
+
+std::uint64_t FileSlot(const std::string& name) {
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (const char c : std::filesystem::path(name).filename().string()) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  }
+  return 1 + hash % kFileSlots;
+}
+
+// The lock file's handle with `slot` locked; none (and no refusal) where the folder has no
+// lock file for this account; the refusal 33 while another writer holds the slot.
+struct Taken {
+  int handle = platform::kInvalidHandle;
+  platform::WinError refusal = platform::kNoError;
+};
+
+Taken Take(const std::string& folder, std::uint64_t slot, platform::LockFileUse use,
+           std::chrono::milliseconds wait) {
+  const int locks = platform::OpenWriterLocks(folder, use);
+  if (locks == platform::kInvalidHandle) return {};
+  const platform::WinError error = platform::LockSlot(locks, slot, wait);
+  if (error == platform::kNoError) return {locks, platform::kNoError};
+  platform::CloseFile(locks);
+  // A file system without such locks leaves the writer as one without a lock file.
+  if (error != kLockViolation) return {};
+  return {platform::kInvalidHandle, error};
+}
+
+}  // namespace
+
+WriterLock WriterLock::OnFolderOf(const std::string& testName, std::chrono::milliseconds wait) {
+  const Taken taken =
+      Take(FolderOf(testName), kFolderSlot, platform::LockFileUse::MakeWhenMissing, wait);
+  if (taken.refusal != platform::kNoError) throw IoError(kFolderBusy);
+  return WriterLock(taken.handle);
+}
+
+WriterLock WriterLock::OnFolderIfFree(const std::string& testName) noexcept {
+  try {
+    return WriterLock(Take(FolderOf(testName), kFolderSlot, platform::LockFileUse::ExistingOnly,
+                           std::chrono::milliseconds(0))
+                          .handle);
+  } catch (...) {
+    return {};
+  }
+}
+
+WriterLock WriterLock::OnFile(const std::string& name) {
+  const Taken taken = Take(FolderOf(name), FileSlot(name), platform::LockFileUse::MakeWhenMissing,
+                           std::chrono::milliseconds(0));
+  if (taken.refusal != platform::kNoError) throw IoError(taken.refusal);
+  return WriterLock(taken.handle);
+}
+
+WriterLock::~WriterLock() { Release(); }
+
+WriterLock::WriterLock(WriterLock&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)) {}
+
+WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    handle_ = std::exchange(other.handle_, kNoHandle);
+  }
+  return *this;
+}
+
+void WriterLock::Release() noexcept {
+  if (handle_ != kNoHandle) platform::CloseFile(handle_);
+  handle_ = kNoHandle;
+}
+
+bool HeldByWriter(const std::string& name) {
+  const int locks = platform::OpenWriterLocks(FolderOf(name), platform::LockFileUse::ExistingOnly);
+  if (locks == platform::kInvalidHandle) return true;
+  const bool held = platform::SlotHeldElsewhere(locks, FileSlot(name));
+  platform::CloseFile(locks);
+  return held;
+}
+
+}  // namespace testfiles
