@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
@@ -62,7 +63,10 @@ int Make(const Place& place) {
   if (place.group != static_cast<gid_t>(-1))
     Syscalls().fchown(fd, static_cast<uid_t>(-1), place.group);
   if (Syscalls().fchmod(fd, place.rights) == 0) return fd;
+  const int refused = errno;
+  Syscalls().unlink(place.name.c_str());
   Syscalls().close(fd);
+  errno = refused;
   return -1;
 }
 
@@ -180,14 +184,20 @@ bool SlotHeldElsewhere(FileHandle locks, std::uint64_t slot) {
 }
 
 bool IsWriterLocksName(const std::string& name) {
-  if (name == kSharedName) return true;
-  if (!name.starts_with(std::string(kSharedName) + "-") || name.size() == kSharedName.size() + 1) {
-    return false;
-  }
-  for (std::size_t i = kSharedName.size() + 1; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return false;
-  }
-  return true;
+  return name == kSharedName || WriterLocksAccount(name).has_value();
+}
+
+std::optional<std::uint32_t> WriterLocksAccount(const std::string& name) {
+  const std::string prefix = std::string(kSharedName) + "-";
+  if (!name.starts_with(prefix)) return std::nullopt;
+  const char* digits = name.data() + prefix.size();
+  const char* end = name.data() + name.size();
+  std::uint32_t account = 0;
+  const auto [stop, error] = std::from_chars(digits, end, account);
+  if (error != std::errc() || stop != end || digits == end || *digits == '+') return std::nullopt;
+  // Only the form this file makes: no leading zeros.
+  if (*digits == '0' && end - digits > 1) return std::nullopt;
+  return account;
 }
 
 }  // namespace platform

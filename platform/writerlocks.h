@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/fileservices.h"
@@ -40,5 +41,9 @@ bool SlotHeldElsewhere(FileHandle locks, std::uint64_t slot);
 
 // Whether `name` (without folder) is a lock file's name.
 bool IsWriterLocksName(const std::string& name);
+
+// The account whose own lock file in a sticky folder `name` (without folder) names; none
+// for any other name.
+std::optional<std::uint32_t> WriterLocksAccount(const std::string& name);
 
 }  // namespace platform

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "testfiles/ioerror.h"
 #include "testfiles/temporaryfiles.h"
+#include "platform/account.h"
 #include "platform/fileservices.h"
 #include "platform/writerlocks.h"
 
@@ -86,6 +88,21 @@ WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
 void WriterLock::Release() noexcept {
   if (handle_ != kNoHandle) platform::CloseFile(handle_);
   handle_ = kNoHandle;
+}
+
+std::vector<ForeignFile> ForeignLockFiles(const std::string& folder) {
+  std::vector<ForeignFile> foreign;
+  for (const std::string& name : platform::NamesInFolder(folder)) {
+    const std::optional<std::uint32_t> account = platform::WriterLocksAccount(name);
+    if (!account) continue;
+    const std::string path = InFolder(folder, name);
+    const platform::NameState facts = platform::FactsOf(path);
+    if (facts.exists && facts.owner != *account) {
+      const std::string other = platform::OwnerIfOther(path);
+      foreign.push_back({path, other.empty() ? platform::OwnerLogin(path) : other});
+    }
+  }
+  return foreign;
 }
 
 bool HeldByWriter(const std::string& name) {
