@@ -157,6 +157,15 @@ FileHandle OpenWriterLocks(const std::string& folder, LockFileUse use) {
   return OpenInCache(info, use);
 }
 
+std::uint64_t NameSlot(const std::string& name) {
+  constexpr std::uint64_t kNameSlots = (std::uint64_t{1} << 62) - 1;
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (const char c : std::string_view(name).substr(name.rfind('/') + 1)) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  }
+  return 1 + hash % kNameSlots;
+}
+
 WinError LockSlot(FileHandle locks, std::uint64_t slot, std::chrono::milliseconds limit) {
   struct flock range = {};
   range.l_type = F_WRLCK;
