@@ -48,10 +48,16 @@ int OpenLocks(const std::string& name, int more = 0, mode_t rights = 0) {
   }
 }
 
-bool Usable(int fd, Trust trust) {
+// Whether the open file may carry the place's locks. One of its own that the folder's
+// writers may not all open (the folder was opened to a group since) is given the
+// place's rights again.
+bool Usable(int fd, const Place& place) {
   struct stat info = {};
   if (Syscalls().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  return trust == Trust::AnyWriter || (info.st_uid == Syscalls().geteuid() && info.st_nlink == 1);
+  const bool own = info.st_uid == Syscalls().geteuid();
+  if (place.trust == Trust::OwnOnly) return own && info.st_nlink == 1;
+  if (own && (info.st_mode & 07777) != place.rights) Syscalls().fchmod(fd, place.rights);
+  return true;
 }
 
 // Made with rights for its maker alone, then given the place's rights and group, so that
@@ -86,7 +92,7 @@ Opened OpenOrMake(const Place& place, LockFileUse use) {
   for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
     const int fd = OpenLocks(place.name);
     if (fd >= 0) {
-      if (Usable(fd, place.trust)) return {fd, false};
+      if (Usable(fd, place)) return {fd, false};
       Syscalls().close(fd);
       return {-1, true};
     }

@@ -100,6 +100,17 @@ INSTANTIATE_TEST_SUITE_P(Folders, LockFileRightsTest,
                                            RightsCase{"everyone, no sticky bit", 0777, 0, 0222}),
                          support::CaseName());
 
+// A folder opened to a group after its lock file was made: the file's maker gives the
+// group its rights the next time it opens it.
+TEST_F(WriterLocksTest, ALockFileOfItsOwnIsGivenTheFoldersRightsAgain) {
+  const std::string folder = Folder(0755);
+  close(OpenOk(folder));
+  ASSERT_EQ(Stat(folder + "/.testpair-locks").rights, 0200u);
+  chmod(folder.c_str(), 0775);
+  close(OpenOk(folder));
+  EXPECT_EQ(Stat(folder + "/.testpair-locks").rights, 0220u);
+}
+
 // The group's writers share it even where the folder does not hand its group down.
 TEST_F(WriterLocksTest, TheLockFileTakesTheFoldersGroup) {
   if (!support::CanActAsOthers()) GTEST_SKIP() << "needs to give the folder another group";
