@@ -87,7 +87,8 @@ TEST(EditorClassFolder, AStudentsLocksOnTheTestsFilesNeverMakeItOpenElsewhere) {
                        QStringLiteral("c"));
   teacher.ChooseOption(1);
   teacher.ClickNext();
-  EXPECT_EQ(support::ReadWholeFile("math"), support::QuestionsFileBytes({{"new", "a", "b", "c"}}));
+  EXPECT_EQ(support::ReadWholeFile("math"),
+            support::QuestionsFileBytes({{"new", "a", "b", "c", "a"}}));
 }
 
 }  // namespace
