@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
@@ -47,10 +48,16 @@ int OpenLocks(const std::string& name, int more = 0, mode_t rights = 0) {
   }
 }
 
-bool Usable(int fd, Trust trust) {
+// Whether the open file may carry the place's locks. One of its own that the folder's
+// writers may not all open (the folder was opened to a group since) is given the
+// place's rights again.
+bool Usable(int fd, const Place& place) {
   struct stat info = {};
   if (Syscalls().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  return trust == Trust::AnyWriter || (info.st_uid == Syscalls().geteuid() && info.st_nlink == 1);
+  const bool own = info.st_uid == Syscalls().geteuid();
+  if (place.trust == Trust::OwnOnly) return own && info.st_nlink == 1;
+  if (own && (info.st_mode & 07777) != place.rights) Syscalls().fchmod(fd, place.rights);
+  return true;
 }
 
 // Made with rights for its maker alone, then given the place's rights and group, so that
@@ -62,7 +69,10 @@ int Make(const Place& place) {
   if (place.group != static_cast<gid_t>(-1))
     Syscalls().fchown(fd, static_cast<uid_t>(-1), place.group);
   if (Syscalls().fchmod(fd, place.rights) == 0) return fd;
+  const int refused = errno;
+  Syscalls().unlink(place.name.c_str());
   Syscalls().close(fd);
+  errno = refused;
   return -1;
 }
 
@@ -82,7 +92,7 @@ Opened OpenOrMake(const Place& place, LockFileUse use) {
   for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
     const int fd = OpenLocks(place.name);
     if (fd >= 0) {
-      if (Usable(fd, place.trust)) return {fd, false};
+      if (Usable(fd, place)) return {fd, false};
       Syscalls().close(fd);
       return {-1, true};
     }
@@ -153,6 +163,15 @@ FileHandle OpenWriterLocks(const std::string& folder, LockFileUse use) {
   return OpenInCache(info, use);
 }
 
+std::uint64_t NameSlot(const std::string& name) {
+  constexpr std::uint64_t kNameSlots = (std::uint64_t{1} << 62) - 1;
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (const char c : std::string_view(name).substr(name.rfind('/') + 1)) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  }
+  return 1 + hash % kNameSlots;
+}
+
 WinError LockSlot(FileHandle locks, std::uint64_t slot, std::chrono::milliseconds limit) {
   struct flock range = {};
   range.l_type = F_WRLCK;
@@ -180,14 +199,20 @@ bool SlotHeldElsewhere(FileHandle locks, std::uint64_t slot) {
 }
 
 bool IsWriterLocksName(const std::string& name) {
-  if (name == kSharedName) return true;
-  if (!name.starts_with(std::string(kSharedName) + "-") || name.size() == kSharedName.size() + 1) {
-    return false;
-  }
-  for (std::size_t i = kSharedName.size() + 1; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return false;
-  }
-  return true;
+  return name == kSharedName || WriterLocksAccount(name).has_value();
+}
+
+std::optional<std::uint32_t> WriterLocksAccount(const std::string& name) {
+  const std::string prefix = std::string(kSharedName) + "-";
+  if (!name.starts_with(prefix)) return std::nullopt;
+  const char* digits = name.data() + prefix.size();
+  const char* end = name.data() + name.size();
+  std::uint32_t account = 0;
+  const auto [stop, error] = std::from_chars(digits, end, account);
+  if (error != std::errc() || stop != end || digits == end || *digits == '+') return std::nullopt;
+  // Only the form this file makes: no leading zeros.
+  if (*digits == '0' && end - digits > 1) return std::nullopt;
+  return account;
 }
 
 }  // namespace platform

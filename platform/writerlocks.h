@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/fileservices.h"
@@ -30,6 +31,12 @@ enum class LockFileUse {
 // account's cache folder ($XDG_CACHE_HOME, or ~/.cache: quizsmith/locks there).
 FileHandle OpenWriterLocks(const std::string& folder, LockFileUse use);
 
+// The byte that locks the whole folder, and the one that locks the file `name` of it: a
+// hash of its name (without folder) beyond byte 0, wide enough that two names never meet
+// in practice.
+inline constexpr std::uint64_t kFolderSlot = 0;
+std::uint64_t NameSlot(const std::string& name);
+
 // Takes the lock on byte `slot` through `locks`, asking again for up to `limit` while
 // another opening holds it; still held then: 33.
 WinError LockSlot(FileHandle locks, std::uint64_t slot, std::chrono::milliseconds limit);
@@ -40,5 +47,9 @@ bool SlotHeldElsewhere(FileHandle locks, std::uint64_t slot);
 
 // Whether `name` (without folder) is a lock file's name.
 bool IsWriterLocksName(const std::string& name);
+
+// The account whose own lock file in a sticky folder `name` (without folder) names; none
+// for any other name.
+std::optional<std::uint32_t> WriterLocksAccount(const std::string& name);
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/account.h"
 #include "platform/fileservices.h"
+#include "platform/ownedhandle.h"
+#include "platform/writerlocks.h"
 #include "results/attemptcsv.h"
 
 namespace results {
@@ -45,6 +47,15 @@ platform::WinError WriteAll(platform::FileHandle handle, const std::string& text
   return platform::kNoError;
 }
 
+// The student's own lock on the file: a byte of the folder's lock file, which in a drop
+// box is the student's alone (platform/writerlocks.h), so neither a classmate nor a
+// teacher who reads the file can hold it. Where the folder offers none, the file itself.
+platform::WinError LockForAppend(const std::string& file, platform::FileHandle log,
+                                 platform::FileHandle locks, std::chrono::milliseconds wait) {
+  if (locks == platform::kInvalidHandle) return platform::LockFileWaiting(log, wait);
+  return platform::LockSlot(locks, platform::NameSlot(file), wait);
+}
+
 }  // namespace
 
 NotSaved::NotSaved(std::int32_t code, std::string file)
@@ -77,7 +88,9 @@ void AppendAttempt(const std::string& folder, Attempt attempt, std::chrono::mill
   const platform::OpenResult opened = platform::OpenForAppend(file);
   if (opened.error != platform::kNoError) throw NotSaved(opened.error, file);
   OpenLog log(opened.handle);
-  if (const platform::WinError error = platform::LockFileWaiting(log.Handle(), lockWait)) {
+  const platform::OwnedHandle locks(
+      platform::OpenWriterLocks(folder, platform::LockFileUse::MakeWhenMissing));
+  if (const platform::WinError error = LockForAppend(file, log.Handle(), locks.get(), lockWait)) {
     throw NotSaved(error, file);
   }
   const platform::LengthResult before = platform::FileLength(log.Handle());

@@ -34,7 +34,8 @@ class NotSaved : public std::runtime_error {
   std::string file_;
 };
 
-// How long another writer of the same file (the same student's second window) is waited for.
+// How long another writer of the same file (the same student's second window) is waited
+// for; nobody else can hold it.
 inline constexpr std::chrono::milliseconds kLockWait{3000};
 
 // The folder beneath an exam's results folder where the exam helper keeps each student's

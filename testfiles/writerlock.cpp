@@ -1,29 +1,17 @@
 #include "testfiles/writerlock.h"
 
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "testfiles/ioerror.h"
 #include "testfiles/temporaryfiles.h"
+#include "platform/account.h"
 #include "platform/fileservices.h"
 #include "platform/writerlocks.h"
 
 namespace testfiles {
 namespace {
-
-// Byte 0 is the folder's; every file name of the folder has a byte of its own beyond it,
-// chosen by a hash of the name wide enough that two names never meet in practice.
-constexpr std::uint64_t kFolderSlot = 0;
-constexpr std::uint64_t kFileSlots = (std::uint64_t{1} << 62) - 1;
-
-std::uint64_t FileSlot(const std::string& name) {
-  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-  for (const char c : std::filesystem::path(name).filename().string()) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  }
-  return 1 + hash % kFileSlots;
-}
 
 // The lock file's handle with `slot` locked; none (and no refusal) where the folder has no
 // lock file for this account; the refusal 33 while another writer holds the slot.
@@ -48,15 +36,15 @@ Taken Take(const std::string& folder, std::uint64_t slot, platform::LockFileUse 
 
 WriterLock WriterLock::OnFolderOf(const std::string& testName, std::chrono::milliseconds wait) {
   const Taken taken =
-      Take(FolderOf(testName), kFolderSlot, platform::LockFileUse::MakeWhenMissing, wait);
+      Take(FolderOf(testName), platform::kFolderSlot, platform::LockFileUse::MakeWhenMissing, wait);
   if (taken.refusal != platform::kNoError) throw IoError(kFolderBusy);
   return WriterLock(taken.handle);
 }
 
 WriterLock WriterLock::OnFolderIfFree(const std::string& testName) noexcept {
   try {
-    return WriterLock(Take(FolderOf(testName), kFolderSlot, platform::LockFileUse::ExistingOnly,
-                           std::chrono::milliseconds(0))
+    return WriterLock(Take(FolderOf(testName), platform::kFolderSlot,
+                           platform::LockFileUse::ExistingOnly, std::chrono::milliseconds(0))
                           .handle);
   } catch (...) {
     return {};
@@ -64,8 +52,8 @@ WriterLock WriterLock::OnFolderIfFree(const std::string& testName) noexcept {
 }
 
 WriterLock WriterLock::OnFile(const std::string& name) {
-  const Taken taken = Take(FolderOf(name), FileSlot(name), platform::LockFileUse::MakeWhenMissing,
-                           std::chrono::milliseconds(0));
+  const Taken taken = Take(FolderOf(name), platform::NameSlot(name),
+                           platform::LockFileUse::MakeWhenMissing, std::chrono::milliseconds(0));
   if (taken.refusal != platform::kNoError) throw IoError(taken.refusal);
   return WriterLock(taken.handle);
 }
@@ -88,10 +76,25 @@ void WriterLock::Release() noexcept {
   handle_ = kNoHandle;
 }
 
+std::vector<ForeignFile> ForeignLockFiles(const std::string& folder) {
+  std::vector<ForeignFile> foreign;
+  for (const std::string& name : platform::NamesInFolder(folder)) {
+    const std::optional<std::uint32_t> account = platform::WriterLocksAccount(name);
+    if (!account) continue;
+    const std::string path = InFolder(folder, name);
+    const platform::NameState facts = platform::FactsOf(path);
+    if (facts.exists && facts.owner != *account) {
+      const std::string other = platform::OwnerIfOther(path);
+      foreign.push_back({path, other.empty() ? platform::OwnerLogin(path) : other});
+    }
+  }
+  return foreign;
+}
+
 bool HeldByWriter(const std::string& name) {
   const int locks = platform::OpenWriterLocks(FolderOf(name), platform::LockFileUse::ExistingOnly);
   if (locks == platform::kInvalidHandle) return true;
-  const bool held = platform::SlotHeldElsewhere(locks, FileSlot(name));
+  const bool held = platform::SlotHeldElsewhere(locks, platform::NameSlot(name));
   platform::CloseFile(locks);
   return held;
 }

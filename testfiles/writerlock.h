@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
+
+#include "testfiles/temporaryfiles.h"
 
 namespace testfiles {
 
@@ -47,6 +50,10 @@ class WriterLock {
 
   int handle_ = kNoHandle;  // the platform's, its type kept out of this header
 };
+
+// The lock files in `folder` made under the name of an account other than their owner's:
+// planted in a sticky folder, never used, named so that the folder's owner may remove them.
+std::vector<ForeignFile> ForeignLockFiles(const std::string& folder);
 
 // Whether a writer holds the file `name` (a staged file being written); true too where
 // that cannot be found out, so that nothing in use is ever taken for abandoned.

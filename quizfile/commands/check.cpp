@@ -5,6 +5,7 @@
 
 #include "testfiles/replaceintent.h"
 #include "testfiles/temporaryfiles.h"
+#include "testfiles/writerlock.h"
 
 #include "quizfile/commands/commands.h"
 #include "quizfile/commands/printedoutput.h"
@@ -121,6 +122,12 @@ std::size_t CheckFolder(const std::string& folder, std::ostream& out) {
     report.ProblemOf(file.file,
                      Format(Tr("a staged file of the account {}, which no program of yours "
                                "reads, moves or removes"),
+                            {file.owner}));
+  }
+  for (const testfiles::ForeignFile& file : testfiles::ForeignLockFiles(folder)) {
+    report.ProblemOf(file.file,
+                     Format(Tr("a lock file the account {} made under another account's name, "
+                               "which no program uses"),
                             {file.owner}));
   }
   for (const testfiles::ForeignFile& file : testfiles::ForeignRecords(folder)) {

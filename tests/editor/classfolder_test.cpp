@@ -16,6 +16,7 @@
 #include "tests/editor/editordriver.h"
 #include "tests/support/accounts.h"
 #include "tests/support/files.h"
+#include "tests/support/modalcloser.h"
 #include "tests/support/plantedrecord.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/testfiles.h"
@@ -58,6 +59,36 @@ TEST(EditorClassFolder, APlantedRecordAndAStudentsLockNeverHoldTheOk) {
   EXPECT_EQ(support::ReadWholeFile(".testpair-evil0001"),
             support::QuestionsFileBytes({support::Tagged("EVIL")}))
       << "the student's files are not moved into the teacher's test";
+}
+
+// A student who may read the teacher's test may lock its files in every way a reader can;
+// the teacher's editor still writes the test anew, and says nothing of another editor.
+TEST(EditorClassFolder, AStudentsLocksOnTheTestsFilesNeverMakeItOpenElsewhere) {
+  if (!support::CanActAsOthers()) GTEST_SKIP() << "needs another account";
+  support::TempFolder folder{support::TempFolder::Use::AsCurrentDir};
+  chmod(folder.Path().c_str(), 0755);
+  support::WriteTest("math", {support::Tagged("OLD")});
+  const std::string questions = folder.Path("math");
+  const std::string keys = folder.Path("math_1");
+  const support::LockHolder onQuestions(support::kStudent, questions, LOCK_EX);
+  const support::LockHolder onKeys(support::kStudent, keys, support::kReadRangeLock);
+  ASSERT_TRUE(onQuestions.Held());
+  ASSERT_TRUE(onKeys.Held());
+
+  editor::TForm1 window;
+  support::ShowWindow(window);
+  EditorDriver teacher(window);
+  teacher.ChooseNew();
+  support::ModalCloser closer({support::Answer::Click("Да")});
+  teacher.NameTest(QStringLiteral("math"));
+  ASSERT_EQ(closer.Seen().size(), 1u) << "the replace question, and no refusal after it";
+  EXPECT_EQ(teacher.CurrentView(), View::Entry);
+  teacher.FillQuestion(QStringLiteral("new"), QStringLiteral("a"), QStringLiteral("b"),
+                       QStringLiteral("c"));
+  teacher.ChooseOption(1);
+  teacher.ClickNext();
+  EXPECT_EQ(support::ReadWholeFile("math"),
+            support::QuestionsFileBytes({{"new", "a", "b", "c", "a"}}));
 }
 
 }  // namespace

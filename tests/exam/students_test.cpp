@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "exam/messages.h"
+#include "platform/writerlocks.h"
 #include "tests/exam/accounts.h"
 #include "tests/exam/examscene.h"
 #include "tests/support/casename.h"
@@ -194,6 +195,8 @@ TEST_F(StudentsTest, TheHelperWritesNothingButTheResultsFolder) {
   Converse(scene->student, WholeAttempt());
   std::vector<std::string> written;
   for (const auto& entry : fs::recursive_directory_iterator(scene->results)) {
+    // The lock file each student's appends are kept apart by, beside the files.
+    if (platform::IsWriterLocksName(entry.path().filename().string())) continue;
     written.push_back(entry.path().string().substr(scene->results.size()));
   }
   std::sort(written.begin(), written.end());

@@ -200,4 +200,34 @@ TEST_F(QuizfileSharedFolder, AnotherAccountsStagedFilesAndRecordAreNamedAndIgnor
   EXPECT_TRUE(support::Exists(At(record))) << "the student's record is left to the student";
 }
 
+// In a sticky folder anyone may make a file under an account's lock name; it is never
+// used, and check names it with whoever made it.
+TEST_F(QuizfileSharedFolder, ALockFilePlantedUnderAnotherAccountsNameIsNamedAndNeverUsed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs to give files to another account";
+  ASSERT_EQ(chmod(folder.Path().c_str(), 01777), 0);
+  const std::string cache = At("cache");
+  ASSERT_EQ(setenv("XDG_CACHE_HOME", cache.c_str(), 1), 0);
+  support::WriteTest(At("t"), {support::Tagged("T0")});
+  const std::string planted = ".testpair-locks-0";  // the name of root's own
+  ASSERT_TRUE(WriteWholeFile(At(planted), ""));
+  ASSERT_EQ(lchown(At(planted).c_str(), 65534, 65534), 0);
+
+  const auto checked = Run({"check", "t"});
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_NE(checked.out.find(planted + ": a lock file the account nobody made under another "
+                                       "account's name"),
+            std::string::npos)
+      << checked.out;
+  WriteWholeFile(At("in.txt"), kTwoQuestions);
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "t", "--force"}).status, 0);
+  EXPECT_EQ(ReadTest(At("t")).size(), 2u);
+  EXPECT_TRUE(support::Exists(cache + "/quizsmith/locks")) << "the lock was taken there instead";
+
+  ASSERT_EQ(unlink(At(planted).c_str()), 0);
+  EXPECT_EQ(Run({"import", "in.txt", "--name", "t", "--force"}).status, 0);
+  EXPECT_TRUE(support::Exists(At(planted))) << "root's own, made now";
+  EXPECT_EQ(Run({"check", "t"}).status, 0) << "and not named";
+  unsetenv("XDG_CACHE_HOME");
+}
+
 }  // namespace

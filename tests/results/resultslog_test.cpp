@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "results/attemptcsv.h"
+#include "platform/writerlocks.h"
 #include "tests/support/accounts.h"
 #include "tests/support/files.h"
 #include "tests/support/mounts.h"
@@ -171,6 +172,27 @@ TEST_F(ResultsLogTest, AStudentsFileIsReadByTheTeachersGroupAndNoClassmate) {
   EXPECT_EQ(opens(support::Account{2, 2, "bin"}), 0) << "a classmate can neither read nor lock it";
 }
 
+// A teacher reads the file, and so may lock it in every way a reader can: the student's
+// next attempt is kept all the same, without waiting.
+TEST_F(ResultsLogTest, NoLockATeacherCanTakeHoldsUpTheStudent) {
+  if (!support::CanActAsOthers()) GTEST_SKIP() << "needs other accounts";
+  const std::string results = folder_.Path("results");
+  ASSERT_TRUE(support::MakeFolder(results, 0, support::kTeacher.gid, 03773));
+  const auto append = [&] {
+    const support::CheckedAsNobody nobody;
+    EXPECT_TRUE(nobody.Enforced());
+    return CodeOf([&] { AppendAttempt(results, Finished("Алгебра", 2), kNoWait); });
+  };
+  ASSERT_EQ(append(), kSaved);
+  const std::string file = results + "/nobody.csv";
+  const support::LockHolder whole(support::kTeacher, file, LOCK_EX);
+  const support::LockHolder bytes(support::kTeacher, file, support::kReadRangeLock);
+  const support::LockHolder folder(support::kTeacher, results, LOCK_EX);
+  ASSERT_TRUE(whole.Held() && bytes.Held() && folder.Held());
+  EXPECT_EQ(append(), kSaved);
+  EXPECT_EQ(results::ReadResultsText(ReadWholeFile(file), "nobody").attempts.size(), 2u);
+}
+
 TEST_F(ResultsLogTest, AnOwnFileOthersCouldReadIsMadePrivateOnTheNextAttempt) {
   AppendAttempt(Folder(), Finished("Алгебра", 2));
   ASSERT_EQ(chmod(OwnFile().c_str(), 0644), 0);
@@ -205,8 +227,9 @@ TEST_F(ResultsLogTest, AHardLinkOrALinkInAStickyFolderIsRefusedAsALink) {
 TEST_F(ResultsLogTest, AFileHeldByAnotherWindowIsWaitedForThenGivenUp) {
   AppendAttempt(Folder(), Finished("Алгебра", 2));
   const std::string before = ReadWholeFile(OwnFile());
-  const int other = open(OwnFile().c_str(), O_RDONLY);
-  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  // The other window's lock, taken as an append takes it.
+  const int other = platform::OpenWriterLocks(Folder(), platform::LockFileUse::ExistingOnly);
+  ASSERT_EQ(platform::LockSlot(other, platform::NameSlot(OwnFile()), kNoWait), platform::kNoError);
   EXPECT_EQ(CodeOf([&] { AppendAttempt(Folder(), Finished("Алгебра", 3), kNoWait); }),
             results::kHeldElsewhere);
   EXPECT_EQ(ReadWholeFile(OwnFile()), before);
