@@ -83,32 +83,25 @@ bool JustMade(const std::string& name) {
          (info.st_mode & 07777) == S_IWUSR && info.st_uid != Syscalls().geteuid();
 }
 
-struct Opened {
-  int fd = -1;
-  bool taken = false;  // something not to be used has the name
-};
-
-Opened OpenOrMake(const Place& place, LockFileUse use) {
+// The lock file at the place, opened or made; -1 where there is none to use.
+int OpenOrMake(const Place& place, LockFileUse use) {
   for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
     const int fd = OpenLocks(place.name);
     if (fd >= 0) {
-      if (Usable(fd, place)) return {fd, false};
+      if (Usable(fd, place)) return fd;
       Syscalls().close(fd);
-      return {-1, true};
+      return -1;
     }
-    if (errno == ELOOP) return {-1, true};
     if (errno == ENOENT && use == LockFileUse::MakeWhenMissing) {
       const int made = Make(place);
-      if (made >= 0) return {made, false};
-      if (errno == EEXIST) continue;
-      return {};
+      if (made >= 0 || errno != EEXIST) return made;
+      continue;
     }
-    if (errno != EACCES) return {};
-    if (place.trust == Trust::OwnOnly) return {-1, true};
-    if (use == LockFileUse::ExistingOnly || !JustMade(place.name)) return {};
+    if (errno != EACCES || place.trust == Trust::OwnOnly) return -1;
+    if (use == LockFileUse::ExistingOnly || !JustMade(place.name)) return -1;
     std::this_thread::sleep_for(kRetry);
   }
-  return {};
+  return -1;
 }
 
 // Write rights for each class of account that may add files to the folder: those, and
@@ -139,7 +132,7 @@ int OpenInCache(const struct stat& folder, LockFileUse use) {
   }
   const std::string name =
       path + "/" + std::to_string(folder.st_dev) + "-" + std::to_string(folder.st_ino);
-  return OpenOrMake({name, Trust::OwnOnly, S_IWUSR, static_cast<gid_t>(-1)}, use).fd;
+  return OpenOrMake({name, Trust::OwnOnly, S_IWUSR, static_cast<gid_t>(-1)}, use);
 }
 
 }  // namespace
@@ -152,15 +145,13 @@ FileHandle OpenWriterLocks(const std::string& folder, LockFileUse use) {
   }
   if ((info.st_mode & S_ISVTX) == 0) {
     return OpenOrMake(
-               {InFolder(folder, kSharedName), Trust::AnyWriter, SharedRights(info), info.st_gid},
-               use)
-        .fd;
+        {InFolder(folder, kSharedName), Trust::AnyWriter, SharedRights(info), info.st_gid}, use);
   }
+  // The cache first: a name in the folder a student may take, and give back, at will.
+  const int cached = OpenInCache(info, use);
+  if (cached >= 0) return cached;
   const std::string own = std::string(kSharedName) + "-" + std::to_string(Syscalls().geteuid());
-  const Opened opened =
-      OpenOrMake({InFolder(folder, own), Trust::OwnOnly, S_IWUSR, static_cast<gid_t>(-1)}, use);
-  if (opened.fd >= 0 || !opened.taken) return opened.fd;
-  return OpenInCache(info, use);
+  return OpenOrMake({InFolder(folder, own), Trust::OwnOnly, S_IWUSR, static_cast<gid_t>(-1)}, use);
 }
 
 std::uint64_t NameSlot(const std::string& name) {

@@ -26,9 +26,9 @@ enum class LockFileUse {
 // Where the folder is not sticky, only those who may write it can put a file there, and
 // they share `.testpair-locks`, which only they may open. In a sticky folder anyone who
 // may add a file may plant one under any name, and nobody may replace another's test
-// anyway: there each account has its own `.testpair-locks-UID`, used only while the
-// account owns it, and should someone else have taken the name first, one in the
-// account's cache folder ($XDG_CACHE_HOME, or ~/.cache: quizsmith/locks there).
+// anyway: there each account keeps its own in its cache folder ($XDG_CACHE_HOME, or
+// ~/.cache: quizsmith/locks/DEVICE-INODE), and only where it has none it may use, in the
+// folder as `.testpair-locks-UID`, used only while the account owns it.
 FileHandle OpenWriterLocks(const std::string& folder, LockFileUse use);
 
 // The byte that locks the whole folder, and the one that locks the file `name` of it: a

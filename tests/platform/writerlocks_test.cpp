@@ -182,7 +182,8 @@ TEST_F(WriterLocksTest, AFileThatCannotBeGivenItsRightsIsNotLeft) {
   EXPECT_FALSE(Stat(folder + "/.testpair-locks").exists);
 }
 
-// In a sticky folder each account has its own, and anyone may have taken its name first.
+// In a sticky folder anyone may take any name in it, and give it back: each account keeps
+// its lock in its own cache folder, and only without one takes a name in the folder.
 class StickyFolderTest : public WriterLocksTest {
  protected:
   void SetUp() override {
@@ -194,44 +195,65 @@ class StickyFolderTest : public WriterLocksTest {
   }
   void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
 
+  // A cache folder that cannot be made: its parent is a file.
+  void NoCacheFolder() {
+    ASSERT_TRUE(support::WriteWholeFile(root.Path("file"), ""));
+    ASSERT_EQ(setenv("XDG_CACHE_HOME", root.Path("file/cache").c_str(), 1), 0);
+  }
+
+  // A file a student made under this account's name in the folder.
+  void PlantOwnName() {
+    ASSERT_TRUE(support::WriteWholeFile(own, "planted"));
+    ASSERT_EQ(chmod(own.c_str(), 0666), 0);
+    ASSERT_EQ(lchown(own.c_str(), support::kStudent.uid, support::kStudent.gid), 0);
+  }
+
   std::string folder;
   std::string own;
   std::string cache;
 };
 
-TEST_F(StickyFolderTest, EachAccountHasItsOwnForItAlone) {
+TEST_F(StickyFolderTest, EachAccountKeepsItsOwnInItsCacheFolder) {
+  PlantOwnName();
+  const int first = OpenOk(folder);
+  const int second = OpenOk(folder);
+  EXPECT_EQ(platform::LockSlot(first, 0, milliseconds(0)), platform::kNoError);
+  EXPECT_EQ(platform::LockSlot(second, 0, milliseconds(0)), 33) << "they meet there";
+  EXPECT_EQ(support::ReadWholeFile(own), "planted") << "the student's file is left alone";
+  struct stat folderInfo = {};
+  ASSERT_EQ(stat(folder.c_str(), &folderInfo), 0);
+  const StatResult made = Stat(cache + "/quizsmith/locks/" + std::to_string(folderInfo.st_dev) +
+                               "-" + std::to_string(folderInfo.st_ino));
+  EXPECT_TRUE(made.exists);
+  EXPECT_EQ(made.rights, 0200u);
+  EXPECT_EQ(Stat(cache + "/quizsmith/locks").rights, 0700u);
+  close(first);
+  close(second);
+}
+
+TEST_F(StickyFolderTest, WithoutACacheFolderItsOwnNameInTheFolderServesForItAlone) {
+  NoCacheFolder();
   const int fd = OpenOk(folder);
   const StatResult made = Stat(own);
   EXPECT_TRUE(made.exists);
   EXPECT_EQ(made.rights, 0200u);
   EXPECT_FALSE(Stat(folder + "/.testpair-locks").exists);
-  EXPECT_FALSE(support::Exists(cache)) << "the cache folder is not needed";
   close(fd);
 }
 
-TEST_F(StickyFolderTest, OneAStudentMadeUnderTheNameIsLeftAndTheCacheFolderUsedInstead) {
-  ASSERT_TRUE(support::WriteWholeFile(own, "planted"));
-  ASSERT_EQ(chmod(own.c_str(), 0666), 0);
-  ASSERT_EQ(lchown(own.c_str(), support::kStudent.uid, support::kStudent.gid), 0);
-  const int first = OpenOk(folder);
-  const int second = OpenOk(folder);
-  EXPECT_EQ(platform::LockSlot(first, 0, milliseconds(0)), platform::kNoError);
-  EXPECT_EQ(platform::LockSlot(second, 0, milliseconds(0)), 33) << "they still meet there";
+TEST_F(StickyFolderTest, WithoutACacheFolderAnotherAccountsFileOrALinkUnderItsNameIsNeverUsed) {
+  NoCacheFolder();
+  PlantOwnName();
+  EXPECT_EQ(platform::OpenWriterLocks(folder, LockFileUse::MakeWhenMissing),
+            platform::kInvalidHandle);
   EXPECT_EQ(support::ReadWholeFile(own), "planted");
-  struct stat inCache = {};
-  EXPECT_EQ(stat((cache + "/quizsmith/locks").c_str(), &inCache), 0);
-  EXPECT_EQ(inCache.st_mode & 07777, 0700u);
-  close(first);
-  close(second);
-}
-
-TEST_F(StickyFolderTest, AHardLinkOfItsOwnIsNotTrusted) {
+  ASSERT_EQ(unlink(own.c_str()), 0);
   const std::string mine = root.Path("mine");
   ASSERT_TRUE(support::WriteWholeFile(mine, ""));
   ASSERT_EQ(link(mine.c_str(), own.c_str()), 0);
-  const int fd = OpenOk(folder);
-  EXPECT_TRUE(support::Exists(cache + "/quizsmith/locks")) << "the linked name is passed over";
-  close(fd);
+  EXPECT_EQ(platform::OpenWriterLocks(folder, LockFileUse::MakeWhenMissing),
+            platform::kInvalidHandle)
+      << "a second name of a file of its own";
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(QuizfileSharedFolder, AnotherAccountsStagedFilesAndRecordAreNamedAndIgnor
 }
 
 // In a sticky folder anyone may make a file under an account's lock name; it is never
-// used, and check names it with whoever made it.
+// used (the account's lock is in its cache folder), and check names it with its maker.
 TEST_F(QuizfileSharedFolder, ALockFilePlantedUnderAnotherAccountsNameIsNamedAndNeverUsed) {
   if (geteuid() != 0) GTEST_SKIP() << "needs to give files to another account";
   ASSERT_EQ(chmod(folder.Path().c_str(), 01777), 0);
@@ -221,12 +221,10 @@ TEST_F(QuizfileSharedFolder, ALockFilePlantedUnderAnotherAccountsNameIsNamedAndN
   WriteWholeFile(At("in.txt"), kTwoQuestions);
   EXPECT_EQ(Run({"import", "in.txt", "--name", "t", "--force"}).status, 0);
   EXPECT_EQ(ReadTest(At("t")).size(), 2u);
-  EXPECT_TRUE(support::Exists(cache + "/quizsmith/locks")) << "the lock was taken there instead";
+  EXPECT_TRUE(support::Exists(cache + "/quizsmith/locks")) << "the lock is taken there";
 
   ASSERT_EQ(unlink(At(planted).c_str()), 0);
-  EXPECT_EQ(Run({"import", "in.txt", "--name", "t", "--force"}).status, 0);
-  EXPECT_TRUE(support::Exists(At(planted))) << "root's own, made now";
-  EXPECT_EQ(Run({"check", "t"}).status, 0) << "and not named";
+  EXPECT_EQ(Run({"check", "t"}).status, 0) << "nothing else is named";
   unsetenv("XDG_CACHE_HOME");
 }
 
