@@ -149,17 +149,31 @@ void TestFilePair::Open(const std::string& testName) {
   inStep_ = true;
   FinishPendingReplaceIfFree(testName);
   for (int attempt = 1;; ++attempt) {
-    const FilesToRead files = FilesToReadOf(testName);
-    questions_.OpenExisting(files.questions, kQuestionRecordSize, RecordFile::Access::ReadOnly);
-    keys_.OpenExisting(files.keys, kKeyRecordSize, RecordFile::Access::ReadOnly);
-    if (FilesToReadOf(testName) == files && questions_.IsReachedBy(files.questions) &&
-        keys_.IsReachedBy(files.keys)) {
-      return;
-    }
-    questions_.Close();
-    keys_.Close();
+    if (OpenWhereThePairLies(testName)) return;
     if (attempt == kSteadyOpenAttempts) throw IoError(kFolderBusy);
   }
+}
+
+// Whether both files opened are the pair `testName` has now. A file gone between the look
+// and its opening was moved by a replace that finished meanwhile, and the pair is looked
+// for again; one missing where the pair still lies is missing.
+bool TestFilePair::OpenWhereThePairLies(const std::string& testName) {
+  const FilesToRead files = FilesToReadOf(testName);
+  try {
+    questions_.OpenExisting(files.questions, kQuestionRecordSize, RecordFile::Access::ReadOnly);
+    keys_.OpenExisting(files.keys, kKeyRecordSize, RecordFile::Access::ReadOnly);
+  } catch (const IoError& error) {
+    if (error.Code() != kFileNotFound || FilesToReadOf(testName) == files) throw;
+    CloseQuietly(questions_);
+    return false;
+  }
+  if (FilesToReadOf(testName) == files && questions_.IsReachedBy(files.questions) &&
+      keys_.IsReachedBy(files.keys)) {
+    return true;
+  }
+  questions_.Close();
+  keys_.Close();
+  return false;
 }
 
 // All or nothing: a question without its key (or a partial record) would put every

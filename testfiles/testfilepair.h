@@ -52,6 +52,7 @@ class TestFilePair {
 
  private:
   static void OpenHeld(RecordFile& file, const std::string& name, std::uint32_t recordSize);
+  bool OpenWhereThePairLies(const std::string& testName);
   void EmptyBoth();
   void BringBackInStep();
 

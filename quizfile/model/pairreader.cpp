@@ -27,22 +27,34 @@ PairReader::PairReader(const std::string& testName, bool keysOptional)
   testfiles::FinishPendingReplaceIfFree(testName);
   for (int attempt = 1;; ++attempt) {
     const testfiles::FilesToRead files = testfiles::FilesToReadOf(testName);
-    if (OpenBoth(files, keysOptional) && testfiles::FilesToReadOf(testName) == files) return;
+    if (OpenBoth(testName, files, keysOptional) && testfiles::FilesToReadOf(testName) == files)
+      return;
     if (attempt == testfiles::kSteadyOpenAttempts) {
       throw Trouble(questionsName_, testfiles::IoErrorMessage(testfiles::kFolderBusy));
     }
   }
 }
 
-// Whether both names still lead to the files opened.
-bool PairReader::OpenBoth(const testfiles::FilesToRead& files, bool keysOptional) {
-  AboutFile(questionsName_,
-            [&] { questions_.Open(files.questions, testfiles::kQuestionRecordSize); });
+// Whether both names still lead to the files opened. A file gone between the look and its
+// opening was moved by a replace that finished meanwhile: not opened, so the pair is
+// looked for again.
+bool PairReader::OpenBoth(const std::string& testName, const testfiles::FilesToRead& files,
+                          bool keysOptional) {
+  const auto moved = [&](const testfiles::IoError& error) {
+    return error.Code() == testfiles::kFileNotFound && testfiles::FilesToReadOf(testName) != files;
+  };
+  try {
+    questions_.Open(files.questions, testfiles::kQuestionRecordSize);
+  } catch (const testfiles::IoError& error) {
+    if (moved(error)) return false;
+    throw Trouble(questionsName_, error.Message());
+  }
   keysMissing_ = false;
   keysEnded_ = false;
   try {
     keys_.Open(files.keys, testfiles::kKeyRecordSize);
   } catch (const testfiles::IoError& error) {
+    if (moved(error)) return false;
     if (!keysOptional || error.Code() != testfiles::kFileNotFound)
       throw Trouble(keysName_, error.Message());
     keysMissing_ = true;

@@ -43,7 +43,8 @@ class PairReader {
   const std::string& KeysName() const noexcept { return keysName_; }
 
  private:
-  bool OpenBoth(const testfiles::FilesToRead& files, bool keysOptional);
+  bool OpenBoth(const std::string& testName, const testfiles::FilesToRead& files,
+                bool keysOptional);
   const testfiles::QuestionRecord* NextQuestion();
   const testfiles::AnswerKeyRecord* NextKey();
 
