@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "testfiles/testfilepair.h"
+#include "quizfile/messages/trouble.h"
+#include "quizfile/model/pairreader.h"
+#include "tests/support/halfdonereplace.h"
 #include "tests/quizfile/quizfiletesting.h"
 #include "tests/support/files.h"
 #include "tests/support/tempfolder.h"
@@ -226,6 +229,26 @@ TEST_F(QuizfileSharedFolder, ALockFilePlantedUnderAnotherAccountsNameIsNamedAndN
   ASSERT_EQ(unlink(At(planted).c_str()), 0);
   EXPECT_EQ(Run({"check", "t"}).status, 0) << "nothing else is named";
   unsetenv("XDG_CACHE_HOME");
+}
+
+// quizfile's readers open a pair as the runner does, and survive the same race.
+TEST(QuizfileReader, AReaderWhoseNewFileMovedBeforeItsOpeningLooksAgain) {
+  support::TempFolder folder{support::TempFolder::Use::AsCurrentDir};
+  std::string question;
+  {
+    const support::HalfDoneReplace replace("t", support::Tagged("a0"), support::Tagged("b0"));
+    try {
+      quizfile::PairReader reader("t");
+      const testfiles::QuestionRecord* record = nullptr;
+      const testfiles::AnswerKeyRecord* key = nullptr;
+      ASSERT_TRUE(reader.Next(record, key));
+      question = std::string(record->Question.View());
+    } catch (const quizfile::Trouble& trouble) {
+      FAIL() << trouble.what();
+    }
+    EXPECT_TRUE(support::HalfDoneReplace::FinishedMeanwhile());
+  }
+  EXPECT_EQ(question, "question b0");
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // putting the new pair in place, and the temporary files a killed process leaves.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,13 +16,11 @@
 #include "testfiles/ioerror.h"
 #include "testfiles/stagedtestpair.h"
 #include "testfiles/temporaryfiles.h"
-#include "testfiles/replaceintent.h"
 #include "testfiles/testfilepair.h"
-#include "testfiles/writerlock.h"
 #include "platform/syscalls.h"
 #include "tests/support/files.h"
+#include "tests/support/halfdonereplace.h"
 #include "tests/support/mounts.h"
-#include "tests/support/plantedrecord.h"
 #include "tests/support/raised.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/testfiles.h"
@@ -317,35 +313,15 @@ TEST_F(ReplaceTest, ARunnerOpeningDuringReplacesGetsOneVersionWhole) {
   EXPECT_EQ(ExitCode(runner), 0) << "opens that paired one version's questions with another's keys";
 }
 
-// The moment the race above hits: a runner has found the new questions file under its
-// staged name, and the replace finishes before the runner opens it.
-const char* finishBeforeThisOpen = nullptr;
-int FinishingFirst(const char* path, int flags, mode_t mode) {
-  if (finishBeforeThisOpen != nullptr && std::string(path) == finishBeforeThisOpen) {
-    finishBeforeThisOpen = nullptr;
-    platform::Syscalls() = platform::RealSyscalls();
-    testfiles::FinishPendingReplace("t");
-    platform::Syscalls().open = FinishingFirst;
-  }
-  return platform::RealSyscalls().open(path, flags, mode);
-}
-
+// The moment the race above hits: the replace finishes between the runner's look at where
+// the pair lies and its opening of the new questions file.
 TEST_F(ReplaceTest, ARunnerWhoseNewFileMovedBeforeItsOpeningLooksAgain) {
-  Replace("t", "a", 1);
-  support::WriteTest(".testpair-abcd1234", {support::Tagged("b0")});
-  ASSERT_EQ(renameat2(AT_FDCWD, ".testpair-abcd1234_1", AT_FDCWD, "t_1", RENAME_EXCHANGE), 0);
-  ASSERT_TRUE(support::PlantRecord("", "t", ".testpair-abcd1234",
-                                   support::Inode(".testpair-abcd1234"), support::Inode("t_1"),
-                                   "t"));
-  // Another writer holds the folder, so the runner cannot finish the replace itself.
-  const testfiles::WriterLock writer = testfiles::WriterLock::OnFolderOf("t");
-  finishBeforeThisOpen = ".testpair-abcd1234";
-  platform::Syscalls().open = FinishingFirst;
   TestFilePair pair;
-  const support::Failure raised = Raised([&] { pair.Open("t"); });
-  platform::Syscalls() = platform::RealSyscalls();
-  ASSERT_EQ(raised, std::nullopt);
-  EXPECT_EQ(finishBeforeThisOpen, nullptr) << "the replace finished between look and opening";
+  {
+    const support::HalfDoneReplace replace("t", support::Tagged("a0"), support::Tagged("b0"));
+    ASSERT_EQ(Raised([&] { pair.Open("t"); }), std::nullopt);
+    EXPECT_TRUE(support::HalfDoneReplace::FinishedMeanwhile());
+  }
   testfiles::QuestionRecord question{};
   testfiles::AnswerKeyRecord key{};
   pair.ReadNext(question, key);
