@@ -209,6 +209,18 @@ OpenResult OpenForAppend(const std::string& name) {
   return {kInvalidHandle, refusal, false};
 }
 
+namespace {
+
+// Never inside flock(2): the wait is the caller's, asked again until its limit.
+WinError LockFile(FileHandle handle) {
+  for (;;) {
+    if (Syscalls().flock(handle, LOCK_EX | LOCK_NB) == 0) return kNoError;
+    if (errno != EINTR) return WinErrorFromErrno(errno);
+  }
+}
+
+}  // namespace
+
 WinError LockFileWaiting(FileHandle handle, std::chrono::milliseconds limit) {
   const auto giveUp = std::chrono::steady_clock::now() + limit;
   for (;;) {
@@ -254,14 +266,6 @@ WinError SeekFile(FileHandle handle, std::uint64_t offset) {
   if (Syscalls().lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0)
     return WinErrorFromErrno(errno);
   return kNoError;
-}
-
-// Non-blocking: a second editor is told at once, never left waiting for the first.
-WinError LockFile(FileHandle handle) {
-  for (;;) {
-    if (Syscalls().flock(handle, LOCK_EX | LOCK_NB) == 0) return kNoError;
-    if (errno != EINTR) return WinErrorFromErrno(errno);
-  }
 }
 
 WinError FlushFile(FileHandle handle) {

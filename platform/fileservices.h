@@ -54,13 +54,10 @@ OpenResult OpenFile(const std::string& name, Access access, Disposition disposit
 // 5, a file of another account with 1307; the call never waits for a FIFO or a device.
 OpenResult OpenForAppend(const std::string& name);
 
-// Takes an exclusive advisory lock, waiting up to `limit` for another holder to let go;
+// Takes an exclusive advisory lock on the file for as long as this handle is open,
+// waiting up to `limit` while another opening, in this process or another, holds one;
 // still held then: 33.
 WinError LockFileWaiting(FileHandle handle, std::chrono::milliseconds limit);
-
-// Takes an exclusive advisory lock on the file for as long as this handle is open; one
-// held through another opening, in this process or another, is refused with 33 at once.
-WinError LockFile(FileHandle handle);
 
 // Puts what was written through the handle, and the file's length, on the disk.
 WinError FlushFile(FileHandle handle);

@@ -163,12 +163,22 @@ std::uint64_t NameSlot(const std::string& name) {
   return 1 + hash % kNameSlots;
 }
 
-WinError LockSlot(FileHandle locks, std::uint64_t slot, std::chrono::milliseconds limit) {
+namespace {
+
+// A write lock on the one byte `slot`.
+struct flock SlotRange(std::uint64_t slot) {
   struct flock range = {};
   range.l_type = F_WRLCK;
   range.l_whence = SEEK_SET;
   range.l_start = static_cast<off_t>(slot);
   range.l_len = 1;
+  return range;
+}
+
+}  // namespace
+
+WinError LockSlot(FileHandle locks, std::uint64_t slot, std::chrono::milliseconds limit) {
+  struct flock range = SlotRange(slot);
   const auto giveUp = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (Syscalls().lockRange(locks, F_OFD_SETLK, &range) == 0) return kNoError;
@@ -180,11 +190,7 @@ WinError LockSlot(FileHandle locks, std::uint64_t slot, std::chrono::millisecond
 }
 
 bool SlotHeldElsewhere(FileHandle locks, std::uint64_t slot) {
-  struct flock range = {};
-  range.l_type = F_WRLCK;
-  range.l_whence = SEEK_SET;
-  range.l_start = static_cast<off_t>(slot);
-  range.l_len = 1;
+  struct flock range = SlotRange(slot);
   if (Syscalls().lockRange(locks, F_OFD_GETLK, &range) != 0) return true;
   return range.l_type != F_UNLCK;
 }

@@ -379,15 +379,16 @@ TEST_F(FileServicesTest, OpeningToWriteSaysWhetherItMadeTheFileAndKeepsWhatItHol
 // flock(2) locks belong to the opening, so two openings in one process exclude each other
 // as two processes do.
 TEST_F(FileServicesTest, ALockExcludesEveryOtherOpeningUntilItsHandleIsClosed) {
+  constexpr std::chrono::milliseconds kNoWait{0};
   const std::string name = folder.Path("f");
   const platform::FileHandle first = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
   const platform::FileHandle second = OpenOk(name, Access::ReadWrite, Disposition::OpenAlways);
   const platform::FileHandle reader = OpenOk(name, Access::ReadOnly, Disposition::OpenExisting);
-  EXPECT_EQ(platform::LockFile(first), platform::kNoError);
-  EXPECT_EQ(platform::LockFile(second), 33);
+  EXPECT_EQ(platform::LockFileWaiting(first, kNoWait), platform::kNoError);
+  EXPECT_EQ(platform::LockFileWaiting(second, kNoWait), 33);
   EXPECT_EQ(platform::WriteFile(second, "x", 1).error, platform::kNoError) << "advisory only";
   platform::CloseFile(first);
-  EXPECT_EQ(platform::LockFile(second), platform::kNoError);
+  EXPECT_EQ(platform::LockFileWaiting(second, kNoWait), platform::kNoError);
   platform::CloseFile(second);
   platform::CloseFile(reader);
 }

@@ -25,7 +25,7 @@ class HalfDoneReplace {
       : writer_(Scene(testName, old, fresh)) {
     testName_ = testName;
     armed_ = true;
-    Syscalls().open = FinishingFirst;
+    platform::Syscalls().open = FinishingFirst;
   }
   ~HalfDoneReplace() { platform::Syscalls() = platform::RealSyscalls(); }
   HalfDoneReplace(const HalfDoneReplace&) = delete;
@@ -36,8 +36,6 @@ class HalfDoneReplace {
 
  private:
   static constexpr const char* kStaged = ".testpair-abcd1234";
-
-  static platform::SystemCalls& Syscalls() { return platform::Syscalls(); }
 
   static testfiles::WriterLock Scene(const std::string& testName, const TestQuestion& old,
                                      const TestQuestion& fresh) {
